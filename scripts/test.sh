@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test.
+#   scripts/test.sh          normal build (build/)
+#   scripts/test.sh --asan   AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)
+#   scripts/test.sh --tsan   ThreadSanitizer (build-tsan/)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+build=build
+sanitizer=""
+case "${1:-}" in
+  "") ;;
+  --asan) build=build-asan; sanitizer=address ;;
+  --tsan) build=build-tsan; sanitizer=thread ;;
+  *) echo "usage: $0 [--asan|--tsan]" >&2; exit 2 ;;
+esac
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCORVANE_SANITIZER="$sanitizer"
+cmake --build "$root/$build" -j "$(nproc)"
+cd "$root/$build"
+# Tests that render with OpenGL need a display; the rest run offscreen.
+xvfb-run -a ctest --output-on-failure -j "$(nproc)"

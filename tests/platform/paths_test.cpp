@@ -1,0 +1,45 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::storage_environment;
+
+constexpr std::uint32_t drive(char letter) { return 1u << (letter - 'A'); }
+
+TEST(StorageRoot, FollowsUserProfileThenDrivesThenHomeThenWorkingDirectory) {
+    const struct {
+        const char* what;
+        storage_environment env;
+        std::uint32_t drives;
+        std::string root;
+    } cases[] = {
+        {"USERPROFILE wins", {"/home/u", "/home/h", "/cwd"}, drive('D'), "/home/u"},
+        {"empty USERPROFILE counts as set", {"", "/home/h", "/cwd"}, 0, ""},
+        {"C, E and F: E", {std::nullopt, "/home/h", "/cwd"}, drive('C') | drive('E') | drive('F'),
+         "E:"},
+        {"C and D: D", {std::nullopt, "/home/h", "/cwd"}, drive('C') | drive('D'), "D:"},
+        {"D before E", {std::nullopt, std::nullopt, "/cwd"}, drive('D') | drive('E'), "D:"},
+        {"C only: HOME", {std::nullopt, "/home/h", "/cwd"}, drive('C'), "/home/h"},
+        {"no drives: HOME", {std::nullopt, "/home/h", "/cwd"}, 0, "/home/h"},
+        {"empty HOME: working directory", {std::nullopt, "", "/cwd"}, 0, "/cwd"},
+        {"nothing set: working directory", {std::nullopt, std::nullopt, "/cwd"}, 0, "/cwd"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::storage_root(c.env, c.drives), c.root) << c.what;
+    }
+}
+
+TEST(LogicalDriveLetters, ListsSetBitsFromA) {
+    EXPECT_EQ(platform::logical_drive_letters(0), "");
+    EXPECT_EQ(platform::logical_drive_letters(drive('A') | drive('C') | drive('Z')), "ACZ");
+    EXPECT_EQ(platform::logical_drive_letters(0xFFFFFFFFu), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}
+
+TEST(ExecutablePath, NamesThisTestProgram) {
+    const std::string path = platform::executable_path();
+    EXPECT_NE(path.find("test_platform"), std::string::npos) << path;
+}
+
+}  // namespace
