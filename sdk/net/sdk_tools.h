@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-class sdk_tools {
+#include "sdk/algo/profile_smoothing.h"
+
+class sdk_tools : public profile_smoothing {
 public:
     using log_sink = void (*)(std::string line);
 
