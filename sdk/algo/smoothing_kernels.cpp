@@ -10,6 +10,8 @@ const char* const moving_average_odd_window =
 
 namespace {
 
+constexpr int short_window = 32;
+
 template <typename Vector>
 void median_filter_of(Vector& values, int window) {
     using Scalar = typename Vector::Scalar;
@@ -21,7 +23,11 @@ void median_filter_of(Vector& values, int window) {
     // The value of rank `rank` among `size` values from `first` on.
     const auto ranked = [&](int first, int size, int rank) {
         scratch.assign(source.data() + first, source.data() + first + size);
-        std::sort(scratch.begin(), scratch.end());
+        // Only the value of that rank is needed; a plain sort is still quicker on short windows.
+        if (size <= short_window)
+            std::sort(scratch.begin(), scratch.end());
+        else
+            std::nth_element(scratch.begin(), scratch.begin() + rank, scratch.end());
         return scratch[rank];
     };
     for (int i = 1; i < n - 1; ++i) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,32 @@ TEST(SmoothingKernelsMedian, EveryWindowTakesTheValuesFromBeforeThePass) {
     Eigen::VectorXd values = doubles({1, 9, 1, 9, 1, 9, 1});
     median_filter(values, 3);
     EXPECT_EQ(as_vector(values), (std::vector<double>{1, 1, 9, 1, 9, 1, 1}));
+}
+
+// The plain definition for an odd window: sort the centred window that still fits, take its
+// middle.
+std::vector<double> centred_medians(const std::vector<double>& values, int window) {
+    const int n = static_cast<int>(values.size());
+    std::vector<double> result = values;
+    for (int i = 1; i < n - 1; ++i) {
+        const int reach = std::min({i, n - 1 - i, window / 2});
+        std::vector<double> part(values.begin() + i - reach, values.begin() + i + reach + 1);
+        std::sort(part.begin(), part.end());
+        result[i] = part[reach];
+    }
+    return result;
+}
+
+TEST(SmoothingKernelsMedian, LongWindowsMatchTheSortedCentredWindow) {
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> value(-1, 40);  // many repeats and invalid points
+    std::vector<double> values(300);
+    for (double& v : values) v = value(random);
+    for (int window : {31, 33, 65, 129, 299}) {
+        Eigen::VectorXd as_double = doubles(values);
+        median_filter(as_double, window);
+        EXPECT_EQ(as_vector(as_double), centred_medians(values, window)) << "window " << window;
+    }
 }
 
 struct mean_case {
