@@ -8,9 +8,8 @@
 // Computes, for every point j of v, the mean of the window of `window` positions
 // j - before ... j - before + window - 1 and hands it to emit(j, mean). Positions outside v
 // read its end values; every sample is read as a float. A sample counts when it is >= 0,
-// except the newest of the window, which counts only when it is > 0 (a zero at the leading
-// edge would otherwise drag a rising flank down). With no counting sample the mean is the
-// newest sample itself. emit may overwrite v[j]: every later read lies beyond j.
+// except the newest of the window, which counts only when it is > 0. With no counting sample
+// the mean is the newest sample itself. emit may overwrite v[j]: every later read lies beyond j.
 template <typename Values, typename Emit>
 void valid_running_mean(const Values& v, int window, int before, Emit emit) {
     const int n = static_cast<int>(v.size());
