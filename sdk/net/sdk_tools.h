@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-class sdk_tools {
-public:
+#include "sdk/algo/profile_geometry.h"
+
+class sdk_tools : public profile_geometry {
+  public:
     using log_sink = void (*)(std::string line);
 
     // Writes one line while the log is switched on; innermost lock of the kit.
@@ -30,7 +32,7 @@ public:
     std::mutex log_mutex;
     std::atomic<log_sink> log_callback{nullptr};
 
-private:
+  private:
     static std::string log_line(const std::string& message);
 };
 
