@@ -29,8 +29,9 @@ void interpolate(const float* source_x, const float* source_values, int source_c
 void repair_x_order(float* x, const float* value, int n);
 
 // Resamples each row r of an 8-bit one-channel image from the lateral scale (a r + b) onto
-// the scale c, both about the centre column; points outside a row's range become 255.
-// Throws std::runtime_error for a row whose scale is 0 or negative.
+// the scale c, both about the centre column; points outside a row's range become 255. A row
+// whose scale is 0 or negative has no increasing X: its pixels become 255, or interpolate's
+// exception leaves here when a target meets that X.
 void resample_rows(cv::Mat& image, float a, float b, float c);
 
 // Per row of a float matrix of (x, z) column pairs, the mean of the pairs whose z is >= 0 into
