@@ -106,13 +106,9 @@ void interpolate(const float* source_x, const float* source_values, int source_c
 
 void repair_x_order(float* x, const float* value, int n) {
     const auto unchanged = [](int) {};
-    int count = 0;
-    int start = -1;
+    int start = -1;  // first pair of the open fold
     for (int j = 0; j <= n - 2; ++j) {
-        if (x[j] >= x[j + 1]) {
-            if (count == 0) start = j;
-            ++count;
-        }
+        if (x[j] >= x[j + 1] && start < 0) start = j;
         if (start < 0 || !(x[j + 1] > x[j])) continue;
 
         // Heights: the higher end is the nearer one, and the walk starts there.
@@ -122,7 +118,6 @@ void repair_x_order(float* x, const float* value, int n) {
         } else if (value[start] > value[end]) {
             respace_rightwards(x, start, n, fold_x_step, unchanged);
         }
-        count = 0;
         start = -1;
     }
 }

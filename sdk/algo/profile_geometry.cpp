@@ -58,7 +58,7 @@ void profile_geometry::fill_gaps(double* x, double* distance, double* second,
             for (int k = e - 1; k >= 0; --k) x[k] = x[k + 1] - gap_x_step;
         } else if (l >= 0 && e > n - 1) {
             for (int k = s; k < n; ++k) x[k] = x[k - 1] + gap_x_step;
-        } else if (l >= 0) {
+        } else if (l >= 0) {  // both neighbours; a gap over the whole line keeps its X
             for (int k = s; k < e; ++k) x[k] = across_run(x[l], x[e], l, e, k);
         }
 
@@ -88,13 +88,9 @@ void profile_geometry::repair_x_order(double* x, double* distance, int n, double
     const auto is_valid = [&](int k) {
         return std::fabs(distance[k] - invalid) > invalid_tolerance;
     };
-    int count = 0;
-    int start = -1;
+    int start = -1;  // first pair of the open fold
     for (int j = 0; j <= n - 2; ++j) {
-        if (x[j] >= x[j + 1]) {
-            if (count == 0) start = j;
-            ++count;
-        }
+        if (x[j] >= x[j + 1] && start < 0) start = j;
         if (start < 0) continue;
         const bool closes = (x[j + 1] > x[j] && is_valid(j)) || j == n - 2;
         if (!closes) continue;
@@ -112,7 +108,6 @@ void profile_geometry::repair_x_order(double* x, double* distance, int n, double
                 if (is_valid(k)) distance[k] = farther;
             });
         }
-        count = 0;
         start = -1;
     }
 }
