@@ -11,7 +11,7 @@
 #include "sdk/algo/profile_geometry.h"
 
 class sdk_tools : public profile_geometry {
-  public:
+public:
     using log_sink = void (*)(std::string line);
 
     // Writes one line while the log is switched on; innermost lock of the kit.
@@ -32,7 +32,7 @@ class sdk_tools : public profile_geometry {
     std::mutex log_mutex;
     std::atomic<log_sink> log_callback{nullptr};
 
-  private:
+private:
     static std::string log_line(const std::string& message);
 };
 
