@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/message_capture.h"
+#include "support/qt_print.h"
 #include "support/temp_app_dir.h"
 
 namespace {
