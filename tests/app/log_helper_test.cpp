@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -51,7 +51,7 @@ TEST(LogHelperDeathTest, DropsEveryLineUntilAnOpeningSucceeds) {
                 check(debug.taken().size() == 1 && debug.taken()[0].endsWith("[RERROR]kept"),
                       "the line after opening was not echoed");
             }
-            std::exit(failures);
+            _exit(failures);  // skips the static teardown of the libraries in this child
         },
         ::testing::ExitedWithCode(0), "");
 }
