@@ -14,48 +14,38 @@ constexpr std::uint16_t table_end = 0xFFFF;
 
 // The registers that make up the sensor's user setting. Stored programs carry their values
 // by position, so the order (with 301 twice) is part of their format.
+// clang-format off
 constexpr std::uint16_t user_reg_table[] = {
-    11,                                                                     // 0
-    137,       138,                                                         // 1-2
-    143,       144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154,       // 3-14
-    155,       156, 157, 158, 159, 160, 161, 162, 163, 164, 165,            // 15-25
-    174,       175, 176, 177, 178, 179,                                     // 26-31
-    181,       182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193,  // 32-44
-    194,                                                                    // 45
-    205,       206,                                                         // 46-47
-    208,                                                                    // 48
-    211,       212, 213, 214,                                               // 49-52
-    223,       224, 225,                                                    // 53-55
-    230,                                                                    // 56
-    282,       283, 284, 285, 286, 287, 288, 289, 290, 291, 292, 293,       // 57-68
-    237,                                                                    // 69
-    301,       301,                                                         // 70-71
-    298,                                                                    // 72
-    304,       305, 306, 307, 308,                                          // 73-77
-    310,       311, 312,                                                    // 78-80
-    318,                                                                    // 81
-    309,                                                                    // 82
-    303,                                                                    // 83
-    324,       325,                                                         // 84-85
-    330,       331,                                                         // 86-87
+    11,                                                              // 0
+    137, 138,                                                        // 1-2
+    143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154,      // 3-14
+    155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165,           // 15-25
+    174, 175, 176, 177, 178, 179,                                    // 26-31
+    181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193, // 32-44
+    194,                                                             // 45
+    205, 206,                                                        // 46-47
+    208,                                                             // 48
+    211, 212, 213, 214,                                              // 49-52
+    223, 224, 225,                                                   // 53-55
+    230,                                                             // 56
+    282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292, 293,      // 57-68
+    237,                                                             // 69
+    301, 301,                                                        // 70-71
+    298,                                                             // 72
+    304, 305, 306, 307, 308,                                         // 73-77
+    310, 311, 312,                                                   // 78-80
+    318,                                                             // 81
+    309,                                                             // 82
+    303,                                                             // 83
+    324, 325,                                                        // 84-85
+    330, 331,                                                        // 86-87
     table_end,
 };
+// clang-format on
 static_assert(sizeof(user_reg_table) / sizeof(user_reg_table[0]) == 89);
 
-int binning_divisor(std::int32_t code) {
-    switch (code) {
-        case 1:
-            return 2;
-        case 2:
-            return 4;
-        case 3:
-            return 8;
-        case 4:
-            return 16;
-        default:
-            return 1;
-    }
-}
+// Binning codes 1..4 keep every 2nd, 4th, 8th or 16th point; any other code keeps all.
+int binning_divisor(std::int32_t code) { return code >= 1 && code <= 4 ? 1 << code : 1; }
 
 // Leading unsigned decimal number of a register file line; values beyond 32 bits saturate.
 std::uint32_t leading_number(const std::string& line) {
