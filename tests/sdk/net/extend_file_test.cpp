@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "corvane/trq5_settings.h"
 #include "support/file_text.h"
@@ -113,8 +115,8 @@ TEST_F(extend_storage, RecordIsCopiedWithItsNameCutTo15Characters) {
     record.x_b = 0.5;
     trq5_settings image;
     image.set_laser_model(record);
-    EXPECT_EQ(image.model.z_ref, 120000);
-    EXPECT_EQ(image.model.x_b, 0.5);
+    EXPECT_EQ(std::int32_t{image.model.z_ref}, 120000);
+    EXPECT_EQ(double{image.model.x_b}, 0.5);
     EXPECT_EQ(image.model.model_name[15], '\0');
     EXPECT_STREQ(image.model.model_name, "0123456789ABCDE");
     image.save_to_extend();
@@ -253,6 +255,38 @@ TEST_F(extend_storage, ModelNameFromTheSensorCannotLeaveTheFolder) {
                 << '"' << c.model_name << "\" overwrote " << bare;
         }
     }
+}
+
+TEST_F(extend_storage, ReadersNeverSeeAHalfLoadedBlock) {
+    TRQ5_2_EXTEND on_disk{};  // width 4096 / 4 = 1024
+    on_disk.enable = 1;
+    on_disk.x_binning = 2;
+    fs::create_directory(folder());
+    write_bytes(folder() / "lsdkcnf_ABC", &on_disk, sizeof on_disk);
+    TRQ5_2_EXTEND in_memory{};  // width 600 - 100 = 500
+    in_memory.enable = 1;
+    in_memory.x_roi_start = 100;
+    in_memory.x_roi_end = 600;
+
+    trq5_settings image;
+    *image.get_sdk_extend() = in_memory;
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < 200; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(image.mutex);
+                *image.get_sdk_extend() = in_memory;
+            }
+            image.set_laser_model(record_named("ABC"));
+        }
+        done = true;
+    });
+    std::set<int> widths;
+    while (!done) widths.insert(image.extwidth(4096));
+    loader.join();
+    widths.insert(image.extwidth(4096));
+    for (int width : widths) EXPECT_TRUE(width == 500 || width == 1024) << width;
+    EXPECT_EQ(widths.count(1024), 1u);
 }
 
 TEST(ExtendFile, SafeNameKeepsOnlyPortableCharacters) {

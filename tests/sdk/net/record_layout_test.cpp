@@ -46,13 +46,14 @@ TEST(LaserModelRecord, DecodesTheSensorsLittleEndianBytes) {
     std::memcpy(&record, wire.data(), sizeof record);
     EXPECT_EQ(std::string(record.head_model, 16), "HEAD-0123456789A");
     EXPECT_STREQ(record.model_name, "MODEL-X");
-    EXPECT_EQ(record.x_a, 1.5e-6);
-    EXPECT_EQ(record.x_b, -0.25);
-    EXPECT_EQ(record.x_c, 12.0);
-    EXPECT_EQ(record.gap_slope, 3.5);
-    EXPECT_EQ(record.z_max, 80000);
-    EXPECT_EQ(record.z_min, -20000);
-    EXPECT_EQ(record.z_ref, 120000);
+    // Packed fields are read by value: a reference to them may be misaligned.
+    EXPECT_EQ(double{record.x_a}, 1.5e-6);
+    EXPECT_EQ(double{record.x_b}, -0.25);
+    EXPECT_EQ(double{record.x_c}, 12.0);
+    EXPECT_EQ(double{record.gap_slope}, 3.5);
+    EXPECT_EQ(std::int32_t{record.z_max}, 80000);
+    EXPECT_EQ(std::int32_t{record.z_min}, -20000);
+    EXPECT_EQ(std::int32_t{record.z_ref}, 120000);
 }
 
 TEST(LaserModelRecord, DefaultHoldsTagAndLineEndOnly) {
