@@ -257,6 +257,7 @@ TEST_F(extend_storage, ModelNameFromTheSensorCannotLeaveTheFolder) {
     }
 }
 
+// A torn read is rare in a plain build; the thread sanitizer reports any unlocked access.
 TEST_F(extend_storage, ReadersNeverSeeAHalfLoadedBlock) {
     TRQ5_2_EXTEND on_disk{};  // width 4096 / 4 = 1024
     on_disk.enable = 1;
