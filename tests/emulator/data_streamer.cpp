@@ -22,7 +22,10 @@ bool data_streamer::start(const std::string& address, int port, std::string* err
 }
 
 void data_streamer::stop() {
-    stopping_ = true;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);  // so no waiter misses the wake-up
+        stopping_ = true;
+    }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
     listener_.close();
@@ -49,14 +52,17 @@ void data_streamer::set_measure_stream(const stream_spec& spec) {
 }
 
 void data_streamer::measurement(exchange::measurement change) {
-    if (change == exchange::measurement::stop) {
-        cancel_ = true;
-        changed_.notify_all();
-    } else if (change == exchange::measurement::start) {
+    if (change == exchange::measurement::unchanged) return;
+    {
         std::lock_guard<std::mutex> hold(mutex_);
-        if (client_ >= 0) pending_ = measure_spec_;
-        changed_.notify_all();
+        if (change == exchange::measurement::stop) {
+            cancel_ = true;
+            pending_.reset();
+        } else if (client_ >= 0) {
+            pending_ = measure_spec_;
+        }
     }
+    changed_.notify_all();
 }
 
 bool data_streamer::start_stream(const stream_spec& spec) {

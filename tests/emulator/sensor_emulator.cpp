@@ -60,6 +60,10 @@ sensor_emulator::sensor_emulator(std::string address, int command_port, int data
 sensor_emulator::~sensor_emulator() { stop(); }
 
 bool sensor_emulator::start() {
+    if (accept_thread_.joinable()) {
+        error_ = "already started";
+        return false;
+    }
     if (!is_loopback_ipv4(address_)) {
         error_ = "refusing " + address_ + ": only 127.0.0.0/8 is served";
         return false;
@@ -75,7 +79,10 @@ bool sensor_emulator::start() {
 }
 
 void sensor_emulator::stop() {
-    stopping_ = true;
+    {
+        std::lock_guard<std::mutex> hold(links_mutex_);  // so no pause misses the wake-up
+        stopping_ = true;
+    }
     links_changed_.notify_all();
     if (accept_thread_.joinable()) accept_thread_.join();
     close_command_connections();
