@@ -25,7 +25,8 @@ bytes batch_header::encode() const {
 
 std::uint32_t batch_memory::add(const batch_spec& spec) {
     batch_spec added = spec;
-    if (added.number == 0) added.number = batches_.empty() ? 1 : batches_.back().number + 1;
+    if (added.number == 0) added.number = last_number_ + 1;
+    last_number_ = std::max(last_number_, added.number);
     batches_.push_back(added);
     while (batches_.size() > capacity_) batches_.pop_front();
     return added.number;

@@ -1,6 +1,7 @@
 // The sensor's memory of measured batches and its batch read pointer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 
@@ -43,7 +44,8 @@ constexpr std::uint32_t position_refused = 1;
 
 class batch_memory {
   public:
-    // Adds a batch and returns its number; keeps at most `capacity` batches, dropping the oldest.
+    // Adds a batch and returns its number (by default one above every number given so far);
+    // keeps at most `capacity` batches, dropping the oldest.
     std::uint32_t add(const batch_spec& spec);
     bool append(std::uint32_t number, std::uint16_t more);
     bool commit(std::uint32_t number);
@@ -56,7 +58,7 @@ class batch_memory {
     batch_header next_block(std::uint16_t limit);
 
     std::size_t size() const { return batches_.size(); }
-    void set_capacity(std::size_t batches) { capacity_ = batches; }
+    void set_capacity(std::size_t batches) { capacity_ = std::max<std::size_t>(batches, 1); }
     const batch_spec* find(std::uint32_t number) const;
 
   private:
@@ -64,6 +66,7 @@ class batch_memory {
 
     std::deque<batch_spec> batches_;  // oldest first
     std::size_t capacity_ = 64;
+    std::uint32_t last_number_ = 0;
     std::uint32_t read_batch_ = 0;  // 0: the oldest batch
     std::uint32_t read_profile_ = 0;
 };

@@ -395,6 +395,11 @@ void sensor_state::set_batch_block_limit(std::uint16_t profiles) {
     batch_block_limit_ = profiles;
 }
 
+void sensor_state::set_batch_capacity(std::size_t batches) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    batches_.set_capacity(batches);
+}
+
 profile_frame sensor_state::stream_frame(std::uint32_t number, bool intensity) const {
     std::lock_guard<std::mutex> hold(mutex_);
     profile_frame frame = measured_profile(intensity);

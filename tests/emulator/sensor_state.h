@@ -70,6 +70,9 @@ class sensor_state {
     bool append_profiles(std::uint32_t number, std::uint16_t more);
     bool commit_batch(std::uint32_t number);
     void set_batch_block_limit(std::uint16_t profiles);  // profiles per batch block, 1000
+    // Batches kept before the oldest is dropped, 64; with 1 a read from the start of the
+    // memory always finds the newest batch.
+    void set_batch_capacity(std::size_t batches);
 
     // One profile frame of the data connection, numbered from 1 within its batch.
     profile_frame stream_frame(std::uint32_t number, bool intensity) const;

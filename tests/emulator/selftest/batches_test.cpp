@@ -91,11 +91,21 @@ TEST_F(batches, BlocksFollowTheLimitThenReportTheFinishedBatch) {
     EXPECT_TRUE(client->silent_for(50)) << "no block after an empty header";
 }
 
-TEST_F(batches, AddingABatchMovesTheFrameCounter) {
-    sensor.state().add_batch({});
+TEST_F(batches, NumbersKeepRisingAndMoveTheFrameCounter) {
+    sensor.state().set_batch_capacity(1);
     sensor.state().add_batch({});
     auto client = connect();
+    exchange(*client, 160, 2u << 16 | 277, 0);  // clear the memory
+    sensor.state().add_batch({});
     EXPECT_EQ(reply_value(exchange(*client, 161, 294, 0)), 2u);
+    sensor.state().add_batch({});  // drops batch 2
+    exchange(*client, 160, 277, 0);
+    client->send_frame(161, 278, 0);
+    client->receive(11);
+    const bytes header = client->receive(29);
+    ASSERT_EQ(header.size(), 29u);
+    EXPECT_EQ(emulator::get_u32_be(&header[6]), 3u) << "oldest kept";
+    EXPECT_EQ(emulator::get_u32_be(&header[12]), 3u) << "read from the start";
 }
 
 TEST_F(batches, ClearingTheMemoryLeavesAnEmptyHeader) {

@@ -72,7 +72,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
     sensor.state().set_scene(what);
-    if (chosen.batch_mode) sensor.state().set_register(287, 1);
+    if (chosen.batch_mode) {
+        sensor.state().set_register(287, 1);
+        sensor.state().set_batch_capacity(1);  // each trigger's batch is the one to read
+    }
     if (!sensor.start()) {
         std::cerr << "sensor-emulator: " << sensor.error() << "\n";
         return 1;
