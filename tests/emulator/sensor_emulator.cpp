@@ -38,8 +38,11 @@ void apply_body_faults(std::vector<bytes>& body, const std::vector<fault>& fault
                 std::copy(wrong_token_text.begin(), wrong_token_text.end(), at);
         }
     }
-    if (has_fault(faults, fault_kind::wrong_magic) && body.front().size() >= 4)
-        body.front()[3] = 'X';
+    bytes& first = body.front();
+    const std::string_view magic = "TR-H";
+    if (has_fault(faults, fault_kind::wrong_magic) && first.size() >= magic.size() &&
+        std::equal(magic.begin(), magic.end(), first.begin()))
+        first[3] = 'X';
     bytes& last = body.back();
     if (has_fault(faults, fault_kind::unterminated_block)) {
         if (ends_with(last, block_terminator))

@@ -2,6 +2,12 @@
 
 namespace emulator {
 
+std::string to_string(const traffic_entry& entry) {
+    return std::to_string(entry.command) + " reg " + std::to_string(entry.reg) + " value " +
+           std::to_string(entry.value) + " payload " + std::to_string(entry.payload_size) +
+           " conn " + std::to_string(entry.connection);
+}
+
 void traffic_log::add(const traffic_entry& entry) {
     {
         std::lock_guard<std::mutex> hold(mutex_);

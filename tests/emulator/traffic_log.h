@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace emulator {
@@ -17,6 +18,9 @@ struct traffic_entry {
     std::chrono::steady_clock::time_point time;
     int connection = 0;  // 1 for the first command connection accepted, and so on
 };
+
+// "161 reg 294 value 0 payload 0 conn 1", for test messages.
+std::string to_string(const traffic_entry& entry);
 
 class traffic_log {
   public:
