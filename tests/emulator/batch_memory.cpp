@@ -23,8 +23,8 @@ bytes batch_header::encode() const {
     return out;
 }
 
-std::uint32_t batch_memory::add(const batch_spec& spec) {
-    batch_spec added = spec;
+std::uint32_t batch_memory::add(const batch_plan& plan) {
+    batch_plan added = plan;
     if (added.number == 0) added.number = last_number_ + 1;
     last_number_ = std::max(last_number_, added.number);
     batches_.push_back(added);
@@ -33,14 +33,14 @@ std::uint32_t batch_memory::add(const batch_spec& spec) {
 }
 
 bool batch_memory::append(std::uint32_t number, std::uint16_t more) {
-    batch_spec* batch = find_mutable(number);
+    batch_plan* batch = find_mutable(number);
     if (!batch) return false;
     batch->profiles = static_cast<std::uint16_t>(std::min(0xFFFF, batch->profiles + more));
     return true;
 }
 
 bool batch_memory::commit(std::uint32_t number) {
-    batch_spec* batch = find_mutable(number);
+    batch_plan* batch = find_mutable(number);
     if (!batch) return false;
     batch->committed = true;
     return true;
@@ -57,7 +57,7 @@ void batch_memory::rewind() {
 }
 
 std::uint32_t batch_memory::position(std::uint32_t number, std::uint16_t profile) {
-    const batch_spec* batch = find(number);
+    const batch_plan* batch = find(number);
     if (!batch) return position_refused;
     read_batch_ = number;
     read_profile_ = profile;
@@ -83,7 +83,7 @@ batch_header batch_memory::next_block(std::uint16_t limit) {
         ++index;
         read_profile_ = 0;
     }
-    const batch_spec* batch = &batches_[index];
+    const batch_plan* batch = &batches_[index];
     read_batch_ = batch->number;
     const std::uint32_t available =
         read_profile_ < batch->profiles ? batch->profiles - read_profile_ : 0;
@@ -98,14 +98,14 @@ batch_header batch_memory::next_block(std::uint16_t limit) {
     return header;
 }
 
-const batch_spec* batch_memory::find(std::uint32_t number) const {
-    for (const batch_spec& batch : batches_)
+const batch_plan* batch_memory::find(std::uint32_t number) const {
+    for (const batch_plan& batch : batches_)
         if (batch.number == number) return &batch;
     return nullptr;
 }
 
-batch_spec* batch_memory::find_mutable(std::uint32_t number) {
-    return const_cast<batch_spec*>(static_cast<const batch_memory*>(this)->find(number));
+batch_plan* batch_memory::find_mutable(std::uint32_t number) {
+    return const_cast<batch_plan*>(static_cast<const batch_memory*>(this)->find(number));
 }
 
 }  // namespace emulator

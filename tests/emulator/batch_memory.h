@@ -29,7 +29,7 @@ struct batch_header {
     bytes encode() const;
 };
 
-struct batch_spec {
+struct batch_plan {
     std::uint32_t number = 0;  // 0: one above the newest batch
     std::uint16_t profiles = 10;
     bool committed = true;  // measurement of the batch finished
@@ -46,7 +46,7 @@ class batch_memory {
   public:
     // Adds a batch and returns its number (by default one above every number given so far);
     // keeps at most `capacity` batches, dropping the oldest.
-    std::uint32_t add(const batch_spec& spec);
+    std::uint32_t add(const batch_plan& plan);
     bool append(std::uint32_t number, std::uint16_t more);
     bool commit(std::uint32_t number);
     void clear();
@@ -59,12 +59,12 @@ class batch_memory {
 
     std::size_t size() const { return batches_.size(); }
     void set_capacity(std::size_t batches) { capacity_ = std::max<std::size_t>(batches, 1); }
-    const batch_spec* find(std::uint32_t number) const;
+    const batch_plan* find(std::uint32_t number) const;
 
   private:
-    batch_spec* find_mutable(std::uint32_t number);
+    batch_plan* find_mutable(std::uint32_t number);
 
-    std::deque<batch_spec> batches_;  // oldest first
+    std::deque<batch_plan> batches_;  // oldest first
     std::size_t capacity_ = 64;
     std::uint32_t last_number_ = 0;
     std::uint32_t read_batch_ = 0;  // 0: the oldest batch

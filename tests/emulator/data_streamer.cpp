@@ -46,9 +46,9 @@ bool data_streamer::wait_connections(int count, int timeout_ms) {
                              [&] { return connections_ >= count; });
 }
 
-void data_streamer::set_measure_stream(const stream_spec& spec) {
+void data_streamer::set_measure_stream(const stream_plan& plan) {
     std::lock_guard<std::mutex> hold(mutex_);
-    measure_spec_ = spec;
+    measure_plan_ = plan;
 }
 
 void data_streamer::measurement(exchange::measurement change) {
@@ -59,16 +59,16 @@ void data_streamer::measurement(exchange::measurement change) {
             cancel_ = true;
             pending_.reset();
         } else if (client_ >= 0) {
-            pending_ = measure_spec_;
+            pending_ = measure_plan_;
         }
     }
     changed_.notify_all();
 }
 
-bool data_streamer::start_stream(const stream_spec& spec) {
+bool data_streamer::start_stream(const stream_plan& plan) {
     std::lock_guard<std::mutex> hold(mutex_);
     if (client_ < 0) return false;
-    pending_ = spec;
+    pending_ = plan;
     changed_.notify_all();
     return true;
 }
@@ -82,7 +82,7 @@ bool data_streamer::wait_idle(int timeout_ms) {
 void data_streamer::run() {
     while (!stopping_) {
         accept_new();
-        std::optional<stream_spec> spec;
+        std::optional<stream_plan> plan;
         {
             std::unique_lock<std::mutex> hold(mutex_);
             if (client_ >= 0 && peer_closed(client_)) {
@@ -93,14 +93,14 @@ void data_streamer::run() {
             changed_.wait_for(hold, std::chrono::milliseconds(idle_slice_ms),
                               [&] { return stopping_ || pending_.has_value(); });
             if (pending_ && client_ >= 0) {
-                spec = pending_;
+                plan = pending_;
                 pending_.reset();
                 streaming_ = true;
                 cancel_ = false;
             }
         }
-        if (!spec) continue;
-        send_stream(*spec);
+        if (!plan) continue;
+        send_stream(*plan);
         {
             std::lock_guard<std::mutex> hold(mutex_);
             streaming_ = false;
@@ -124,21 +124,21 @@ void data_streamer::accept_new() {
     if (watch) watch("data connection " + std::to_string(connections_));
 }
 
-void data_streamer::send_stream(const stream_spec& spec) {
+void data_streamer::send_stream(const stream_plan& plan) {
     const std::uint32_t announced =
-        static_cast<std::uint32_t>(spec.announced < 0 ? spec.frames : spec.announced);
-    if (!send(stream_marker("MESSTA")) || !send(stream_info(announced, spec.info_value, 0))) return;
+        static_cast<std::uint32_t>(plan.announced < 0 ? plan.frames : plan.announced);
+    if (!send(stream_marker("MESSTA")) || !send(stream_info(announced, plan.info_value, 0))) return;
     const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / std::max(spec.rate_hz, 0.001)));
+        std::chrono::duration<double>(1.0 / std::max(plan.rate_hz, 0.001)));
     const auto begin = std::chrono::steady_clock::now();
-    for (int k = 1; k <= spec.frames && !cancel_; ++k) {
-        bytes message = stream_frame(spec.token, state_.stream_frame(k, spec.intensity));
-        if (spec.end_in_payload) {
+    for (int k = 1; k <= plan.frames && !cancel_; ++k) {
+        bytes message = stream_frame(plan.token, state_.stream_frame(k, plan.intensity));
+        if (plan.end_in_payload) {
             const std::size_t info_at = message.size() - 6 - info_block_size;
             std::memcpy(message.data() + info_at + end_mark_offset, "end\r\n", 5);
         }
         if (!send(message)) return;
-        if (k < spec.frames && !pause_until(begin + k * interval)) return;
+        if (k < plan.frames && !pause_until(begin + k * interval)) return;
     }
     send(stream_marker("MESSTP"));
 }

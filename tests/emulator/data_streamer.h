@@ -16,7 +16,7 @@
 
 namespace emulator {
 
-struct stream_spec {
+struct stream_plan {
     int frames = 10;
     int announced = -1;  // frames named in the "info" message; negative: `frames`
     double rate_hz = 1000.0;
@@ -41,17 +41,17 @@ class data_streamer {
     int connections() const { return connections_; }
     bool wait_connections(int count, int timeout_ms);
     // What a measurement start (register 141 := 1) streams; a stop (142 := 1) ends it early.
-    void set_measure_stream(const stream_spec& spec);
+    void set_measure_stream(const stream_plan& plan);
     void measurement(exchange::measurement change);
     // Streams one batch on the current data connection; false when there is none.
-    bool start_stream(const stream_spec& spec);
+    bool start_stream(const stream_plan& plan);
     // True once no stream is pending or running.
     bool wait_idle(int timeout_ms);
 
   private:
     void run();
     void accept_new();
-    void send_stream(const stream_spec& spec);
+    void send_stream(const stream_plan& plan);
     bool send(const bytes& message);
     bool pause_until(std::chrono::steady_clock::time_point when);
 
@@ -64,9 +64,9 @@ class data_streamer {
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     int client_ = -1;
-    std::optional<stream_spec> pending_;
+    std::optional<stream_plan> pending_;
     bool streaming_ = false;
-    stream_spec measure_spec_;
+    stream_plan measure_plan_;
     observer observer_;
 };
 

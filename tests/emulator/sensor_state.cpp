@@ -373,9 +373,9 @@ void sensor_state::set_profile_token(const std::string& token) {
     profile_token_ = token;
 }
 
-std::uint32_t sensor_state::add_batch(const batch_spec& spec) {
+std::uint32_t sensor_state::add_batch(const batch_plan& plan) {
     std::lock_guard<std::mutex> hold(mutex_);
-    const std::uint32_t number = batches_.add(spec);
+    const std::uint32_t number = batches_.add(plan);
     registers_.set(reg_frame_counter, number);
     return number;
 }

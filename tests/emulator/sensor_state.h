@@ -66,7 +66,7 @@ class sensor_state {
     void set_profile_token(const std::string& token);  // "algdat3" by default
 
     // Adds a batch to the memory and moves the IO frame counter (register 294) to its number.
-    std::uint32_t add_batch(const batch_spec& spec);
+    std::uint32_t add_batch(const batch_plan& plan);
     bool append_profiles(std::uint32_t number, std::uint16_t more);
     bool commit_batch(std::uint32_t number);
     void set_batch_block_limit(std::uint16_t profiles);  // profiles per batch block, 1000

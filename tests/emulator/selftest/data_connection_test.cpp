@@ -42,18 +42,18 @@ bytes stream_until_stop(raw_client& client) { return client.receive_until("MESST
 
 TEST_F(data_connection, BatchStreamsStartInfoFramesAndStop) {
     auto client = connect_data(sensor);
-    emulator::stream_spec spec;
-    spec.frames = 3;
-    spec.announced = 2;  // more frames than announced
-    spec.intensity = true;
-    spec.token = "algdat2";
-    ASSERT_TRUE(sensor.data().start_stream(spec));
+    emulator::stream_plan plan;
+    plan.frames = 3;
+    plan.announced = 2;  // more frames than announced
+    plan.intensity = true;
+    plan.token = "algdat2";
+    ASSERT_TRUE(sensor.data().start_stream(plan));
     const auto messages = cut_messages(stream_until_stop(*client));
     ASSERT_EQ(messages.size(), 6u);
     EXPECT_EQ(messages[0], (bytes{'M', 'E', 'S', 'S', 'T', 'A', ',', 'e', 'n', 'd', '\r', '\n'}));
     EXPECT_EQ(token_of(messages[1]), "info");
     EXPECT_EQ(emulator::get_u32_be(&messages[1][5]), 2u);
-    EXPECT_EQ(emulator::get_u32_be(&messages[1][9]), spec.info_value);
+    EXPECT_EQ(emulator::get_u32_be(&messages[1][9]), plan.info_value);
     for (int k = 1; k <= 3; ++k) {
         const bytes& frame = messages[1 + k];
         EXPECT_EQ(token_of(frame), "algdat2");
@@ -68,9 +68,9 @@ TEST_F(data_connection, BatchStreamsStartInfoFramesAndStop) {
 
 TEST_F(data_connection, FramesWithoutIntensityAreShorter) {
     auto client = connect_data(sensor);
-    emulator::stream_spec spec;
-    spec.frames = 1;
-    ASSERT_TRUE(sensor.data().start_stream(spec));
+    emulator::stream_plan plan;
+    plan.frames = 1;
+    ASSERT_TRUE(sensor.data().start_stream(plan));
     const auto messages = cut_messages(stream_until_stop(*client));
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[2].size(), 9230u);
@@ -78,10 +78,10 @@ TEST_F(data_connection, FramesWithoutIntensityAreShorter) {
 
 TEST_F(data_connection, EndMarkInsideAPayloadCutsTheFrame) {
     auto client = connect_data(sensor);
-    emulator::stream_spec spec;
-    spec.frames = 2;
-    spec.end_in_payload = true;
-    ASSERT_TRUE(sensor.data().start_stream(spec));
+    emulator::stream_plan plan;
+    plan.frames = 2;
+    plan.end_in_payload = true;
+    ASSERT_TRUE(sensor.data().start_stream(plan));
     const auto messages = cut_messages(stream_until_stop(*client));
     std::vector<std::string> tokens;
     for (const bytes& m : messages) tokens.push_back(token_of(m));
@@ -97,10 +97,10 @@ TEST_F(data_connection, EndMarkInsideAPayloadCutsTheFrame) {
 
 TEST_F(data_connection, MeasurementStartStreamsAndStopEndsEarly) {
     auto data = connect_data(sensor);
-    emulator::stream_spec spec;
-    spec.frames = 1000;
-    spec.rate_hz = 20;
-    sensor.data().set_measure_stream(spec);
+    emulator::stream_plan plan;
+    plan.frames = 1000;
+    plan.rate_hz = 20;
+    sensor.data().set_measure_stream(plan);
     auto commands = connect();
     exchange(*commands, 160, 141, 1);
     const bytes start = data->receive_until("info,", 2000);

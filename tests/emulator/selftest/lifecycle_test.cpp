@@ -38,7 +38,7 @@ TEST(lifecycle, StopEndsADelayedReplyAndAStreamWithoutWaitingForThem) {
     raw_client commands(sensor->address(), sensor->command_port());
     raw_client data(sensor->address(), sensor->data_port());
     ASSERT_TRUE(sensor->data().wait_connections(1, 2000));
-    emulator::stream_spec slow;
+    emulator::stream_plan slow;
     slow.frames = 100000;
     slow.rate_hz = 1;
     ASSERT_TRUE(sensor->data().start_stream(slow));

@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
                                              : sigwaitinfo(&interrupts, nullptr);
         if (signal == SIGINT || signal == SIGTERM) break;
         if (chosen.batch_mode && sensor.state().get_register(287) == 1) {
-            emulator::batch_spec spec;
-            spec.profiles = static_cast<std::uint16_t>(sensor.state().get_register(293));
-            sensor.state().add_batch(spec);
+            emulator::batch_plan plan;
+            plan.profiles = static_cast<std::uint16_t>(sensor.state().get_register(293));
+            sensor.state().add_batch(plan);
         }
     }
     sensor.stop();
