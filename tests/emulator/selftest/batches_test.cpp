@@ -4,7 +4,7 @@
 namespace selftest {
 namespace {
 
-using batches = sensor_test;
+using emulator_batches = sensor_test;
 
 struct batch_read {
     std::uint32_t announced = 0;
@@ -28,7 +28,7 @@ std::uint16_t be16(const bytes& data, std::size_t at) {
     return static_cast<std::uint16_t>(data[at] << 8 | data[at + 1]);
 }
 
-TEST_F(batches, HeaderBytesAreBigEndianAndTheBlockHasExactLength) {
+TEST_F(emulator_batches, HeaderBytesAreBigEndianAndTheBlockHasExactLength) {
     sensor.state().add_batch({7, 100, true, false, 0});
     sensor.state().add_batch({8, 3, true, true, 121});
     auto client = connect();
@@ -53,7 +53,7 @@ TEST_F(batches, HeaderBytesAreBigEndianAndTheBlockHasExactLength) {
     EXPECT_EQ(emulator::get_u32_le(&got.block[info + 16]), 1u) << "then its low half";
 }
 
-TEST_F(batches, PositioningRepliesAcceptAtEndOrRefuse) {
+TEST_F(emulator_batches, PositioningRepliesAcceptAtEndOrRefuse) {
     sensor.state().add_batch({5, 4, false, false, 0});
     struct case_t {
         std::uint32_t batch;
@@ -75,7 +75,7 @@ TEST_F(batches, PositioningRepliesAcceptAtEndOrRefuse) {
     EXPECT_EQ(got.header[23], 0) << "not committed";
 }
 
-TEST_F(batches, BlocksFollowTheLimitThenReportTheFinishedBatch) {
+TEST_F(emulator_batches, BlocksFollowTheLimitThenReportTheFinishedBatch) {
     sensor.state().add_batch({1, 5, true, false, 0});
     sensor.state().set_batch_block_limit(2);
     auto client = connect();
@@ -91,7 +91,7 @@ TEST_F(batches, BlocksFollowTheLimitThenReportTheFinishedBatch) {
     EXPECT_TRUE(client->silent_for(50)) << "no block after an empty header";
 }
 
-TEST_F(batches, NumbersKeepRisingAndMoveTheFrameCounter) {
+TEST_F(emulator_batches, NumbersKeepRisingAndMoveTheFrameCounter) {
     sensor.state().set_batch_capacity(1);
     sensor.state().add_batch({});
     auto client = connect();
@@ -108,7 +108,7 @@ TEST_F(batches, NumbersKeepRisingAndMoveTheFrameCounter) {
     EXPECT_EQ(emulator::get_u32_be(&header[12]), 3u) << "read from the start";
 }
 
-TEST_F(batches, ClearingTheMemoryLeavesAnEmptyHeader) {
+TEST_F(emulator_batches, ClearingTheMemoryLeavesAnEmptyHeader) {
     sensor.state().add_batch({3, 10, true, false, 0});
     auto client = connect();
     exchange(*client, 160, 2u << 16 | 277, 0);
@@ -119,7 +119,7 @@ TEST_F(batches, ClearingTheMemoryLeavesAnEmptyHeader) {
     EXPECT_TRUE(client->silent_for(50));
 }
 
-TEST_F(batches, HeaderLengthRegisterAnswersOtherLengthsWithoutABlock) {
+TEST_F(emulator_batches, HeaderLengthRegisterAnswersOtherLengthsWithoutABlock) {
     sensor.state().add_batch({1, 2, true, false, 0});
     auto client = connect();
     for (std::uint32_t length : {10u, 65u}) {

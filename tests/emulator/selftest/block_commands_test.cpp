@@ -6,11 +6,11 @@
 namespace selftest {
 namespace {
 
-using block_commands = sensor_test;
+using emulator_block_commands = sensor_test;
 
 bytes body_of(raw_client& client, std::size_t size) { return client.receive(size); }
 
-TEST_F(block_commands, ModelRecordIsPackedLittleEndianInA256ByteBody) {
+TEST_F(emulator_block_commands, ModelRecordIsPackedLittleEndianInA256ByteBody) {
     emulator::laser_model model;
     model.head_model = "HEAD-16-CHARS-XY";
     model.x_b = 1.5;
@@ -33,7 +33,7 @@ TEST_F(block_commands, ModelRecordIsPackedLittleEndianInA256ByteBody) {
     EXPECT_TRUE(client->silent_for(50)) << "nothing beyond the body";
 }
 
-TEST_F(block_commands, ModelWriteIsWhatTheNextReadReturns) {
+TEST_F(emulator_block_commands, ModelWriteIsWhatTheNextReadReturns) {
     auto client = connect();
     emulator::laser_model written;
     written.model_name = "WRITTEN";
@@ -48,7 +48,7 @@ TEST_F(block_commands, ModelWriteIsWhatTheNextReadReturns) {
     EXPECT_EQ(sensor.state().get_laser_model().z_ref, 70000);
 }
 
-TEST_F(block_commands, CalibrationTableIsTenRunsOfBigEndianDoubles) {
+TEST_F(emulator_block_commands, CalibrationTableIsTenRunsOfBigEndianDoubles) {
     std::vector<double> flat(emulator::calibration_table::values, 0.0);
     flat[0] = 1.0;          // coefficient 0 of column 0
     flat[2048 + 1] = -2.0;  // coefficient 1 of column 1
@@ -64,7 +64,7 @@ TEST_F(block_commands, CalibrationTableIsTenRunsOfBigEndianDoubles) {
     EXPECT_TRUE(client->silent_for(50));
 }
 
-TEST_F(block_commands, CalibrationBlocksWriteAndReadThirtyTwoValues) {
+TEST_F(emulator_block_commands, CalibrationBlocksWriteAndReadThirtyTwoValues) {
     auto client = connect();
     bytes payload;
     for (int i = 0; i < 32; ++i) emulator::put_f64_be(payload, 100.0 + i);
@@ -76,7 +76,7 @@ TEST_F(block_commands, CalibrationBlocksWriteAndReadThirtyTwoValues) {
     EXPECT_EQ(body_of(*client, 256), payload);
 }
 
-TEST_F(block_commands, ProgramRegistersComeAsTwoHalvesByPosition) {
+TEST_F(emulator_block_commands, ProgramRegistersComeAsTwoHalvesByPosition) {
     emulator::register_store::program values{};
     for (int i = 0; i < 128; ++i) values[i] = 1000 + i;
     sensor.state().set_stored_program(3, values);
@@ -90,7 +90,7 @@ TEST_F(block_commands, ProgramRegistersComeAsTwoHalvesByPosition) {
     }
 }
 
-TEST_F(block_commands, ProgramChangeLoadsAndRewriteKeepsTheSetting) {
+TEST_F(emulator_block_commands, ProgramChangeLoadsAndRewriteKeepsTheSetting) {
     emulator::register_store::program values = sensor.state().stored_program(5);
     values[0] = 512;  // register 11
     values[70] = 1;   // register 301, overridden by its second position
@@ -115,7 +115,7 @@ TEST_F(block_commands, ProgramChangeLoadsAndRewriteKeepsTheSetting) {
     EXPECT_TRUE(client->silent_for(50));
 }
 
-TEST_F(block_commands, MaskBlockKeepsAWorkingAndAPermanentCopy) {
+TEST_F(emulator_block_commands, MaskBlockKeepsAWorkingAndAPermanentCopy) {
     auto client = connect();
     const bytes first(256, 0x11);
     const bytes second(256, 0x22);
@@ -129,7 +129,7 @@ TEST_F(block_commands, MaskBlockKeepsAWorkingAndAPermanentCopy) {
     EXPECT_EQ(body_of(*client, 256), first);
 }
 
-TEST_F(block_commands, IdentityBlockIs512BytesBothWays) {
+TEST_F(emulator_block_commands, IdentityBlockIs512BytesBothWays) {
     auto client = connect();
     exchange(*client, 163, 0, 0);
     const bytes original = body_of(*client, 512);

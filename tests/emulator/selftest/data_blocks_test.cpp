@@ -7,7 +7,7 @@
 namespace selftest {
 namespace {
 
-using data_blocks = sensor_test;
+using emulator_data_blocks = sensor_test;
 using emulator::scene;
 using emulator::scene_kind;
 
@@ -20,7 +20,7 @@ bytes request_block(raw_client& client, std::string_view end = terminator) {
     return client.receive_until(end);
 }
 
-TEST(scene_peaks, EveryValidColumnSitsOnTheSceneThroughTheModel) {
+TEST(emulator_scene_peaks, EveryValidColumnSitsOnTheSceneThroughTheModel) {
     struct named_scene {
         const char* name;
         scene what;
@@ -52,7 +52,7 @@ TEST(scene_peaks, EveryValidColumnSitsOnTheSceneThroughTheModel) {
     EXPECT_EQ(right, static_cast<std::uint32_t>((model.z_ref - 3000) * 256));
 }
 
-TEST(scene_peaks, HeightsOutsideTheZRangeSeeNoLine) {
+TEST(emulator_scene_peaks, HeightsOutsideTheZRangeSeeNoLine) {
     const emulator::laser_model model;  // Z range -20000 to 20000 µm
     for (double height : {20001.0, -20001.0}) {
         const auto peaks = emulator::raw_peaks(scene{scene_kind::flat, height}, model);
@@ -62,7 +62,7 @@ TEST(scene_peaks, HeightsOutsideTheZRangeSeeNoLine) {
     }
 }
 
-TEST_F(data_blocks, ProfileBlockLayoutWithAndWithoutIntensity) {
+TEST_F(emulator_data_blocks, ProfileBlockLayoutWithAndWithoutIntensity) {
     struct case_t {
         std::uint32_t intensity_register;
         std::size_t length;
@@ -84,7 +84,7 @@ TEST_F(data_blocks, ProfileBlockLayoutWithAndWithoutIntensity) {
     EXPECT_EQ(sensor.traffic().back().reg, 319u);
 }
 
-TEST_F(data_blocks, ProfileInfoRecordCountsFramesLittleEndian) {
+TEST_F(emulator_data_blocks, ProfileInfoRecordCountsFramesLittleEndian) {
     sensor.state().set_profile_token("algdat2");
     auto client = connect();
     const bytes first = request_block(*client);
@@ -95,7 +95,7 @@ TEST_F(data_blocks, ProfileInfoRecordCountsFramesLittleEndian) {
     EXPECT_EQ(emulator::get_u32_le(&second[8215 + 8]), (word0 + 1) * 10) << "encoder";
 }
 
-TEST_F(data_blocks, CameraBlockCarriesImageLineAndCentres) {
+TEST_F(emulator_data_blocks, CameraBlockCarriesImageLineAndCentres) {
     sensor.state().set_register(296, 1);
     sensor.state().set_scene(scene{scene_kind::slope, 0, 0, 0, 0.1});
     const int rows = 1024;
@@ -119,7 +119,7 @@ TEST_F(data_blocks, CameraBlockCarriesImageLineAndCentres) {
     }
 }
 
-TEST_F(data_blocks, MultipleExposureBlockHoldsOneFramePerExposure) {
+TEST_F(emulator_data_blocks, MultipleExposureBlockHoldsOneFramePerExposure) {
     const int rows = 256;
     sensor.state().set_register(296, 1);
     sensor.state().set_register(289, 1);

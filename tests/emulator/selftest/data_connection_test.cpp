@@ -5,7 +5,7 @@
 namespace selftest {
 namespace {
 
-using data_connection = sensor_test;
+using emulator_data_connection = sensor_test;
 
 // Cuts the stream as the kit does: a message ends once it holds at least 12 bytes and its last
 // five are "end\r\n".
@@ -40,7 +40,7 @@ std::unique_ptr<raw_client> connect_data(emulator::sensor_emulator& sensor) {
 
 bytes stream_until_stop(raw_client& client) { return client.receive_until("MESSTP,end\r\n", 5000); }
 
-TEST_F(data_connection, BatchStreamsStartInfoFramesAndStop) {
+TEST_F(emulator_data_connection, BatchStreamsStartInfoFramesAndStop) {
     auto client = connect_data(sensor);
     emulator::stream_plan plan;
     plan.frames = 3;
@@ -66,7 +66,7 @@ TEST_F(data_connection, BatchStreamsStartInfoFramesAndStop) {
     EXPECT_TRUE(sensor.data().wait_idle(1000));
 }
 
-TEST_F(data_connection, FramesWithoutIntensityAreShorter) {
+TEST_F(emulator_data_connection, FramesWithoutIntensityAreShorter) {
     auto client = connect_data(sensor);
     emulator::stream_plan plan;
     plan.frames = 1;
@@ -76,7 +76,7 @@ TEST_F(data_connection, FramesWithoutIntensityAreShorter) {
     EXPECT_EQ(messages[2].size(), 9230u);
 }
 
-TEST_F(data_connection, EndMarkInsideAPayloadCutsTheFrame) {
+TEST_F(emulator_data_connection, EndMarkInsideAPayloadCutsTheFrame) {
     auto client = connect_data(sensor);
     emulator::stream_plan plan;
     plan.frames = 2;
@@ -95,7 +95,7 @@ TEST_F(data_connection, EndMarkInsideAPayloadCutsTheFrame) {
     EXPECT_EQ(tokens[6], "MESSTP");
 }
 
-TEST_F(data_connection, MeasurementStartStreamsAndStopEndsEarly) {
+TEST_F(emulator_data_connection, MeasurementStartStreamsAndStopEndsEarly) {
     auto data = connect_data(sensor);
     emulator::stream_plan plan;
     plan.frames = 1000;
@@ -113,7 +113,7 @@ TEST_F(data_connection, MeasurementStartStreamsAndStopEndsEarly) {
     EXPECT_TRUE(sensor.data().wait_idle(1000));
 }
 
-TEST_F(data_connection, StreamNeedsAConnection) { EXPECT_FALSE(sensor.data().start_stream({})); }
+TEST_F(emulator_data_connection, StreamNeedsAConnection) { EXPECT_FALSE(sensor.data().start_stream({})); }
 
 }  // namespace
 }  // namespace selftest

@@ -4,11 +4,11 @@
 namespace selftest {
 namespace {
 
-using faults = sensor_test;
+using emulator_faults = sensor_test;
 using emulator::fault;
 using emulator::fault_kind;
 
-TEST_F(faults, ReplyFaultsChangeOnlyTheMatchingExchange) {
+TEST_F(emulator_faults, ReplyFaultsChangeOnlyTheMatchingExchange) {
     struct case_t {
         const char* name;
         fault planned;
@@ -42,7 +42,7 @@ TEST_F(faults, ReplyFaultsChangeOnlyTheMatchingExchange) {
     }
 }
 
-TEST_F(faults, SilenceFaultsWithholdTheReply) {
+TEST_F(emulator_faults, SilenceFaultsWithholdTheReply) {
     auto client = connect();
     sensor.inject({fault_kind::no_reply, 161, 65532});
     client->send_frame(161, 65532, 0);
@@ -55,7 +55,7 @@ TEST_F(faults, SilenceFaultsWithholdTheReply) {
     EXPECT_EQ(client->receive(11, 2000).size(), 11u);
 }
 
-TEST_F(faults, SplitReplyArrivesInTwoSends) {
+TEST_F(emulator_faults, SplitReplyArrivesInTwoSends) {
     auto client = connect();
     sensor.inject({fault_kind::split_reply, 161, 134, 0, 300});
     client->send_frame(161, 134, 0);
@@ -68,7 +68,7 @@ TEST_F(faults, SplitReplyArrivesInTwoSends) {
     EXPECT_EQ(whole, emulator::reply_frame(161, 134, 1282));
 }
 
-TEST_F(faults, BodyFaults) {
+TEST_F(emulator_faults, BodyFaults) {
     struct case_t {
         const char* name;
         fault planned;
@@ -95,7 +95,7 @@ TEST_F(faults, BodyFaults) {
     }
 }
 
-TEST_F(faults, DataBlockFaults) {
+TEST_F(emulator_faults, DataBlockFaults) {
     const std::size_t full = 15 + 8 + 8192 + 1024 + 15;
     struct case_t {
         const char* name;
@@ -121,7 +121,7 @@ TEST_F(faults, DataBlockFaults) {
     }
 }
 
-TEST_F(faults, BatchBlockOneByteShort) {
+TEST_F(emulator_faults, BatchBlockOneByteShort) {
     sensor.state().add_batch({1, 2, true, false, 0});
     auto client = connect();
     exchange(*client, 160, 277, 0);
@@ -131,7 +131,7 @@ TEST_F(faults, BatchBlockOneByteShort) {
     EXPECT_EQ(client->receive(2 * 9232 + 30, 300).size(), 2 * 9232u + 29);
 }
 
-TEST_F(faults, CloseConnectionDropsTheLinkAndTheKitMayReconnect) {
+TEST_F(emulator_faults, CloseConnectionDropsTheLinkAndTheKitMayReconnect) {
     auto client = connect();
     sensor.inject({fault_kind::close_connection, 161, 65532});
     client->send_frame(161, 65532, 0);
@@ -141,7 +141,7 @@ TEST_F(faults, CloseConnectionDropsTheLinkAndTheKitMayReconnect) {
     EXPECT_TRUE(sensor.wait_command_connections(2, 1000));
 }
 
-TEST_F(faults, FaultWithoutLimitStaysUntilCleared) {
+TEST_F(emulator_faults, FaultWithoutLimitStaysUntilCleared) {
     auto client = connect();
     sensor.inject({fault_kind::reply_value, 161, 65534, 0, 0, -1});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(reply_value(exchange(*client, 161, 65534, 0)), 0u);

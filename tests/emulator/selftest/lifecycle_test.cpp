@@ -6,7 +6,7 @@
 namespace selftest {
 namespace {
 
-TEST(lifecycle, RefusesAddressesOutsideLoopback) {
+TEST(emulator_lifecycle, RefusesAddressesOutsideLoopback) {
     for (const char* address : {"10.0.0.1", "0.0.0.0", "128.0.0.1", "localhost", ""}) {
         emulator::sensor_emulator sensor(address);
         EXPECT_FALSE(sensor.start()) << address;
@@ -14,7 +14,7 @@ TEST(lifecycle, RefusesAddressesOutsideLoopback) {
     }
 }
 
-TEST(lifecycle, FreePortsAreReportedAndFixedPortsHonoured) {
+TEST(emulator_lifecycle, FreePortsAreReportedAndFixedPortsHonoured) {
     emulator::sensor_emulator free_ports("127.0.1.2");
     ASSERT_TRUE(free_ports.start()) << free_ports.error();
     EXPECT_GT(free_ports.command_port(), 0);
@@ -32,7 +32,7 @@ TEST(lifecycle, FreePortsAreReportedAndFixedPortsHonoured) {
     EXPECT_FALSE(taken.start()) << "the port is in use";
 }
 
-TEST(lifecycle, StopEndsADelayedReplyAndAStreamWithoutWaitingForThem) {
+TEST(emulator_lifecycle, StopEndsADelayedReplyAndAStreamWithoutWaitingForThem) {
     auto sensor = std::make_unique<emulator::sensor_emulator>("127.0.1.3");
     ASSERT_TRUE(sensor->start());
     raw_client commands(sensor->address(), sensor->command_port());

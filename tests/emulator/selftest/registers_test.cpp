@@ -4,9 +4,9 @@
 namespace selftest {
 namespace {
 
-using registers = sensor_test;
+using emulator_registers = sensor_test;
 
-TEST_F(registers, DefaultStatePassesTheOpenChecks) {
+TEST_F(emulator_registers, DefaultStatePassesTheOpenChecks) {
     struct expected {
         std::uint32_t reg;
         std::uint32_t value;
@@ -23,7 +23,7 @@ TEST_F(registers, DefaultStatePassesTheOpenChecks) {
     EXPECT_NE(reply_value(exchange(*client, 161, 65534, 0)), 0u);
 }
 
-TEST_F(registers, WriteIsStoredAndEchoedWithTheWrittenValue) {
+TEST_F(emulator_registers, WriteIsStoredAndEchoedWithTheWrittenValue) {
     auto client = connect();
     const bytes reply = exchange(*client, 160, 2, 1);
     EXPECT_EQ(reply, (bytes{0xA0, 0, 0, 0, 2, 0, 0, 0, 1, 0x0D, 0x0A}));
@@ -34,7 +34,7 @@ TEST_F(registers, WriteIsStoredAndEchoedWithTheWrittenValue) {
     EXPECT_EQ(read, (bytes{0xA1, 0, 0, 0xBE, 0xEF, 0x12, 0x34, 0x56, 0x78, 0x0D, 0x0A}));
 }
 
-TEST_F(registers, ScriptAnswersSuccessiveReadsThenTheStoredValue) {
+TEST_F(emulator_registers, ScriptAnswersSuccessiveReadsThenTheStoredValue) {
     sensor.state().set_register(294, 7);
     sensor.state().script_reads(294, {500, 501, 503});
     auto client = connect();
@@ -44,14 +44,14 @@ TEST_F(registers, ScriptAnswersSuccessiveReadsThenTheStoredValue) {
     EXPECT_EQ(reply_value(exchange(*client, 161, 65532, 0)), 1u) << "other registers unscripted";
 }
 
-TEST_F(registers, IoStatusTravelsInTheReplysAddressBytes) {
+TEST_F(emulator_registers, IoStatusTravelsInTheReplysAddressBytes) {
     sensor.state().set_io_status(0xA5C3, 0x01020304);
     auto client = connect();
     const bytes reply = exchange(*client, 161, 300, 0);
     EXPECT_EQ(reply, (bytes{0xA1, 0xC3, 0xA5, 0, 0, 0x04, 0x03, 0x02, 0x01, 0x0D, 0x0A}));
 }
 
-TEST_F(registers, StateAndLogOutliveAReconnect) {
+TEST_F(emulator_registers, StateAndLogOutliveAReconnect) {
     {
         auto first = connect();
         exchange(*first, 160, 272, 1);
@@ -71,7 +71,7 @@ TEST_F(registers, StateAndLogOutliveAReconnect) {
     EXPECT_LE(log[0].time, log[1].time);
 }
 
-TEST_F(registers, TrafficLogKeepsOrderAndPayloadSizesAndClears) {
+TEST_F(emulator_registers, TrafficLogKeepsOrderAndPayloadSizesAndClears) {
     auto client = connect();
     exchange(*client, 160, 297, 3);
     exchange(*client, 173, 1, 0, bytes{5});  // program change: one payload byte
