@@ -113,7 +113,9 @@ TEST_F(emulator_data_connection, MeasurementStartStreamsAndStopEndsEarly) {
     EXPECT_TRUE(sensor.data().wait_idle(1000));
 }
 
-TEST_F(emulator_data_connection, StreamNeedsAConnection) { EXPECT_FALSE(sensor.data().start_stream({})); }
+TEST_F(emulator_data_connection, StreamNeedsAConnection) {
+    EXPECT_FALSE(sensor.data().start_stream({}));
+}
 
 }  // namespace
 }  // namespace selftest
