@@ -81,6 +81,30 @@ TEST(ImgAlignMTB, AlignsToTheMiddleImage) {
     }
 }
 
+// Outputs share pixels with sources (the reference), so a later call must not write into the
+// outputs of an earlier one; and the output list may be the source list itself.
+TEST(ImgAlignMTB, NeverWritesIntoPixelsItShares) {
+    const cv::Mat panorama = scene(3);
+    const std::vector<cv::Mat> first{view(panorama, {1, 0}), view(panorama)};
+    const cv::Mat firstReference = first[1].clone();
+    std::vector<cv::Mat> dst;
+    testing::internal::CaptureStdout();
+    auto aligner = createAlignMTB(4, 4, false);
+    aligner->process(first, dst);
+    // Four images: the earlier reference's output (index 1) now receives a shifted copy.
+    aligner->process(
+        {view(panorama, {0, 2}), view(panorama, {2, 0}), view(panorama), view(panorama, {0, 1})},
+        dst);
+    std::vector<cv::Mat> same{view(panorama, {0, 3}), view(panorama)};
+    const cv::Mat reference = same[1];
+    aligner->process(same, same);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(cv::norm(first[1], firstReference, cv::NORM_INF), 0.0);
+    EXPECT_TRUE(sharesPixels(same[1], reference));
+    const cv::Range covered(0, kView.height - 3);
+    EXPECT_EQ(cv::norm(same[0].rowRange(covered), reference.rowRange(covered), cv::NORM_INF), 0.0);
+}
+
 // The second image shows the reference's content 3 pixels to the right: it is moved back and
 // every output is cropped to the columns that all of them cover, which drops its empty border.
 TEST(ImgAlignMTB, MovesContentBackAndCropsToTheCommonArea) {
