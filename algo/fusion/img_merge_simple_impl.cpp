@@ -303,6 +303,8 @@ void ImgMergeSimpleImpl::mergeBestColumnsPyramid(const std::vector<cv::Mat>& ima
 void ImgMergeSimpleImpl::gaussianPyramid(const cv::Mat& src, std::vector<cv::Mat>& pyramid,
                                          int levels) const {
     if (levels < 0) CV_Error(cv::Error::StsOutOfRange, "negative pyramid depth");
+    // Fresh levels: the caller's old ones may share their pixels elsewhere.
+    pyramid.clear();
     buildGaussianPyramid(src, pyramid, levels);
 }
 
@@ -310,6 +312,7 @@ void ImgMergeSimpleImpl::laplacianPyramid(const cv::Mat& src, std::vector<cv::Ma
                                           int levels) const {
     if (levels < 0) CV_Error(cv::Error::StsOutOfRange, "negative pyramid depth");
     std::vector<cv::Mat> scratch;
+    pyramid.clear();
     buildLaplacianPyramid(src, pyramid, levels, scratch);
 }
 
