@@ -16,7 +16,8 @@
 namespace kv {
 namespace common {
 
-enum cloudFileType {
+// Fixed underlying types: callers may pass any int, and the functions refuse unknown values.
+enum cloudFileType : int {
     fileNone = 0,
     fileTiff = 1,
     fileCsv = 2,
@@ -26,13 +27,13 @@ enum cloudFileType {
     filePlyAscii = 6,
 };
 
-enum cloudChannelType {
+enum cloudChannelType : int {
     channelZ = 0,
     channelZIntensity = 1,
     channelZRgba = 2,
 };
 
-enum cloudOrganizeType {
+enum cloudOrganizeType : int {
     organizeGrid = 0,
     organizeDropInvalid = 1,
 };

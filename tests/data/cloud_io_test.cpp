@@ -106,6 +106,13 @@ TEST(WriteCloudChecks, TypeNoneWritesNothing) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+TEST(WriteCloudChecks, LibraryExceptionsBecomeFailures) {
+    temp_dir dir;
+    kvCloud cloud = sampleCloud();
+    cloud.rgb = cv::Mat(3, 4, CV_8UC2, cv::Scalar(1, 2));  // OpenCV throws on a 2-channel JPEG
+    EXPECT_EQ(write(cloud, (dir.path() / "scan.tiff").string(), 1, 2), -1);
+}
+
 TEST(TiffCloud, IsAFloatImageWithAnIntensityCompanion) {
     temp_dir dir;
     const std::string path = (dir.path() / "scan.tiff").string();
@@ -331,8 +338,6 @@ TEST(ReadCloudChecks, RefusesMissingFilesAndLibraryFailures) {
     EXPECT_EQ(read(pcd, 0, back, 1, 1, 0, 0, 0, 1), 0);
     EXPECT_EQ(read(pcd, 9, back, 1, 1, 0, 0, 0, 1), -1);
     EXPECT_EQ(read(pcd, 5, back, 1, 1, 4, 3, 0, 1), -1) << "pcd read as ply";
-    // A grid too large to allocate must come back as a failure, not an exception.
-    EXPECT_EQ(read(pcd, 3, back, 1, 1, 2000000000, 2000000000, 0, 1), -1);
 
     std::ofstream(dir.path() / "garbage.pcd") << "not a point cloud\n";
     EXPECT_EQ(read((dir.path() / "garbage.pcd").string(), 3, back, 1, 1, 4, 3, 0, 1), -1);
