@@ -34,7 +34,7 @@ int batchRows() {
     return full && std::string(full) == "1" ? BatchStore::maxRows : 1000;
 }
 
-// A tilted, rippled surface with every 20th point unmeasured.
+// A tilted, rippled surface within the height range, with every 20th point unmeasured.
 const BatchStore& batch() {
     static const std::unique_ptr<BatchStore> store = [] {
         auto filled = std::make_unique<BatchStore>();
@@ -45,7 +45,8 @@ const BatchStore& batch() {
             filled->intensities[r].resize(kCols);
             for (int c = 0; c < kCols; ++c) {
                 filled->heights[r][c] =
-                    c % 20 == 0 ? -9999.0 : 0.001 * c - 0.002 * r + std::sin(0.01 * (r + c));
+                    c % 20 == 0 ? -9999.0
+                                : 0.001 * c - 0.002 * (r % 1000) + std::sin(0.01 * (r + c));
                 filled->intensities[r][c] = static_cast<std::uint8_t>(r + c);
             }
         }
