@@ -82,7 +82,7 @@ bool profile_processor::load_calibration_table(std::vector<std::vector<double>> 
     table.resize(columns);
     for (int i = 0; i < columns; ++i) std::copy(rows[i].begin(), rows[i].end(), table[i].begin());
 
-    x_pitch = settings != nullptr ? settings->get_vals(x_pitch_register) / 100.0 : 0.0;
+    const double x_pitch = settings != nullptr ? settings->get_vals(x_pitch_register) / 100.0 : 0.0;
     // Uniform from -2047 pitches to 2048 pitches, X = 0 at point 2047.
     for (int i = columns; i < points; ++i) {
         grid_x[i] = (i - 2047) * x_pitch;

@@ -91,7 +91,6 @@ class profile_processor {
     std::shared_ptr<ProcessInvalidT> invalid_point_filter;
     trq5_settings* settings = nullptr;
     tr_laser_reg::laser_model* model = nullptr;
-    double x_pitch = 0.0;
     std::shared_ptr<kv_rotate_2d> levelling;
     std::array<unsigned char, info_size> info_record{};
 };
