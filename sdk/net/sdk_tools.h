@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-class sdk_tools {
+#include "sdk/net/frame_codec.h"
+
+class sdk_tools : public frame_codec {
 public:
     using log_sink = void (*)(std::string line);
 
