@@ -1,0 +1,38 @@
+#include "sdk/algo/profile_smoothing.h"
+
+#include <Eigen/Core>
+#include <algorithm>
+
+#include "sdk/algo/smoothing_kernels.h"
+
+void profile_smoothing::median_smooth(double* values, int count, std::uint16_t window) {
+    if (window <= 1) return;
+    const int odd_window = window % 2 == 0 ? window + 1 : window;
+    Eigen::VectorXd work = Eigen::Map<const Eigen::VectorXd>(values, count);
+    median_filter(work, odd_window);
+    std::copy(work.data(), work.data() + count, values);
+}
+
+void profile_smoothing::mean_smooth(double* values, int count, std::uint16_t window) {
+    if (window <= 1) return;
+    const int even_window = window % 2 == 0 ? window : window + 1;
+    Eigen::VectorXd work = Eigen::Map<const Eigen::VectorXd>(values, count);
+    moving_average(work, even_window);
+    std::copy(work.data(), work.data() + count, values);
+}
+
+void profile_smoothing::temporal_median(profile_history& history, double* output,
+                                        std::uint16_t depth) {
+    const int size = static_cast<int>(history.size());
+    if (depth <= 1 || depth > size) return;
+    const int window = depth % 2 == 0 ? depth + 1 : depth;
+    const std::size_t length = history.front().size();
+    Eigen::VectorXf column(size);
+    for (std::size_t c = 0; c < length; ++c) {
+        for (int k = 0; k < size; ++k) column[k] = static_cast<float>(history[k][c]);
+        median_filter(column, window);
+        for (int k = 0; k < size; ++k) history[k][c] = column[k];
+    }
+    const std::vector<double>& middle = history[size / 2];
+    std::copy(middle.begin(), middle.begin() + length, output);
+}

@@ -1,0 +1,178 @@
+#include "sdk/algo/smoothing_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sdk/algo/line_laser_smoothing_kernels.h"
+
+namespace {
+
+Eigen::VectorXd doubles(const std::vector<double>& values) {
+    return Eigen::Map<const Eigen::VectorXd>(values.data(), values.size());
+}
+
+std::vector<double> as_vector(const Eigen::VectorXd& values) {
+    return {values.data(), values.data() + values.size()};
+}
+
+struct median_case {
+    std::vector<double> values;
+    int window;
+    std::vector<double> expected;
+};
+
+// Small integers, so the single-precision forms must give exactly the same results.
+const median_case median_cases[] = {
+    // An isolated invalid point is removed; two invalid points out of three stay.
+    {{5, -1, 5, 5}, 3, {5, 5, 5, 5}},
+    {{5, -1, -1, 5}, 3, {5, -1, -1, 5}},
+    // Window 5: the windows shrink symmetrically towards both ends.
+    {{9, 1, 5, 3, 7, 2, 8}, 5, {9, 5, 5, 3, 5, 7, 8}},
+    // An even window takes the upper middle value away from the ends.
+    {{4, 1, 3, 2, 6, 5}, 4, {4, 3, 3, 3, 5, 5}},
+    {{4, 1, 3, 2}, 4, {4, 3, 2, 2}},
+    // Shorter than the window, or a window of one: nothing changes.
+    {{3, 1, 2}, 5, {3, 1, 2}},
+    {{3, 1, 2, 9}, 1, {3, 1, 2, 9}},
+    {{3, 1, 2, 9}, 0, {3, 1, 2, 9}},
+    {{}, 3, {}},
+};
+
+TEST(SmoothingKernelsMedian, DoubleAndBothFloatFormsAgreeWithTheTable) {
+    for (const median_case& c : median_cases) {
+        const std::string label = "window " + std::to_string(c.window) + ", " +
+                                  std::to_string(c.values.size()) + " values";
+        Eigen::VectorXd as_double = doubles(c.values);
+        median_filter(as_double, c.window);
+        EXPECT_EQ(as_vector(as_double), c.expected) << label;
+
+        Eigen::VectorXf as_float = doubles(c.values).cast<float>();
+        Eigen::VectorXf line_laser_form = as_float;
+        median_filter(as_float, c.window);
+        line_laser::median_filter(line_laser_form, c.window);
+        EXPECT_EQ(as_vector(as_float.cast<double>()), c.expected) << label;
+        EXPECT_EQ(as_vector(line_laser_form.cast<double>()), c.expected) << label;
+    }
+}
+
+TEST(SmoothingKernelsMedian, EveryWindowTakesTheValuesFromBeforeThePass) {
+    // A filter that read its own results would flatten this to ones.
+    Eigen::VectorXd values = doubles({1, 9, 1, 9, 1, 9, 1});
+    median_filter(values, 3);
+    EXPECT_EQ(as_vector(values), (std::vector<double>{1, 1, 9, 1, 9, 1, 1}));
+}
+
+// The plain definition for an odd window: sort the centred window that still fits, take its
+// middle.
+std::vector<double> centred_medians(const std::vector<double>& values, int window) {
+    const int n = static_cast<int>(values.size());
+    std::vector<double> result = values;
+    for (int i = 1; i < n - 1; ++i) {
+        const int reach = std::min({i, n - 1 - i, window / 2});
+        std::vector<double> part(values.begin() + i - reach, values.begin() + i + reach + 1);
+        std::sort(part.begin(), part.end());
+        result[i] = part[reach];
+    }
+    return result;
+}
+
+TEST(SmoothingKernelsMedian, LongWindowsMatchTheSortedCentredWindow) {
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> value(-1, 40);  // many repeats and invalid points
+    std::vector<double> values(300);
+    for (double& v : values) v = value(random);
+    for (int window : {31, 33, 65, 129, 299}) {
+        Eigen::VectorXd as_double = doubles(values);
+        median_filter(as_double, window);
+        EXPECT_EQ(as_vector(as_double), centred_medians(values, window)) << "window " << window;
+    }
+}
+
+struct mean_case {
+    std::vector<double> values;
+    int window;
+    std::vector<double> expected;
+};
+
+TEST(SmoothingKernelsMean, ValidSamplesOnlyAndPositivePointsOnly) {
+    const mean_case cases[] = {
+        {{1, 2, 3}, 2, {1, 1.5, 2.5}},
+        // An invalid point stays and is left out of its neighbours' windows.
+        {{4, -1, 6, 8}, 2, {4, -1, 6, 7}},
+        // A zero stays; it counts in later windows, not as the newest sample.
+        {{3, 0, 3, 3}, 2, {3, 0, 1.5, 3}},
+        {{3, 3, 0, 3, 3, 3}, 4, {3, 3, 0, 2.25, 2.25, 3}},
+        // The only valid point keeps its value and no invalid point is filled.
+        {{-1, -1, -1, 5, -1, -1}, 4, {-1, -1, -1, 5, -1, -1}},
+        // The ends read the end values, so a constant comes through unchanged.
+        {{7, 7, 7, 7, 7}, 4, {7, 7, 7, 7, 7}},
+        {{7, 7, 7, 7, 7, 7, 7}, 6, {7, 7, 7, 7, 7, 7, 7}},
+        // Shorter than the window: nothing changes.
+        {{1, 2, 3}, 4, {1, 2, 3}},
+    };
+    for (const mean_case& c : cases) {
+        Eigen::VectorXd values = doubles(c.values);
+        moving_average(values, c.window);
+        EXPECT_EQ(as_vector(values), c.expected)
+            << "window " << c.window << ", first value " << c.values.front();
+    }
+}
+
+TEST(SmoothingKernelsMean, ComputesInSinglePrecision) {
+    Eigen::VectorXd values = Eigen::VectorXd::Constant(5, 1.1);
+    moving_average(values, 2);
+    for (double value : values) EXPECT_EQ(value, static_cast<double>(1.1f));
+}
+
+TEST(SmoothingKernelsMean, OddWindowThrowsItsTextAndLeavesTheValues) {
+    const char* const text = "Located to function moving_average: win_size % 2 != 1!";
+    for (int window : {1, 3, 5}) {
+        Eigen::VectorXd values = doubles({1, 2, 3, 4, 5, 6});
+        try {
+            moving_average(values, window);
+            ADD_FAILURE() << "window " << window << " did not throw";
+        } catch (const char* thrown) {
+            EXPECT_STREQ(thrown, text) << "window " << window;
+        }
+        EXPECT_EQ(as_vector(values), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+
+        Eigen::VectorXf floats = Eigen::VectorXf::Ones(6);
+        try {
+            line_laser::moving_average(floats, window);
+            ADD_FAILURE() << "line_laser form, window " << window << " did not throw";
+        } catch (const char* thrown) {
+            EXPECT_STREQ(thrown, text) << "window " << window;
+        }
+    }
+}
+
+TEST(LineLaserSmoothingKernelsMean, WindowOnePointLaterAndEveryPointWritten) {
+    const struct {
+        std::vector<float> values;
+        int window;
+        std::vector<float> expected;
+    } cases[] = {
+        {{1, 2, 3}, 2, {1.5f, 2.5f, 3}},
+        // Invalid points are filled from the valid samples of their window.
+        {{-1, 4}, 2, {4, 4}},
+        // With no valid sample a point receives its window's newest sample.
+        {{-1, -1, -1}, 2, {-1, -1, -1}},
+        // Window 4 covers one point before and two after; the newest 0 does not count.
+        {{2, -1, 6, 0, 4}, 4, {10.0f / 3, 4, 10.0f / 3, 3.5f, 3}},
+        {{1, 2, 3}, 4, {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        Eigen::VectorXf values =
+            Eigen::Map<const Eigen::VectorXf>(c.values.data(), c.values.size());
+        line_laser::moving_average(values, c.window);
+        EXPECT_EQ(std::vector<float>(values.data(), values.data() + values.size()), c.expected)
+            << "window " << c.window << ", first value " << c.values.front();
+    }
+}
+
+}  // namespace
