@@ -11,6 +11,9 @@
 
 #include "sdk/api/device_ops.h"
 #include "sdk/net/scripted_peer.h"
+#include "sdk/net/sdk_tools.h"
+#include "support/file_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -593,6 +596,43 @@ TEST(DeviceOps, BatchAndMeasureOperationsSendTheirRegistersAndMapReplies) {
         EXPECT_EQ(c.call(cmd.ops), c.code) << c.name;
         peer.finish();
         EXPECT_EQ(frame, c.frame) << c.name;
+    }
+}
+
+// While the kit's log is on, the traffic goes into it: frame with payload, echo, body size.
+TEST(TrafficLog, RecordsFramesRepliesAndBodies) {
+    temp_dir dir;
+    sdk_tools& tools = get_sdk_tools();
+    tools.log_file.open(dir.path() / "kit.log");
+    tools.log_enabled = true;
+    scripted_peer peer("127.0.2.53", {[](int fd) {
+                           read_exact(fd, 13);
+                           write_all(fd, reply(0xA0, 42, 7));
+                           write_text(fd, std::string(256, 'b'));
+                           read_exact(fd, 11);
+                           write_all(fd, reply(0xA1, 43, 1));
+                       }});
+    laserclient_cmd cmd;
+    connect_to(cmd, peer);
+    const bytes payload{1, 2};
+    EXPECT_EQ(cmd.send_cmd(0xA0, 42, 7, 1, &payload), 0);
+    bytes body;
+    EXPECT_EQ(cmd.recv_body(&body, 256, false), 0);
+    std::uint32_t value = 0;
+    EXPECT_EQ(cmd.trtcp_get(43, value, 1, false, nullptr, 0), 0);
+    tools.log_enabled = false;
+    tools.log_file.close();
+
+    const std::string log = read_file_text(dir.path() / "kit.log");
+    for (const char* line : {
+             "]::send to laser: A0 00 00 00 2A 00 00 00 07 0D 0A 01 02 \n",
+             "]::trtcp_set recv to laser: A0 00 00 00 2A 00 00 00 07 0D 0A \n",
+             "]::recv body len: 256\n",
+             "]::send to laser: A1 00 00 00 2B 00 00 00 00 0D 0A \n",
+             "]::recv from laser : A1 00 00 00 2B 00 00 00 01 0D 0A \n",
+             "]::trtcp_get res = 0\n",
+         }) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
     }
 }
 
