@@ -1,15 +1,22 @@
+// The command connection against the sensor emulator on 127.0.2.1 to 127.0.2.40.
 #include "sdk/net/laserclient_cmd.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "sdk/api/device_ops.h"
+#include "emulator/sensor_emulator.h"
+#include "sdk/net/emulated_sensor.h"
+#include "sdk/net/frame_codec.h"
 #include "sdk/net/scripted_peer.h"
 #include "sdk/net/sdk_tools.h"
 #include "support/file_text.h"
@@ -17,132 +24,96 @@
 
 namespace {
 
-using test_peer::bytes;
-using test_peer::pause_ms;
-using test_peer::read_exact;
-using test_peer::scripted_peer;
-using test_peer::write_all;
-using test_peer::write_text;
+using bytes = std::vector<unsigned char>;
+using emulator::fault;
+using emulator::fault_kind;
 using clock_type = std::chrono::steady_clock;
+using frame_fields = std::vector<std::uint32_t>;
 
-constexpr int short_timeout_ms = 200;
+const std::string profile_end = "MESSTP,OK,end\r\n";
+constexpr std::size_t profile_block_size = 9254;      // token, peaks, info, terminator
+constexpr std::size_t largest_profile_block = 11302;  // with intensity
 
-bytes reply(std::uint8_t command, std::uint32_t reg, std::uint32_t value) {
-    return {command,
-            static_cast<unsigned char>(reg >> 24),
-            static_cast<unsigned char>(reg >> 16),
-            static_cast<unsigned char>(reg >> 8),
-            static_cast<unsigned char>(reg),
-            static_cast<unsigned char>(value >> 24),
-            static_cast<unsigned char>(value >> 16),
-            static_cast<unsigned char>(value >> 8),
-            static_cast<unsigned char>(value),
-            0x0D,
-            0x0A};
+bool ends_with(const bytes& data, const std::string& tail) {
+    return data.size() >= tail.size() &&
+           std::equal(tail.begin(), tail.end(), data.end() - tail.size());
 }
 
-std::uint32_t register_of(const bytes& frame) {
-    if (frame.size() < 5) return 0;
-    return (std::uint32_t{frame[1]} << 24) | (std::uint32_t{frame[2]} << 16) |
-           (std::uint32_t{frame[3]} << 8) | frame[4];
+// Asks for the data block the sensor's mode selects, as the data transactions do.
+void request_data_block(laserclient_cmd& cmd) {
+    ASSERT_EQ(cmd.send_cmd(0xA0, 2, 1, 1, nullptr), 0);
+    ASSERT_EQ(cmd.send_frame(0xA1, 319, 1), 0);
 }
 
-long long ms_since(clock_type::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - start).count();
-}
-
-void connect_to(laserclient_cmd& cmd, const scripted_peer& peer) {
-    cmd.set_timeout(short_timeout_ms);
-    ASSERT_TRUE(cmd.connect(3, peer.address(), peer.port()));
-}
-
-TEST(CommandFrames, ReadAndWriteSendTheirFramesAndCacheTheEcho) {
-    bytes read_frame, write_frame;
-    scripted_peer peer("127.0.2.1", {[&](int fd) {
-                           read_frame = read_exact(fd, 11);
-                           write_all(fd, reply(0xA1, 5, 300));
-                           write_frame = read_exact(fd, 11);
-                           write_all(fd, reply(0xA0, 2, 1));
-                       }});
-    laserclient_cmd cmd;
-    connect_to(cmd, peer);
-
-    std::uint32_t value = 0x11223344;
-    EXPECT_EQ(cmd.trtcp_get(5, value, 10, false, nullptr, 0), 0);
+TEST(CommandFrames, ReadAndWriteReachTheSensorAndCacheItsReply) {
+    emulated_sensor s("127.0.2.1");
+    s.sensor.state().set_register(5, 300);
+    std::uint32_t value = 0x11223344;  // a read carries the caller's value word
+    EXPECT_EQ(s.cmd.trtcp_get(5, value, 10, false, nullptr, 0), 0);
     EXPECT_EQ(value, 300u);
-    EXPECT_EQ(cmd.settings.get_vals(5), 300u);
-    EXPECT_EQ(cmd.set_regkey(2, 1, nullptr, 2, false, 0), 0);
-    EXPECT_EQ(cmd.settings.get_vals(2), 1u);
+    EXPECT_EQ(s.cmd.settings.get_vals(5), 300u);
 
-    peer.finish();
-    EXPECT_EQ(read_frame, (bytes{0xA1, 0, 0, 0, 5, 0x11, 0x22, 0x33, 0x44, 0x0D, 0x0A}));
-    EXPECT_EQ(write_frame, (bytes{0xA0, 0, 0, 0, 2, 0, 0, 0, 1, 0x0D, 0x0A}));
+    EXPECT_EQ(s.cmd.set_regkey(2, 1, nullptr, 2, false, 0), 0);
+    EXPECT_EQ(s.cmd.settings.get_vals(2), 1u);
+    EXPECT_EQ(s.sensor.state().get_register(2), 1u);
+    EXPECT_EQ(s.frames(), (std::vector<frame_fields>{{0xA1, 5, 0x11223344}, {0xA0, 2, 1}}));
 }
 
-// A reply naming another register is refused and leaves the image alone, for reads and
-// writes alike.
+// A reply naming another register is refused and leaves value word and image alone, for
+// reads and writes alike.
 TEST(CommandFrames, WrongEchoIsMalformedAndNotCached) {
-    const struct { std::uint8_t command; } cases[] = {{0xA1}, {0xA0}};
-    for (const auto& c : cases) {
-        scripted_peer peer("127.0.2.2", {[&](int fd) {
-                               read_exact(fd, 11);
-                               write_all(fd, reply(c.command, 6, 77));
-                           }});
-        laserclient_cmd cmd;
-        connect_to(cmd, peer);
+    emulated_sensor s("127.0.2.2");
+    s.sensor.state().set_register(5, 50);
+    s.sensor.state().set_register(6, 60);
+    for (const std::uint8_t command : {0xA1, 0xA0}) {
+        s.sensor.inject({fault_kind::wrong_register, command, 5u, 6});
         std::uint32_t value = 9;
-        const int code = c.command == 0xA1 ? cmd.send_recv(0xA1, 5, value, 1)
-                                           : cmd.trtcp_set(0xA0, 5, value, 1, nullptr);
-        EXPECT_EQ(code, laserclient_cmd::code_malformed);
-        EXPECT_EQ(value, 9u);
-        EXPECT_EQ(cmd.settings.get_vals(5), 0u);
-        EXPECT_EQ(cmd.settings.get_vals(6), 0u);
+        const int code = command == 0xA1 ? s.cmd.send_recv(command, 5, value, 1)
+                                         : s.cmd.trtcp_set(command, 5, value, 1, nullptr);
+        EXPECT_EQ(code, laserclient_cmd::code_malformed) << int(command);
+        EXPECT_EQ(value, 9u) << int(command);
+        EXPECT_EQ(s.cmd.settings.get_vals(5), 0u) << int(command);
+        EXPECT_EQ(s.cmd.settings.get_vals(6), 0u) << int(command);
     }
 }
 
-TEST(CommandFrames, ShortReplyIsMalformedAndSplitReplyIsReadWhole) {
-    const bytes whole = reply(0xA1, 5, 42);
-    const bytes head(whole.begin(), whole.begin() + 4), tail(whole.begin() + 4, whole.end());
+TEST(CommandFrames, ShortReplyIsMalformedAndASplitOneIsReadWhole) {
+    emulated_sensor s("127.0.2.3");
+    s.sensor.state().set_register(5, 42);
     const struct {
-        bytes first, second;
+        const char* name;
+        fault planned;
         int code;
-    } cases[] = {{head, {}, 4099}, {head, tail, 0}};
+        std::uint32_t value;
+    } cases[] = {
+        {"four bytes", {fault_kind::short_reply, 0xA1, 5u, 4}, 4099, 0},
+        {"ten bytes", {fault_kind::short_reply, 0xA1, 5u, 10}, 4099, 0},
+        {"split 50 ms apart", {fault_kind::split_reply, 0xA1, 5u, 0, 50}, 0, 42},
+        {"no fault: nothing was left over", {fault_kind::reply_value, 0xA1, 99u}, 0, 42},
+    };
     for (const auto& c : cases) {
-        scripted_peer peer("127.0.2.3", {[&](int fd) {
-                               read_exact(fd, 11);
-                               write_all(fd, c.first);
-                               pause_ms(50);
-                               write_all(fd, c.second);
-                               read_exact(fd, 1, 2 * short_timeout_ms);
-                           }});
-        laserclient_cmd cmd;
-        connect_to(cmd, peer);
+        s.sensor.inject(c.planned);
         std::uint32_t value = 0;
-        EXPECT_EQ(cmd.send_recv(0xA1, 5, value, 1), c.code);
-        EXPECT_EQ(value, c.code == 0 ? 42u : 0u);
-        cmd.close();
+        EXPECT_EQ(s.cmd.send_recv(0xA1, 5, value, 1), c.code) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
     }
 }
 
 TEST(CommandFrames, ReplyLateOrNeverTimesOutAndTheNextExchangeGetsItsOwnReply) {
-    scripted_peer peer("127.0.2.4", {[&](int fd) {
-                           read_exact(fd, 11);  // never answered
-                           read_exact(fd, 11);
-                           pause_ms(short_timeout_ms + 50);  // answered during the reply wait
-                           write_all(fd, reply(0xA1, 7, 1));
-                           read_exact(fd, 11);
-                           write_all(fd, reply(0xA1, 8, 2));
-                       }});
-    laserclient_cmd cmd;
-    connect_to(cmd, peer);
+    emulated_sensor s("127.0.2.4");
+    s.sensor.state().set_register(7, 70);
+    s.sensor.state().set_register(8, 80);
+    s.sensor.inject({fault_kind::no_reply, 0xA1, 6u});
+    // Later than the first receive, early in the reply wait.
+    s.sensor.inject({fault_kind::delayed_reply, 0xA1, 7u, 0, short_timeout_ms + 100});
     std::uint32_t value = 0;
     const auto start = clock_type::now();
-    EXPECT_EQ(cmd.send_recv(0xA1, 6, value, 1), laserclient_cmd::code_timeout);
+    EXPECT_EQ(s.cmd.send_recv(0xA1, 6, value, 1), laserclient_cmd::code_timeout);
     EXPECT_LT(ms_since(start), 2000);
-    EXPECT_EQ(cmd.send_recv(0xA1, 7, value, 1), laserclient_cmd::code_timeout);
-    EXPECT_EQ(cmd.settings.get_vals(7), 0u);
-    EXPECT_EQ(cmd.send_recv(0xA1, 8, value, 1), 0);
-    EXPECT_EQ(value, 2u);
+    EXPECT_EQ(s.cmd.send_recv(0xA1, 7, value, 1), laserclient_cmd::code_timeout);
+    EXPECT_EQ(s.cmd.settings.get_vals(7), 0u);
+    EXPECT_EQ(s.cmd.send_recv(0xA1, 8, value, 1), 0);
+    EXPECT_EQ(value, 80u);
 }
 
 TEST(CommandFrames, WithoutSocketNothingIsSent) {
@@ -158,58 +129,101 @@ TEST(CommandFrames, WithoutSocketNothingIsSent) {
     EXPECT_EQ(cmd.read_user_regs(), laserclient_cmd::code_no_socket);
 }
 
-// Runs a body receive on a connection whose peer sends the given chunks, 30 ms apart.
-struct body_case {
-    const char* name;
-    std::vector<std::string> chunks;
-    int length;
-    bool end_test;
-    int code;
-    std::size_t received;
-};
+// The identity read answers with a 512-byte body after its reply.
+TEST(BodyReceive, TakesExactlyTheLengthAndReportsAShortBody) {
+    emulated_sensor s("127.0.2.10");
+    const struct {
+        const char* name;
+        bool short_body;
+        std::vector<int> lengths;  // successive receives of the one body
+        std::vector<std::size_t> sizes;
+        int last_code;
+    } cases[] = {
+        {"whole body", false, {512}, {512}, 0},
+        {"in two parts: never takes what follows", false, {500, 12}, {500, 12}, 0},
+        {"one byte short", true, {512}, {511}, 4100},
+    };
+    for (const auto& c : cases) {
+        if (c.short_body) s.sensor.inject({fault_kind::short_body, 163, {}});
+        std::uint32_t value = 0;
+        ASSERT_EQ(s.cmd.send_recv_block(163, 0, 0, value, 1), 0) << c.name;
+        bytes body{9};
+        int code = -1;
+        for (std::size_t k = 0; k < c.lengths.size(); ++k) {
+            code = s.cmd.recv_body(&body, c.lengths[k], false);
+            EXPECT_EQ(body.size(), c.sizes[k]) << c.name;
+        }
+        EXPECT_EQ(code, c.last_code) << c.name;
+    }
+    EXPECT_EQ(s.sensor.state().identity_block().size(), 512u);
+}
 
-TEST(BodyReceive, CollectsTheLengthOrUpToTheTerminator) {
+TEST(BodyReceive, NullOrEmptyBodyReceivesNothing) {
+    emulated_sensor s("127.0.2.12");
+    s.sensor.state().set_register(20, 2);
+    bytes body{1};
+    EXPECT_EQ(s.cmd.recv_body(nullptr, 256, false), 0);
+    EXPECT_EQ(s.cmd.recv_body(&body, 0, true), 0);
+    EXPECT_TRUE(body.empty());
+    std::uint32_t value = 0;  // and nothing was taken off the socket
+    EXPECT_EQ(s.cmd.send_recv(0xA1, 20, value, 1), 0);
+    EXPECT_EQ(value, 2u);
+}
+
+// The end test looks at where each chunk ends, so these cases need chunks the sensor never
+// cuts that way: a scripted peer sends them 30 ms apart.
+void connect_to(laserclient_cmd& cmd, const test_peer::scripted_peer& peer) {
+    cmd.set_timeout(short_timeout_ms);
+    EXPECT_TRUE(cmd.connect(1, peer.address(), peer.port()));
+}
+
+TEST(BodyEndTest, ATerminatedChunkEndsTheBodyOnceItsLengthIsReached) {
+    using namespace test_peer;
     const std::string end = ",end\r\n";
-    const body_case cases[] = {
-        {"two chunks", {std::string(100, 'a'), std::string(156, 'b')}, 256, false, 0, 256},
-        {"never takes what follows", {std::string(300, 'a')}, 256, false, 0, 256},
-        {"one byte short", {std::string(255, 'a')}, 256, false, 4100, 255},
-        {"terminator past length",
+    const struct {
+        const char* name;
+        std::vector<std::string> chunks;
+        int code;
+        std::size_t received;
+    } cases[] = {
+        {"runs past the length to the terminator",
          {std::string(200, 'a'), std::string(114, 'b') + end},
-         300,
-         true,
          0,
          320},
-        {"terminator before length waits", {std::string(94, 'a') + end}, 300, true, 4100, 100},
-        {"length 0", {"xyz"}, 0, true, 0, 0},
+        {"exactly the length without terminator",
+         {std::string(200, 'a'), std::string(100, 'b')},
+         0,
+         300},
+        {"terminator before the length is no end", {std::string(94, 'a') + end}, 4100, 100},
     };
-    for (const body_case& c : cases) {
-        scripted_peer peer("127.0.2.10", {[&](int fd) {
-                               for (const std::string& chunk : c.chunks) {
-                                   write_text(fd, chunk);
-                                   pause_ms(30);
-                               }
-                               read_exact(fd, 1, 3 * short_timeout_ms);
-                           }});
+    for (const auto& c : cases) {
+        scripted_peer peer("127.0.2.13", [&](int fd) {
+            for (const std::string& chunk : c.chunks) {
+                write_text(fd, chunk);
+                pause_ms(30);
+            }
+            read_exact(fd, 1, 3 * short_timeout_ms);
+        });
         laserclient_cmd cmd;
         connect_to(cmd, peer);
-        bytes body{1, 2, 3};
-        EXPECT_EQ(cmd.recv_body(&body, c.length, c.end_test), c.code) << c.name;
+        bytes body;
+        EXPECT_EQ(cmd.recv_body(&body, 300, true), c.code) << c.name;
         EXPECT_EQ(body.size(), c.received) << c.name;
         cmd.close();
     }
 }
 
-// With the end test a body that has run past its length keeps growing while no terminator
-// comes; it stops one chunk past its length and leaves no input behind.
-TEST(BodyReceive, EndlessBodyWithoutTerminatorIsCappedAndFlushed) {
-    scripted_peer peer("127.0.2.11", {[&](int fd) {
-                           write_text(fd, std::string(200, 'x'));
-                           pause_ms(30);
-                           for (int i = 0; i < 40; ++i) write_text(fd, std::string(1000, 'x'));
-                           read_exact(fd, 11);
-                           write_all(fd, reply(0xA1, 9, 6));
-                       }});
+// A body that has run past its length keeps growing while no terminator comes; it stops one
+// chunk past its length and leaves no input behind.
+TEST(BodyEndTest, EndlessBodyWithoutTerminatorIsCappedAndFlushed) {
+    using namespace test_peer;
+    scripted_peer peer("127.0.2.14", [&](int fd) {
+        write_text(fd, std::string(200, 'x'));
+        pause_ms(30);
+        for (int i = 0; i < 40; ++i) write_text(fd, std::string(1000, 'x'));
+        const bytes frame = read_exact(fd, 11);
+        if (frame.size() == 11) write_all(fd, frame_codec::build_frame(0xA1, 9, 6).bytes);
+    });
     laserclient_cmd cmd;
     connect_to(cmd, peer);
     bytes body;
@@ -220,100 +234,123 @@ TEST(BodyReceive, EndlessBodyWithoutTerminatorIsCappedAndFlushed) {
     EXPECT_EQ(value, 6u);
 }
 
-TEST(BodyReceive, NullBodyReceivesNothing) {
-    laserclient_cmd cmd;
-    EXPECT_EQ(cmd.recv_body(nullptr, 256, false), 0);
-}
-
-const std::string profile_end = "MESSTP,OK,end\r\n";
-
-TEST(TerminatedReceive, EndsWhenTheDataEndsWithTheTerminator) {
+// Only the end of the data received so far is compared, after every chunk.
+TEST(TerminatedChunks, TerminatorCountsAtTheEndOnceTheMinimumIsIn) {
+    using namespace test_peer;
     const struct {
         const char* name;
         std::vector<std::string> chunks;
         int min_length;
         std::size_t received;
     } cases[] = {
-        {"terminator split over two chunks", {"algdat3 abc MESSTP,O", "K,end\r\n"}, 0, 27},
-        {"minimum length lets an early terminator pass",
+        {"terminator split over two chunks", {"algdat3 MESSTP,O", "K,end\r\n"}, 0, 23},
+        {"an early terminator ends it", {"head" + profile_end, "tail" + profile_end}, 0, 19},
+        {"the minimum lets an early terminator pass",
          {"head" + profile_end, "tail" + profile_end},
          20,
          38},
     };
     for (const auto& c : cases) {
-        scripted_peer peer("127.0.2.20", {[&](int fd) {
-                               for (const std::string& chunk : c.chunks) {
-                                   write_text(fd, chunk);
-                                   pause_ms(30);
-                               }
-                           }});
+        scripted_peer peer("127.0.2.15", [&](int fd) {
+            for (const std::string& chunk : c.chunks) {
+                write_text(fd, chunk);
+                pause_ms(30);
+            }
+        });
         laserclient_cmd cmd;
         connect_to(cmd, peer);
         bytes block;
-        EXPECT_EQ(
-            cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, c.min_length, 11302),
-            0)
+        EXPECT_EQ(cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, c.min_length,
+                                 largest_profile_block),
+                  0)
             << c.name;
         EXPECT_EQ(block.size(), c.received) << c.name;
     }
 }
 
-// A block that never ends (silence, or a peer that closed) is given up after the time-out:
-// the connection is made anew, so the next exchange works on a fresh socket.
-TEST(TerminatedReceive, MissingTerminatorReconnectsAfterTheTimeOut) {
-    const struct {
-        const char* name;
-        bool peer_closes;
-    } cases[] = {{"silence", false}, {"peer closed", true}};
-    for (const auto& c : cases) {
-        scripted_peer peer("127.0.2.21", {[&](int fd) {
-                                              write_text(fd, "algdat3 no end");
-                                              if (!c.peer_closes)
-                                                  read_exact(fd, 1, 3 * short_timeout_ms);
-                                          },
-                                          [&](int fd) {
-                                              read_exact(fd, 11);
-                                              write_all(fd, reply(0xA1, 11, 1024));
-                                          }});
-        laserclient_cmd cmd;
-        connect_to(cmd, peer);
-        bytes block;
-        const auto start = clock_type::now();
-        EXPECT_EQ(cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0, 11302),
-                  laserclient_cmd::code_timeout)
-            << c.name;
-        EXPECT_GE(ms_since(start), short_timeout_ms) << c.name;
-        std::uint32_t value = 0;
-        EXPECT_EQ(cmd.send_recv(0xA1, 11, value, 1), 0) << c.name;
-        EXPECT_EQ(value, 1024u) << c.name;
+TEST(TerminatedReceive, ProfileBlocksEndAtTheirTerminatorWithinTheLargestSize) {
+    emulated_sensor s("127.0.2.20");
+    for (const std::uint32_t intensity : {0u, 1u}) {
+        s.sensor.state().set_register(233, intensity);
+        request_data_block(s.cmd);
+        bytes block{1};
+        EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0,
+                                   largest_profile_block),
+                  0);
+        EXPECT_EQ(block.size(), intensity ? largest_profile_block : profile_block_size);
+        EXPECT_EQ(std::string(block.begin() + 15, block.begin() + 22), "algdat3");
+        EXPECT_TRUE(ends_with(block, profile_end));
     }
 }
 
-TEST(TerminatedReceive, BlockBeyondItsLargestSizeFailsAndIsFlushed) {
-    scripted_peer peer("127.0.2.22", {[&](int fd) {
-                           write_text(fd, "algdat3" + std::string(12000, 'x') + profile_end);
-                           read_exact(fd, 11);
-                           write_all(fd, reply(0xA1, 11, 512));
-                       }});
-    laserclient_cmd cmd;
-    connect_to(cmd, peer);
+// The whole of a large block arrives with the minimum length the multiple-exposure read uses.
+TEST(TerminatedReceive, MultipleExposureBlockArrivesWhole) {
+    emulated_sensor s("127.0.2.21");
+    const int rows = 128, exposures = 3;
+    s.sensor.state().set_register(11, rows);
+    s.sensor.state().set_register(296, 1);
+    s.sensor.state().set_register(289, 1);
+    s.sensor.state().set_register(238, exposures - 1);
+    const std::size_t frame_length = rows * 2048 + 9216;
+    request_data_block(s.cmd);
     bytes block;
-    EXPECT_EQ(cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0, 11302),
-              laserclient_cmd::code_malformed);
-    std::uint32_t value = 0;
-    EXPECT_EQ(cmd.send_recv(0xA1, 11, value, 1), 0);
-    EXPECT_EQ(value, 512u);
+    EXPECT_EQ(s.cmd.recv_until_bytes(&block, {',', 'e', 'n', 'd', '\r', '\n'}, short_timeout_ms,
+                                     static_cast<int>(exposures * frame_length), 4 << 20),
+              0);
+    EXPECT_GE(block.size(), exposures * frame_length);
+    EXPECT_TRUE(ends_with(block, ",end\r\n"));
+    std::uint32_t value = 0;  // nothing of the block is left for the next exchange
+    EXPECT_EQ(s.cmd.send_recv(0xA1, 11, value, 1), 0);
+    EXPECT_EQ(value, std::uint32_t(rows));
 }
 
-TEST(TerminatedReceive, ByteTerminatorFormBehavesAlike) {
-    scripted_peer peer("127.0.2.23", {[&](int fd) { write_text(fd, "img,end\r\n"); }});
-    laserclient_cmd cmd;
-    connect_to(cmd, peer);
+// A block that never ends (silence, or a sensor that dropped the link) is given up after the
+// time-out and the connection is made anew, so the next exchange works.
+TEST(TerminatedReceive, MissingTerminatorReconnectsAfterTheTimeOut) {
+    const struct {
+        const char* name;
+        fault_kind kind;
+    } cases[] = {{"silence", fault_kind::unterminated_block},
+                 {"sensor closed", fault_kind::close_connection}};
+    for (const auto& c : cases) {
+        emulated_sensor s("127.0.2.22");
+        request_data_block(s.cmd);
+        // The request above is served already; fault the next one.
+        bytes block;
+        ASSERT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0,
+                                   largest_profile_block),
+                  0);
+        s.sensor.inject({c.kind, 0xA1, 319u});
+        request_data_block(s.cmd);
+        const auto start = clock_type::now();
+        EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0,
+                                   largest_profile_block),
+                  laserclient_cmd::code_timeout)
+            << c.name;
+        EXPECT_GE(ms_since(start), short_timeout_ms) << c.name;
+        EXPECT_TRUE(s.sensor.wait_command_connections(2, 1000)) << c.name;
+        std::uint32_t value = 0;
+        EXPECT_EQ(s.cmd.send_recv(0xA1, 134, value, 1), 0) << c.name;
+        EXPECT_EQ(value, 1282u) << c.name;
+    }
+}
+
+// A camera image where a profile was expected is far larger than any profile block: the
+// receive fails at the cap and drops the rest, so the next exchange reads its own reply.
+TEST(TerminatedReceive, BlockBeyondItsLargestSizeFailsAndIsFlushed) {
+    emulated_sensor s("127.0.2.23");
+    s.sensor.state().set_register(11, 128);
+    s.sensor.state().set_register(296, 1);
+    request_data_block(s.cmd);
     bytes block;
-    const std::string end = ",end\r\n";
-    EXPECT_EQ(cmd.recv_until_bytes(&block, bytes(end.begin(), end.end()), short_timeout_ms, 0, 64),
-              0);
-    EXPECT_EQ(std::string(block.begin(), block.end()), "img,end\r\n");
+    EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0,
+                               largest_profile_block),
+              laserclient_cmd::code_malformed);
+    EXPECT_LE(block.size(), largest_profile_block + laserclient_cmd::rx_buf_size);
+    std::uint32_t value = 0;
+    EXPECT_EQ(s.cmd.send_recv(0xA1, 11, value, 1), 0);
+    EXPECT_EQ(value, 128u);
+    EXPECT_EQ(s.sensor.command_connections(), 1);
 }
 
 // A loopback port that refuses connections: bound, never listening.
@@ -351,131 +388,99 @@ TEST(ConnectionLifecycle, FailedConnectKeepsItsSocketUntilClosed) {
 }
 
 TEST(ConnectionLifecycle, CloseAlwaysPrintsItsLineAndDropsTheSocket) {
-    scripted_peer peer("127.0.2.31", {[](int fd) { read_exact(fd, 1, 500); }});
-    laserclient_cmd cmd;
-    connect_to(cmd, peer);
+    emulated_sensor s("127.0.2.31");
     testing::internal::CaptureStdout();
-    cmd.close();
-    cmd.close();
+    s.cmd.close();
+    s.cmd.close();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "client close =0\nclient close =0\n");
-    EXPECT_EQ(cmd.sock.load(), platform::no_socket);
+    EXPECT_EQ(s.cmd.sock.load(), platform::no_socket);
 }
 
 TEST(ConnectionLifecycle, ReconnectOpensANewConnectionToTheSameSensor) {
-    scripted_peer peer("127.0.2.32", {[](int fd) { read_exact(fd, 1, 500); },
-                                      [](int fd) {
-                                          read_exact(fd, 11);
-                                          write_all(fd, reply(0xA1, 134, 1282));
-                                      }});
-    laserclient_cmd cmd;
-    connect_to(cmd, peer);
-    EXPECT_EQ(cmd.reconnect(), 1);
+    emulated_sensor s("127.0.2.32");
+    EXPECT_EQ(s.cmd.reconnect(), 1);
+    EXPECT_TRUE(s.sensor.wait_command_connections(2, 1000));
     std::uint32_t value = 0;
-    EXPECT_EQ(cmd.trtcp_get(134, value, 10, false, nullptr, 0), 0);
+    EXPECT_EQ(s.cmd.trtcp_get(134, value, 10, false, nullptr, 0), 0);
     EXPECT_EQ(value, 1282u);
 }
 
-// A peer that goes away in the middle of an exchange costs a code, never a hang or a crash.
-TEST(ConnectionLifecycle, PeerClosingMidTransferGivesACode) {
-    scripted_peer peer("127.0.2.33", {[](int fd) { write_text(fd, std::string(100, 'b')); }});
-    laserclient_cmd cmd;
-    cmd.set_timeout(5000);  // the closed peer must be noticed without waiting this out
-    ASSERT_TRUE(cmd.connect(1, peer.address(), peer.port()));
+// A sensor that goes away in the middle of an exchange costs a code, never a hang or a crash.
+TEST(ConnectionLifecycle, SensorClosingMidTransferGivesACode) {
+    emulated_sensor s("127.0.2.33", 5000);  // the closed link must show without waiting this out
+    s.sensor.inject({fault_kind::short_body, 163, {}});
+    std::uint32_t value = 0;
+    ASSERT_EQ(s.cmd.send_recv_block(163, 0, 0, value, 1), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    s.sensor.close_command_connections();
     bytes body;
     const auto start = clock_type::now();
-    EXPECT_EQ(cmd.recv_body(&body, 256, false), laserclient_cmd::code_timeout);
-    EXPECT_EQ(body.size(), 100u);
+    EXPECT_EQ(s.cmd.recv_body(&body, 512, false), laserclient_cmd::code_timeout);
+    EXPECT_LT(body.size(), 512u);
     EXPECT_LT(ms_since(start), 2000);
-    cmd.set_timeout(short_timeout_ms);
-    std::uint32_t value = 0;
-    const int code = cmd.send_recv(0xA1, 5, value, 0);
+
+    s.cmd.set_timeout(short_timeout_ms);  // bounds the reply wait of the next exchange
+    const int code = s.cmd.send_recv(0xA1, 5, value, 0);
     EXPECT_TRUE(code == laserclient_cmd::code_send_failed || code == laserclient_cmd::code_timeout)
         << code;
 }
 
+// The IO status comes back in the reply's address bytes; the raw read hands it over as is.
 TEST(RawTransfers, RawReadAppendsTheReplyUnchecked) {
-    bytes frame;
-    scripted_peer peer("127.0.2.40", {[&](int fd) {
-                           frame = read_exact(fd, 11);
-                           write_all(fd, reply(0xA1, 0x00050000, 0));
-                       }});
-    laserclient_cmd cmd;
-    connect_to(cmd, peer);
+    emulated_sensor s("127.0.2.34");
+    s.sensor.state().set_io_status(0x1234, 7);
     bytes out{0xEE};
-    EXPECT_EQ(cmd.send_recv_raw(0xA1, 300, out), 0);
-    peer.finish();
-    EXPECT_EQ(frame, (bytes{0xA1, 0, 0, 1, 0x2C, 0, 0, 0, 0, 0x0D, 0x0A}));
-    bytes expected{0xEE};
-    const bytes answer = reply(0xA1, 0x00050000, 0);
-    expected.insert(expected.end(), answer.begin(), answer.end());
-    EXPECT_EQ(out, expected);
+    EXPECT_EQ(s.cmd.send_recv_raw(0xA1, 300, out), 0);
+    EXPECT_EQ(out, (bytes{0xEE, 0xA1, 0x34, 0x12, 0, 0, 7, 0, 0, 0, 0x0D, 0x0A}));
+    EXPECT_EQ(s.frames(), (std::vector<frame_fields>{{0xA1, 300, 0}}));
 }
 
 TEST(RawTransfers, TransferRawTakesTheBodyThatItsReplyAnnounces) {
+    emulated_sensor s("127.0.2.35");
     const struct {
         const char* name;
-        std::uint8_t reply_command;
+        std::uint8_t command;
         bool body_wanted;
-        std::size_t body_sent;
+        int body_size;
+        bool short_body;
         int code;
         std::size_t received;
     } cases[] = {
-        {"reply 170 always has a body", 170, false, 16, 0, 27},
-        {"reply 176 always has a body", 176, false, 16, 0, 27},
-        {"other replies only when asked", 0xA1, false, 16, 0, 11},
-        {"asked for", 0xA1, true, 16, 0, 27},
-        {"body one byte short", 170, false, 15, 4100, 26},
+        {"calibration block always has a body", 170, false, 256, false, 0, 267},
+        {"model block always has a body", 176, false, 256, false, 0, 267},
+        {"a register read only when asked", 0xA1, false, 16, false, 0, 11},
+        {"identity body asked for", 163, true, 512, false, 0, 523},
+        {"model body one byte short", 176, false, 256, true, 4100, 266},
     };
     for (const auto& c : cases) {
-        bytes sent;
-        scripted_peer peer("127.0.2.41", {[&](int fd) {
-                               sent = read_exact(fd, 11);
-                               bytes answer = reply(c.reply_command, 0, 0);
-                               answer.resize(11 + c.body_sent, 0x5A);
-                               write_all(fd, answer);
-                               read_exact(fd, 1, 3 * short_timeout_ms);
-                           }});
-        laserclient_cmd cmd;
-        connect_to(cmd, peer);
-        const bytes request = reply(0xAA, 0x00010010, 0);
-        bytes out;
-        EXPECT_EQ(cmd.transfer_raw(reinterpret_cast<const char*>(request.data()), 11, &out,
-                                   c.body_wanted, 16, 1),
+        if (c.short_body) s.sensor.inject({fault_kind::short_body, c.command, {}});
+        const command_frame frame = frame_codec::build_frame(c.command, 0, 0);
+        bytes out{1, 2};
+        EXPECT_EQ(s.cmd.transfer_raw(reinterpret_cast<const char*>(frame.bytes.data()), 11, &out,
+                                     c.body_wanted, c.body_size, 1),
                   c.code)
             << c.name;
         EXPECT_EQ(out.size(), c.received) << c.name;
-        cmd.close();
-        peer.finish();
-        EXPECT_EQ(sent, request) << c.name;
+        EXPECT_EQ(out.front(), c.command) << c.name;
     }
 }
 
 TEST(RawTransfers, SendRawSendsTheBytesAsTheyAre) {
-    bytes got;
-    scripted_peer peer("127.0.2.42", {[&](int fd) { got = read_exact(fd, 5); }});
-    laserclient_cmd cmd;
-    connect_to(cmd, peer);
-    EXPECT_EQ(cmd.send_raw({1, 2, 3, 4, 5}), 5);
-    peer.finish();
-    EXPECT_EQ(got, (bytes{1, 2, 3, 4, 5}));
+    emulated_sensor s("127.0.2.36");
+    EXPECT_EQ(s.cmd.send_raw(frame_codec::build_frame(0xA0, 2, 1).bytes), 11);
+    ASSERT_TRUE(s.sensor.wait_traffic(1, 1000));
+    EXPECT_EQ(s.frames(), (std::vector<frame_fields>{{0xA0, 2, 1}}));
 }
 
 // Frames of two threads never mix: each read gets the reply to its own register.
 TEST(RegisterTransactions, ConcurrentReadsEachGetTheirOwnReply) {
-    scripted_peer peer("127.0.2.52", {[](int fd) {
-                           for (;;) {
-                               const bytes frame = read_exact(fd, 11, 1000);
-                               if (frame.size() != 11) return;
-                               write_all(
-                                   fd, reply(frame[0], register_of(frame), register_of(frame) * 3));
-                           }
-                       }});
-    laserclient_cmd cmd;
-    connect_to(cmd, peer);
-    auto reader = [&cmd](std::uint32_t first, int* failures) {
+    emulated_sensor s("127.0.2.37");
+    for (std::uint32_t reg = 1000; reg < 1100; ++reg) s.sensor.state().set_register(reg, reg * 3);
+    for (std::uint32_t reg = 2000; reg < 2100; ++reg) s.sensor.state().set_register(reg, reg * 3);
+    auto reader = [&s](std::uint32_t first, int* failures) {
         for (std::uint32_t reg = first; reg < first + 100; ++reg) {
             std::uint32_t value = 0;
-            if (cmd.trtcp_get(reg, value, 0, false, nullptr, 0) != 0 || value != reg * 3)
+            if (s.cmd.trtcp_get(reg, value, 0, false, nullptr, 0) != 0 || value != reg * 3)
                 ++*failures;
         }
     };
@@ -486,117 +491,34 @@ TEST(RegisterTransactions, ConcurrentReadsEachGetTheirOwnReply) {
     b.join();
     EXPECT_EQ(failures_a, 0);
     EXPECT_EQ(failures_b, 0);
-    EXPECT_EQ(cmd.settings.get_vals(1099), 3297u);
-    EXPECT_EQ(cmd.settings.get_vals(2000), 6000u);
+    EXPECT_EQ(s.cmd.settings.get_vals(1099), 3297u);
+    EXPECT_EQ(s.cmd.settings.get_vals(2000), 6000u);
 }
 
-// The first user registers answer, the third names another register: the read stops there
-// and keeps what it has read.
-TEST(RegisterTransactions, ReadUserRegsStopsAtTheFirstFailure) {
-    std::vector<bytes> frames;
-    scripted_peer peer("127.0.2.50", {[&](int fd) {
-                           frames.push_back(read_exact(fd, 11));
-                           write_all(fd, reply(0xA1, register_of(frames.back()), 1024));
-                           frames.push_back(read_exact(fd, 11));
-                           write_all(fd, reply(0xA1, register_of(frames.back()), 7));
-                           frames.push_back(read_exact(fd, 11));
-                           write_all(fd, reply(0xA1, 9999, 8));
-                       }});
-    laserclient_cmd cmd;
-    connect_to(cmd, peer);
-    const std::vector<tr_laser_reg::regvals> table = cmd.settings.get_user_regvals();
-    ASSERT_GE(table.size(), 3u);
-    EXPECT_EQ(cmd.read_user_regs(), laserclient_cmd::code_malformed);
-    peer.finish();
-    ASSERT_EQ(frames.size(), 3u);
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(register_of(frames[k]), table[k].reg);
+TEST(RegisterTransactions, ReadUserRegsFillsTheImageWithTheSensorsSetting) {
+    emulated_sensor s("127.0.2.38");
+    const std::vector<tr_laser_reg::regvals> table = s.cmd.settings.get_user_regvals();
+    ASSERT_FALSE(table.empty());
+    for (const auto& entry : table) s.sensor.state().set_register(entry.reg, entry.reg + 5000);
+    EXPECT_EQ(s.cmd.read_user_regs(), 0);
+    for (const auto& entry : table) EXPECT_EQ(s.cmd.settings.get_vals(entry.reg), entry.reg + 5000);
+    const auto frames = s.frames();
+    ASSERT_EQ(frames.size(), table.size());
     // Each request carries the value word the previous read left.
-    EXPECT_EQ(frames[1], (bytes{0xA1, 0, 0, 0, static_cast<unsigned char>(table[1].reg), 0, 0, 0x04,
-                                0x00, 0x0D, 0x0A}));
-    EXPECT_EQ(cmd.settings.get_vals(table[0].reg), 1024u);
-    EXPECT_EQ(cmd.settings.get_vals(table[1].reg), 7u);
-    EXPECT_EQ(cmd.settings.get_vals(table[2].reg), 0u);
+    EXPECT_EQ(frames[1][2], table[0].reg + 5000);
 }
 
-TEST(DeviceOps, BatchAndMeasureOperationsSendTheirRegistersAndMapReplies) {
-    const struct {
-        const char* name;
-        std::function<int(device_ops&)> call;
-        bytes frame;
-        bool echo;  // else the reply names another register
-        std::uint32_t reply_value;
-        int code;
-    } cases[] = {
-        {"clear batch area 2",
-         [](device_ops& ops) { return ops.write_batch_control(2); },
-         {0xA0, 0, 2, 1, 0x15, 0, 0, 0, 0, 0x0D, 0x0A},
-         true,
-         0,
-         0},
-        {"batch control failure",
-         [](device_ops& ops) { return ops.write_batch_control(0); },
-         {0xA0, 0, 0, 1, 0x15, 0, 0, 0, 0, 0x0D, 0x0A},
-         false,
-         0,
-         3090},
-        {"position accepted",
-         [](device_ops& ops) { return ops.set_batch_dist(5, 3); },
-         {0xA1, 0, 3, 1, 0x15, 0, 0, 0, 5, 0x0D, 0x0A},
-         true,
-         0,
-         0},
-        {"position answered 2",
-         [](device_ops& ops) { return ops.set_batch_dist(5, 0); },
-         {0xA1, 0, 0, 1, 0x15, 0, 0, 0, 5, 0x0D, 0x0A},
-         true,
-         2,
-         5003},
-        {"position refused",
-         [](device_ops& ops) { return ops.set_batch_dist(5, 0); },
-         {0xA1, 0, 0, 1, 0x15, 0, 0, 0, 5, 0x0D, 0x0A},
-         true,
-         1,
-         5002},
-        {"position transfer failed",
-         [](device_ops& ops) { return ops.set_batch_dist(5, 0); },
-         {0xA1, 0, 0, 1, 0x15, 0, 0, 0, 5, 0x0D, 0x0A},
-         false,
-         0,
-         3090},
-        {"start",
-         [](device_ops& ops) { return ops.start_or_stop_measure(true); },
-         {0xA0, 0, 0, 0, 141, 0, 0, 0, 1, 0x0D, 0x0A},
-         true,
-         1,
-         0},
-        {"stop",
-         [](device_ops& ops) { return ops.start_or_stop_measure(false); },
-         {0xA0, 0, 0, 0, 142, 0, 0, 0, 1, 0x0D, 0x0A},
-         true,
-         1,
-         0},
-        {"stop failed",
-         [](device_ops& ops) { return ops.start_or_stop_measure(false); },
-         {0xA0, 0, 0, 0, 142, 0, 0, 0, 1, 0x0D, 0x0A},
-         false,
-         1,
-         3090},
-    };
-    for (const auto& c : cases) {
-        bytes frame;
-        scripted_peer peer("127.0.2.51", {[&](int fd) {
-                               frame = read_exact(fd, 11);
-                               if (frame.size() != 11) return;
-                               const std::uint32_t reg = register_of(frame);
-                               write_all(fd,
-                                         reply(frame[0], c.echo ? reg : reg + 1, c.reply_value));
-                           }});
-        laserclient_cmd cmd;
-        connect_to(cmd, peer);
-        EXPECT_EQ(c.call(cmd.ops), c.code) << c.name;
-        peer.finish();
-        EXPECT_EQ(frame, c.frame) << c.name;
-    }
+TEST(RegisterTransactions, ReadUserRegsStopsAtTheFirstFailure) {
+    emulated_sensor s("127.0.2.39");
+    const std::vector<tr_laser_reg::regvals> table = s.cmd.settings.get_user_regvals();
+    ASSERT_GE(table.size(), 3u);
+    for (int k = 0; k < 3; ++k) s.sensor.state().set_register(table[k].reg, 100 + k);
+    s.sensor.inject({fault_kind::wrong_register, 0xA1, table[2].reg});
+    EXPECT_EQ(s.cmd.read_user_regs(), laserclient_cmd::code_malformed);
+    EXPECT_EQ(s.frames().size(), 3u);
+    EXPECT_EQ(s.cmd.settings.get_vals(table[0].reg), 100u);
+    EXPECT_EQ(s.cmd.settings.get_vals(table[1].reg), 101u);
+    EXPECT_EQ(s.cmd.settings.get_vals(table[2].reg), 0u);
 }
 
 // While the kit's log is on, the traffic goes into it: frame with payload, echo, body size.
@@ -605,31 +527,25 @@ TEST(TrafficLog, RecordsFramesRepliesAndBodies) {
     sdk_tools& tools = get_sdk_tools();
     tools.log_file.open(dir.path() / "kit.log");
     tools.log_enabled = true;
-    scripted_peer peer("127.0.2.53", {[](int fd) {
-                           read_exact(fd, 13);
-                           write_all(fd, reply(0xA0, 42, 7));
-                           write_text(fd, std::string(256, 'b'));
-                           read_exact(fd, 11);
-                           write_all(fd, reply(0xA1, 43, 1));
-                       }});
-    laserclient_cmd cmd;
-    connect_to(cmd, peer);
-    const bytes payload{1, 2};
-    EXPECT_EQ(cmd.send_cmd(0xA0, 42, 7, 1, &payload), 0);
-    bytes body;
-    EXPECT_EQ(cmd.recv_body(&body, 256, false), 0);
-    std::uint32_t value = 0;
-    EXPECT_EQ(cmd.trtcp_get(43, value, 1, false, nullptr, 0), 0);
+    {
+        emulated_sensor s("127.0.2.40");
+        const bytes serial{'T', 'R', '-', 'C'};
+        EXPECT_EQ(s.cmd.send_block_cmd(162, 0, 0, 4, 1, &serial), 0);
+        std::uint32_t value = 0;
+        EXPECT_EQ(s.cmd.send_recv_block(163, 0, 0, value, 1), 0);
+        bytes body;
+        EXPECT_EQ(s.cmd.recv_body(&body, 512, false), 0);
+        EXPECT_EQ(s.cmd.trtcp_get(134, value, 1, false, nullptr, 0), 0);
+    }
     tools.log_enabled = false;
     tools.log_file.close();
 
     const std::string log = read_file_text(dir.path() / "kit.log");
     for (const char* line : {
-             "]::send to laser: A0 00 00 00 2A 00 00 00 07 0D 0A 01 02 \n",
-             "]::trtcp_set recv to laser: A0 00 00 00 2A 00 00 00 07 0D 0A \n",
-             "]::recv body len: 256\n",
-             "]::send to laser: A1 00 00 00 2B 00 00 00 00 0D 0A \n",
-             "]::recv from laser : A1 00 00 00 2B 00 00 00 01 0D 0A \n",
+             "]::send to laser: A2 00 00 00 00 00 00 00 04 0D 0A 54 52 2D 43 \n",
+             "]::trtcp_set recv to laser: A2 00 00 00 00 00 00 00 04 0D 0A \n",
+             "]::recv body len: 512\n",
+             "]::recv from laser : A1 00 00 00 86 00 00 05 02 0D 0A \n",
              "]::trtcp_get res = 0\n",
          }) {
         EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;

@@ -1,5 +1,5 @@
-// A loopback peer that plays a scripted sensor for byte-exact cases the emulator has no
-// switch for (oversized blocks, endless data). Every wait is bounded.
+// A loopback peer that plays a scripted sensor, for the few cases that need chunks or
+// floods the emulator never sends. Every wait is bounded.
 #pragma once
 
 #include <arpa/inet.h>
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -54,21 +55,19 @@ inline void write_text(int fd, const std::string& text) {
 
 inline void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Listens on one loopback address; each accepted connection runs the next script in turn.
+// Listens on one loopback address with a free port and runs the script on the first
+// connection; gives up accepting after 10 s.
 class scripted_peer {
   public:
     using script = std::function<void(int fd)>;
 
-    scripted_peer(const char* address, std::vector<script> scripts)
-        : address_(address), scripts_(std::move(scripts)) {
+    scripted_peer(const char* address, script run) : address_(address), run_(std::move(run)) {
         listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         sockaddr_in where{};
         where.sin_family = AF_INET;
         inet_pton(AF_INET, address, &where.sin_addr);
         EXPECT_EQ(::bind(listen_fd_, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
-        EXPECT_EQ(::listen(listen_fd_, 4), 0);
+        EXPECT_EQ(::listen(listen_fd_, 1), 0);
         socklen_t length = sizeof where;
         getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&where), &length);
         port_ = ntohs(where.sin_port);
@@ -76,14 +75,11 @@ class scripted_peer {
     }
     ~scripted_peer() {
         stop_ = true;
-        finish();
+        worker_.join();
         ::close(listen_fd_);
     }
-
-    // Waits until the scripts have run; bounded, like every script.
-    void finish() {
-        if (worker_.joinable()) worker_.join();
-    }
+    scripted_peer(const scripted_peer&) = delete;
+    scripted_peer& operator=(const scripted_peer&) = delete;
 
     const char* address() const { return address_; }
     int port() const { return port_; }
@@ -91,19 +87,19 @@ class scripted_peer {
   private:
     void serve() {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (std::size_t next = 0;
-             next < scripts_.size() && !stop_ && std::chrono::steady_clock::now() < give_up;) {
+        while (!stop_ && std::chrono::steady_clock::now() < give_up) {
             pollfd waiting{listen_fd_, POLLIN, 0};
             if (::poll(&waiting, 1, 20) != 1) continue;
             const int fd = ::accept(listen_fd_, nullptr, nullptr);
             if (fd < 0) continue;
-            scripts_[next++](fd);
+            run_(fd);
             ::close(fd);
+            return;
         }
     }
 
     const char* address_;
-    std::vector<script> scripts_;
+    script run_;
     int listen_fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
