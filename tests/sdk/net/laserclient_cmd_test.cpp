@@ -33,6 +33,8 @@ using frame_fields = std::vector<std::uint32_t>;
 const std::string profile_end = "MESSTP,OK,end\r\n";
 constexpr std::size_t profile_block_size = 9254;      // token, peaks, info, terminator
 constexpr std::size_t largest_profile_block = 11302;  // with intensity
+// Bounds a block that is due to arrive; the emulator may take its time building one.
+constexpr int block_wait_ms = 3000;
 
 bool ends_with(const bytes& data, const std::string& tail) {
     return data.size() >= tail.size() &&
@@ -220,7 +222,7 @@ TEST(BodyEndTest, EndlessBodyWithoutTerminatorIsCappedAndFlushed) {
     scripted_peer peer("127.0.2.14", [&](int fd) {
         write_text(fd, std::string(200, 'x'));
         pause_ms(30);
-        for (int i = 0; i < 40; ++i) write_text(fd, std::string(1000, 'x'));
+        write_text(fd, std::string(40000, 'x'));  // one send: all of it is pending at once
         const bytes frame = read_exact(fd, 11);
         if (frame.size() == 11) write_all(fd, frame_codec::build_frame(0xA1, 9, 6).bytes);
     });
@@ -260,7 +262,7 @@ TEST(TerminatedChunks, TerminatorCountsAtTheEndOnceTheMinimumIsIn) {
         laserclient_cmd cmd;
         connect_to(cmd, peer);
         bytes block;
-        EXPECT_EQ(cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, c.min_length,
+        EXPECT_EQ(cmd.recv_until(&block, profile_end.c_str(), 15, block_wait_ms, c.min_length,
                                  largest_profile_block),
                   0)
             << c.name;
@@ -274,7 +276,7 @@ TEST(TerminatedReceive, ProfileBlocksEndAtTheirTerminatorWithinTheLargestSize) {
         s.sensor.state().set_register(233, intensity);
         request_data_block(s.cmd);
         bytes block{1};
-        EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0,
+        EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, block_wait_ms, 0,
                                    largest_profile_block),
                   0);
         EXPECT_EQ(block.size(), intensity ? largest_profile_block : profile_block_size);
@@ -294,7 +296,7 @@ TEST(TerminatedReceive, MultipleExposureBlockArrivesWhole) {
     const std::size_t frame_length = rows * 2048 + 9216;
     request_data_block(s.cmd);
     bytes block;
-    EXPECT_EQ(s.cmd.recv_until_bytes(&block, {',', 'e', 'n', 'd', '\r', '\n'}, short_timeout_ms,
+    EXPECT_EQ(s.cmd.recv_until_bytes(&block, {',', 'e', 'n', 'd', '\r', '\n'}, block_wait_ms,
                                      static_cast<int>(exposures * frame_length), 4 << 20),
               0);
     EXPECT_GE(block.size(), exposures * frame_length);
@@ -317,7 +319,7 @@ TEST(TerminatedReceive, MissingTerminatorReconnectsAfterTheTimeOut) {
         request_data_block(s.cmd);
         // The request above is served already; fault the next one.
         bytes block;
-        ASSERT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0,
+        ASSERT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, block_wait_ms, 0,
                                    largest_profile_block),
                   0);
         s.sensor.inject({c.kind, 0xA1, 319u});
@@ -343,9 +345,9 @@ TEST(TerminatedReceive, BlockBeyondItsLargestSizeFailsAndIsFlushed) {
     s.sensor.state().set_register(296, 1);
     request_data_block(s.cmd);
     bytes block;
-    EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0,
-                               largest_profile_block),
-              laserclient_cmd::code_malformed);
+    EXPECT_EQ(
+        s.cmd.recv_until(&block, profile_end.c_str(), 15, block_wait_ms, 0, largest_profile_block),
+        laserclient_cmd::code_malformed);
     EXPECT_LE(block.size(), largest_profile_block + laserclient_cmd::rx_buf_size);
     std::uint32_t value = 0;
     EXPECT_EQ(s.cmd.send_recv(0xA1, 11, value, 1), 0);
