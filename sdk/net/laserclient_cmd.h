@@ -65,6 +65,8 @@ class laserclient_cmd {
     int read_user_regs();
 
     // Receives that run under the caller's trans_mutex.
+    // A body of `length` bytes; with the end test a chunk ending in ",end\r\n" also ends a
+    // body that has run past its length, by at most one chunk (beyond: code_malformed).
     int recv_body(byte_vector* out, int length, bool end_test);
     // Receives until the data ends with the terminator; more than max_length bytes fail
     // with code_malformed after the input is flushed.
@@ -73,11 +75,13 @@ class laserclient_cmd {
     int recv_until_bytes(byte_vector* out, byte_vector terminator, int wait_ms, int min_length,
                          std::size_t max_length);
     int send_raw(byte_vector bytes);
+    // Sends prepared bytes and reads the reply and, when wanted or announced, its body.
     int transfer_raw(const char* bytes, int count, byte_vector* out, bool body_wanted,
                      int body_size, int delay_ms);
 
     int id = 0;
-    int timeout_ms = 5000;
+    int timeout_ms = 5000;  // socket time-outs and every wait of this connection
+    // Read by the registry's lookup while another thread may close the connection.
     std::atomic<platform::socket_handle> sock{platform::no_socket};
     batch_record batch_result;
     std::string ip = "192.168.0.10";
@@ -88,10 +92,11 @@ class laserclient_cmd {
     device_ops ops;
     trq5_settings settings;
     tr_laser_reg::laser_model model{};
+    // Bounds of the percentage scale that the setting translation maps onto.
     double scale_min = 1.0;
     double scale_max = 3.3;
-    int io_frame = -1;
-    int warning = 0;
+    int io_frame = -1;  // last IO-triggered frame count seen; -1 before the first read
+    int warning = 0;    // pending warning of a batch read, taken by the kit's caller
     bool measuring = false;
 
   private:
