@@ -89,9 +89,9 @@ TEST(BatchBlock, FindsEachProfilesPeaksIntensityAndInformation) {
 
             frame_info info;
             decode_frame_info(info, block->info_block(i), info_block_size);
-            EXPECT_EQ(info.word0, profiles[i].word0);
-            EXPECT_EQ(info.encoder, profiles[i].encoder);
-            EXPECT_EQ(info.timestamp, profiles[i].timestamp);
+            EXPECT_EQ(+info.word0, profiles[i].word0);
+            EXPECT_EQ(+info.encoder, profiles[i].encoder);
+            EXPECT_EQ(+info.timestamp, profiles[i].timestamp);
         }
     }
 }

@@ -27,6 +27,7 @@ batch_wire::header_fields distinct_fields() {
     return h;
 }
 
+// The record is packed: its fields are compared by value (unary +), never bound by reference.
 TEST(BatchHeader, DecodesEveryFieldMostSignificantByteFirst) {
     const auto body = batch_wire::header(distinct_fields());
     ASSERT_EQ(body.size(), 29u);
@@ -34,19 +35,19 @@ TEST(BatchHeader, DecodesEveryFieldMostSignificantByteFirst) {
     batch_header h;
     decode_batch_header(h, body.data(), static_cast<int>(body.size()));
 
-    EXPECT_EQ(h.current_batch_no, 0x01020304u);
-    EXPECT_EQ(h.current_batch_profiles, 0x0506);
-    EXPECT_EQ(h.oldest_batch_no, 0x0708090Au);
-    EXPECT_EQ(h.oldest_batch_profiles, 0x0B0C);
-    EXPECT_EQ(h.batch_no, 0x0D0E0F10u);
-    EXPECT_EQ(h.batch_profiles, 0x1112);
-    EXPECT_EQ(h.top_profile_no, 0x1314);
-    EXPECT_EQ(h.profile_count, 0x1516);
-    EXPECT_EQ(h.reserved, 0x17);
-    EXPECT_EQ(h.committed, 0x18);
-    EXPECT_EQ(h.has_intensity, 0x19);
-    EXPECT_EQ(h.point_count, 0x1A1B);
-    EXPECT_EQ(h.warning_count, 0x1C1D);
+    EXPECT_EQ(+h.current_batch_no, 0x01020304u);
+    EXPECT_EQ(+h.current_batch_profiles, 0x0506);
+    EXPECT_EQ(+h.oldest_batch_no, 0x0708090Au);
+    EXPECT_EQ(+h.oldest_batch_profiles, 0x0B0C);
+    EXPECT_EQ(+h.batch_no, 0x0D0E0F10u);
+    EXPECT_EQ(+h.batch_profiles, 0x1112);
+    EXPECT_EQ(+h.top_profile_no, 0x1314);
+    EXPECT_EQ(+h.profile_count, 0x1516);
+    EXPECT_EQ(+h.reserved, 0x17);
+    EXPECT_EQ(+h.committed, 0x18);
+    EXPECT_EQ(+h.has_intensity, 0x19);
+    EXPECT_EQ(+h.point_count, 0x1A1B);
+    EXPECT_EQ(+h.warning_count, 0x1C1D);
 }
 
 TEST(BatchHeader, ReadsTheNewestBatchFromTheFirstSixBytes) {
@@ -57,8 +58,8 @@ TEST(BatchHeader, ReadsTheNewestBatchFromTheFirstSixBytes) {
     batch_header h;
     decode_batch_header(h, body.data(), 29);
 
-    EXPECT_EQ(h.current_batch_no, 7u);
-    EXPECT_EQ(h.current_batch_profiles, 100);
+    EXPECT_EQ(+h.current_batch_no, 7u);
+    EXPECT_EQ(+h.current_batch_profiles, 100);
 }
 
 // The decoder must never read past a short body, and a body longer than the kit accepts
@@ -82,7 +83,7 @@ TEST(BatchHeader, DecodesOnlyBodiesOfAcceptedLength) {
         h.batch_no = 99;
         decode_batch_header(h, body.data(), c.length);
 
-        EXPECT_EQ(h.batch_no, c.decoded ? 0x0D0E0F10u : 99u);
+        EXPECT_EQ(+h.batch_no, c.decoded ? 0x0D0E0F10u : 99u);
         EXPECT_EQ(is_batch_header_length(static_cast<std::uint32_t>(c.length)), c.decoded);
     }
 }
@@ -91,7 +92,7 @@ TEST(BatchHeader, IgnoresAMissingBody) {
     batch_header h;
     h.profile_count = 5;
     decode_batch_header(h, nullptr, 29);
-    EXPECT_EQ(h.profile_count, 5);
+    EXPECT_EQ(+h.profile_count, 5);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ TEST(BatchData, HeaderWithoutProfilesReadsNoBlock) {
     std::vector<unsigned char> body;
     batch_header header;
     EXPECT_EQ(device.cmd.recv_batch_data(body, header), 5002);
-    EXPECT_EQ(header.batch_no, number);
-    EXPECT_EQ(header.profile_count, 0);
+    EXPECT_EQ(+header.batch_no, number);
+    EXPECT_EQ(+header.profile_count, 0);
     EXPECT_EQ(body.size(), static_cast<std::size_t>(batch_header_size));
 }
 
@@ -61,7 +61,7 @@ TEST(BatchData, PassesOnAFailedHeaderRequest) {
     batch_header header;
     header.batch_no = 55;
     EXPECT_EQ(device.cmd.recv_batch_data(body, header), 4100);
-    EXPECT_EQ(header.batch_no, 55u);
+    EXPECT_EQ(+header.batch_no, 55u);
 }
 
 TEST(BatchData, BlockWithoutTerminatorTimesOut) {
@@ -73,7 +73,7 @@ TEST(BatchData, BlockWithoutTerminatorTimesOut) {
     std::vector<unsigned char> body;
     batch_header header;
     EXPECT_EQ(device.cmd.recv_batch_data(body, header), 4100);
-    EXPECT_EQ(header.profile_count, 2);
+    EXPECT_EQ(+header.profile_count, 2);
 }
 
 // Blocks of two profiles; the batch is finished while the receive polls past its end, so

@@ -18,6 +18,7 @@ batch_wire::bytes info_block_of(std::uint32_t word0, std::uint32_t word1, std::u
     return block;
 }
 
+// The record is packed: its fields are compared by value (unary +), never bound by reference.
 TEST(FrameInfo, DecodesLittleEndianWordsAndTheTimeStampHighHalfFirst) {
     const auto block = info_block_of(0x04030201, 0x08070605, 0x0C0B0A09, 0);
     auto wire = block;
@@ -27,17 +28,17 @@ TEST(FrameInfo, DecodesLittleEndianWordsAndTheTimeStampHighHalfFirst) {
     frame_info info;
     decode_frame_info(info, wire.data(), static_cast<int>(wire.size()));
 
-    EXPECT_EQ(info.word0, 0x04030201u);
-    EXPECT_EQ(info.word1, 0x08070605u);
-    EXPECT_EQ(info.encoder, 0x0C0B0A09u);
-    EXPECT_EQ(info.timestamp, 0x0000000100000002ull);
+    EXPECT_EQ(+info.word0, 0x04030201u);
+    EXPECT_EQ(+info.word1, 0x08070605u);
+    EXPECT_EQ(+info.encoder, 0x0C0B0A09u);
+    EXPECT_EQ(+info.timestamp, 0x0000000100000002ull);
 }
 
 TEST(FrameInfo, KeepsBothHalvesOfALargeTimeStamp) {
     const auto block = info_block_of(1, 2, 3, 0xFEDCBA9876543210ull);
     frame_info info;
     decode_frame_info(info, block.data(), static_cast<int>(block.size()));
-    EXPECT_EQ(info.timestamp, 0xFEDCBA9876543210ull);
+    EXPECT_EQ(+info.timestamp, 0xFEDCBA9876543210ull);
 }
 
 TEST(FrameInfo, DecodesOnlyAWholeInformationBlock) {
@@ -48,13 +49,13 @@ TEST(FrameInfo, DecodesOnlyAWholeInformationBlock) {
         frame_info info;
         info.word0 = 7;
         decode_frame_info(info, block.data(), length);
-        EXPECT_EQ(info.word0, 7u);
+        EXPECT_EQ(+info.word0, 7u);
     }
     frame_info info;
     decode_frame_info(info, nullptr, 1024);
-    EXPECT_EQ(info.word0, 0u);
+    EXPECT_EQ(+info.word0, 0u);
     decode_frame_info(info, block.data(), 1024);
-    EXPECT_EQ(info.word0, 42u);
+    EXPECT_EQ(+info.word0, 42u);
 }
 
 }  // namespace
