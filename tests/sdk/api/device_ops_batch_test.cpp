@@ -214,7 +214,8 @@ TEST(DeviceOpsReadBatch, LeavesWarning6001AboveTheThreshold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.profiles) + " profiles, " + std::to_string(c.warnings));
         emulated_device device("127.0.5.7");
-        ASSERT_TRUE(device.open());
+        // The sensor prepares a 600-profile block for a while under a sanitizer.
+        ASSERT_TRUE(device.open(5000));
         device.sensor.state().add_batch({0, c.profiles, true, false, c.warnings});
 
         EXPECT_EQ(read_batch(device).code, 0);
