@@ -70,8 +70,9 @@ int convertBlob(Reader& reader, const std::string& path, pcl::PointCloud<Point>&
     return 0;
 }
 
-// The installed PCL crashes on a PCD file whose header declares no fields (any text file
-// named .pcd), so the header is checked before the points are read.
+// The installed PCL sizes its buffer from one part of a PCD header and parses the body by
+// another: a header without fields (any text file named .pcd) or with repeated or damaged
+// lines makes it write past that buffer. The header is checked before the body is read.
 template <typename Point>
 int readPoints(pcl::PCDReader& reader, const std::string& path, pcl::PointCloud<Point>& points) {
     pcl::PCLPointCloud2 header;
@@ -81,7 +82,7 @@ int readPoints(pcl::PCDReader& reader, const std::string& path, pcl::PointCloud<
     int dataType = 0;
     unsigned int dataStart = 0;
     if (reader.readHeader(path, header, origin, orientation, version, dataType, dataStart, 0) < 0 ||
-        header.fields.empty())
+        !blobIsConsistent(header))
         return -1;
     return convertBlob(reader, path, points);
 }
