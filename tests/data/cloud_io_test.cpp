@@ -359,7 +359,8 @@ TEST(ReadCloudChecks, RefusesFilesWhoseDataIsShorterThanTheirHeader) {
     };
     temp_dir dir;
     for (const auto& c : cases) {
-        const std::filesystem::path copy = dir.path() / (std::string("cloud") + c.extension);
+        const std::filesystem::path copy =
+            dir.path() / (std::filesystem::path(c.file).filename().string() + c.extension);
         std::filesystem::copy_file(regressions / c.file, copy);
         kvCloud back;
         EXPECT_EQ(read(copy.string(), c.type, back, 1, 1, 6, 4, 0, 1), -1) << c.file;
