@@ -1,4 +1,4 @@
-// The kit's process-wide tools: its optional log, hex dumps, version and paths.
+// The kit's process-wide tools: its optional log, hex dumps, version, paths and profile steps.
 #pragma once
 
 #include <atomic>
@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "sdk/algo/profile_geometry.h"
 #include "sdk/algo/profile_smoothing.h"
+#include "sdk/net/frame_codec.h"
 
-class sdk_tools : public profile_smoothing {
+// The profile steps and the frame codec are stateless; the tools object carries them so every
+// part of the kit reaches them through get_sdk_tools().
+class sdk_tools : public profile_geometry, public profile_smoothing, public frame_codec {
 public:
     using log_sink = void (*)(std::string line);
 

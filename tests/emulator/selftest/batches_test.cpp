@@ -1,0 +1,136 @@
+// Batch memory over the wire: the 29-byte header, the batch block, positioning and control.
+#include "raw_client.h"
+
+namespace selftest {
+namespace {
+
+using emulator_batches = sensor_test;
+
+struct batch_read {
+    std::uint32_t announced = 0;
+    bytes header;
+    bytes block;
+};
+
+batch_read read_batch(raw_client& client) {
+    batch_read got;
+    client.send_frame(161, 278, 0);
+    const bytes reply = client.receive(11);
+    if (reply.size() != 11) return got;
+    got.announced = emulator::get_u32_be(&reply[5]);
+    got.header = client.receive(got.announced);
+    const bool has_block = got.header.size() == 29 && (got.header[20] | got.header[21]) != 0;
+    if (has_block) got.block = client.receive_until("MESSTP,OK,end\r\n");
+    return got;
+}
+
+std::uint16_t be16(const bytes& data, std::size_t at) {
+    return static_cast<std::uint16_t>(data[at] << 8 | data[at + 1]);
+}
+
+TEST_F(emulator_batches, HeaderBytesAreBigEndianAndTheBlockHasExactLength) {
+    sensor.state().add_batch({7, 100, true, false, 0});
+    sensor.state().add_batch({8, 3, true, true, 121});
+    auto client = connect();
+    EXPECT_EQ(exchange(*client, 161, 277, 8).size(), 11u);  // position at batch 8
+    const batch_read got = read_batch(*client);
+    EXPECT_EQ(got.announced, 29u);
+    const bytes expected_header = {0,    0,    0, 8,  0, 3,    // newest batch and its profiles
+                                   0,    0,    0, 7,  0, 100,  // oldest
+                                   0,    0,    0, 8,  0, 3,    // this batch
+                                   0,    0,    0, 3,           // top profile, profiles in block
+                                   0,    1,    1,              // reserved, committed, intensity
+                                   0x10, 0x00, 0, 121};        // point count, warning count
+    EXPECT_EQ(got.header, expected_header);
+    ASSERT_EQ(got.block.size(), 3u * 11280 + 30);
+
+    const std::size_t second = 15 + 11280;
+    const auto peaks = sensor.state().raw_peaks();
+    EXPECT_EQ(emulator::get_u32_le(&got.block[second + 8 + 4 * 9]), peaks[9]);
+    const std::size_t info = second + 8 + 8192 + 2048;  // intensity before the info block
+    EXPECT_EQ(emulator::get_u32_le(&got.block[info]), 2u) << "word0: profile number";
+    EXPECT_EQ(emulator::get_u32_le(&got.block[info + 12]), 8u) << "time stamp high half first";
+    EXPECT_EQ(emulator::get_u32_le(&got.block[info + 16]), 1u) << "then its low half";
+}
+
+TEST_F(emulator_batches, PositioningRepliesAcceptAtEndOrRefuse) {
+    sensor.state().add_batch({5, 4, false, false, 0});
+    struct case_t {
+        std::uint32_t batch;
+        std::uint16_t profile;
+        std::uint32_t reply;
+    };
+    const case_t table[] = {{5, 0, 0}, {5, 3, 0}, {5, 4, 2}, {6, 0, 1}, {0, 0, 1}};
+    auto client = connect();
+    for (const case_t& c : table) {
+        const std::uint32_t field = std::uint32_t{c.profile} << 16 | 277;
+        const bytes reply = exchange(*client, 161, field, c.batch);
+        EXPECT_EQ(reply_register(reply), field);
+        EXPECT_EQ(reply_value(reply), c.reply) << c.batch << "/" << c.profile;
+    }
+    exchange(*client, 161, 2u << 16 | 277, 5);
+    const batch_read got = read_batch(*client);
+    EXPECT_EQ(be16(got.header, 18), 2) << "top profile";
+    EXPECT_EQ(be16(got.header, 20), 2) << "profiles left";
+    EXPECT_EQ(got.header[23], 0) << "not committed";
+}
+
+TEST_F(emulator_batches, BlocksFollowTheLimitThenReportTheFinishedBatch) {
+    sensor.state().add_batch({1, 5, true, false, 0});
+    sensor.state().set_batch_block_limit(2);
+    auto client = connect();
+    exchange(*client, 160, 277, 0);  // read from the start
+    std::vector<int> counts;
+    for (int i = 0; i < 4; ++i) {
+        const batch_read got = read_batch(*client);
+        counts.push_back(be16(got.header, 20));
+        EXPECT_EQ(got.block.size(), counts.back() ? counts.back() * 9232u + 30 : 0u);
+        EXPECT_EQ(got.header[23], 1);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{2, 2, 1, 0}));
+    EXPECT_TRUE(client->silent_for(50)) << "no block after an empty header";
+}
+
+TEST_F(emulator_batches, NumbersKeepRisingAndMoveTheFrameCounter) {
+    sensor.state().set_batch_capacity(1);
+    sensor.state().add_batch({});
+    auto client = connect();
+    exchange(*client, 160, 2u << 16 | 277, 0);  // clear the memory
+    sensor.state().add_batch({});
+    EXPECT_EQ(reply_value(exchange(*client, 161, 294, 0)), 2u);
+    sensor.state().add_batch({});  // drops batch 2
+    exchange(*client, 160, 277, 0);
+    client->send_frame(161, 278, 0);
+    client->receive(11);
+    const bytes header = client->receive(29);
+    ASSERT_EQ(header.size(), 29u);
+    EXPECT_EQ(emulator::get_u32_be(&header[6]), 3u) << "oldest kept";
+    EXPECT_EQ(emulator::get_u32_be(&header[12]), 3u) << "read from the start";
+}
+
+TEST_F(emulator_batches, ClearingTheMemoryLeavesAnEmptyHeader) {
+    sensor.state().add_batch({3, 10, true, false, 0});
+    auto client = connect();
+    exchange(*client, 160, 2u << 16 | 277, 0);
+    const batch_read got = read_batch(*client);
+    bytes expected(29, 0);
+    expected[25] = 0x10;  // the point count stays 4096
+    EXPECT_EQ(got.header, expected);
+    EXPECT_TRUE(client->silent_for(50));
+}
+
+TEST_F(emulator_batches, HeaderLengthRegisterAnswersOtherLengthsWithoutABlock) {
+    sensor.state().add_batch({1, 2, true, false, 0});
+    auto client = connect();
+    for (std::uint32_t length : {10u, 65u}) {
+        sensor.state().set_register(278, length);
+        exchange(*client, 160, 277, 0);
+        const batch_read got = read_batch(*client);
+        EXPECT_EQ(got.announced, length);
+        EXPECT_EQ(got.header.size(), length);
+        EXPECT_TRUE(client->silent_for(50)) << length;
+    }
+}
+
+}  // namespace
+}  // namespace selftest
