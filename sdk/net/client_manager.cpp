@@ -17,25 +17,31 @@ void client_manager::clear() {
     devices.clear();
 }
 
-client_manager::device client_manager::get(int id) {
-    std::lock_guard<std::mutex> guard(mutex);
-    const auto found = devices.find(id);
-    if (found == devices.end() || found->second->cmd.sock.load() == platform::no_socket) return {};
-    return found->second;
+namespace {
+
+bool holds_socket(const mirow_tr_clients& device) {
+    return device.cmd.sock.load() != platform::no_socket;
 }
 
-client_manager::device client_manager::get_with_data(int id) {
+bool data_open(const mirow_tr_clients& device) { return device.data.is_open(); }
+
+}  // namespace
+
+client_manager::device client_manager::get(int id) { return find(id, holds_socket); }
+
+client_manager::device client_manager::get_with_data(int id) { return find(id, data_open); }
+
+client_manager::device client_manager::find(int id, bool (*usable)(const mirow_tr_clients&)) {
     std::lock_guard<std::mutex> guard(mutex);
     const auto found = devices.find(id);
-    if (found == devices.end() || !found->second->data.is_open()) return {};
+    if (found == devices.end() || !usable(*found->second)) return {};
     return found->second;
 }
 
 bool client_manager::open(int id, const char* address, int port) {
     std::lock_guard<std::mutex> guard(mutex);
     const auto found = devices.find(id);
-    if (found != devices.end() && found->second->cmd.sock.load() != platform::no_socket)
-        return false;
+    if (found != devices.end() && holds_socket(*found->second)) return false;
     auto fresh = std::make_shared<mirow_tr_clients>();
     // A failed attempt leaves its socket in the new device; releasing the device closes it.
     if (!fresh->cmd.connect(id, address, port)) return false;

@@ -33,6 +33,9 @@ class client_manager {
     void close(int id);
 
   private:
+    // The registered device under id when usable says so, else empty; takes the lock.
+    device find(int id, bool (*usable)(const mirow_tr_clients&));
+
     std::unique_ptr<wsa_holder> wsa;
     std::map<int, device> devices;
     std::mutex mutex;
