@@ -8,10 +8,9 @@
 #include <stdint.h>
 
 #include "corvane/export.h"
+#include "corvane/trq5_extend.h"
 #include "corvane/trq5_records.h"
 #include "corvane/trq5_result_codes.h"
-
-struct TRQ5_2_EXTEND; /* corvane/trq5_extend.h */
 
 #ifdef __cplusplus
 extern "C" {
@@ -134,7 +133,7 @@ TRQ5_EXPORT int TRQ5_2_StartMeasureWithCallback(int id, int no_start);
 TRQ5_EXPORT int TRQ5_2_TriggerOneBatch(int id);
 
 /* Second family: the kit-side extension of the data path. */
-TRQ5_EXPORT struct TRQ5_2_EXTEND* TRQ5_2_GET_EXTEND_CNF(int id); /* null when absent */
+TRQ5_EXPORT TRQ5_2_EXTEND* TRQ5_2_GET_EXTEND_CNF(int id); /* null when absent */
 TRQ5_EXPORT int TRQ5_2_SET_EXTEND_EN(int id, int enable);
 TRQ5_EXPORT int TRQ5_2_SET_EXTEND_X_Binning(int id, int code);
 TRQ5_EXPORT int TRQ5_2_SET_EXTEND_X_ROI(int id, int start, int end);
