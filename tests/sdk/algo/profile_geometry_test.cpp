@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "sdk/algo/saturating_cast.h"
 #include "sdk/net/sdk_tools.h"
 
 namespace {
@@ -19,6 +21,7 @@ using testing::ElementsAreArray;
 using testing::Pointwise;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 // The chain's X steps are single-precision constants.
 constexpr double step_01 = 0.10000000149011612;
 constexpr double step_0001 = 0.0010000000474974513;
@@ -554,8 +557,12 @@ struct resampled {
     std::vector<double> distance;
     std::vector<unsigned char> intensity;
     std::vector<int> flags;
+    // Bit for bit, so that NaN distances (from an infinite X) compare too.
     bool operator==(const resampled& other) const {
-        return distance == other.distance && intensity == other.intensity && flags == other.flags;
+        return distance.size() == other.distance.size() &&
+               std::memcmp(distance.data(), other.distance.data(),
+                           distance.size() * sizeof(double)) == 0 &&
+               intensity == other.intensity && flags == other.flags;
     }
 };
 
@@ -591,7 +598,7 @@ resampled plain_resample(const column_line& c, const std::vector<double>& grid, 
                 out.distance[i] = across;
                 const double level =
                     ((x1 - g) * c.intensity[j] + (g - x0) * c.intensity[j + 1]) / (x1 - x0);
-                out.intensity[i] = static_cast<unsigned char>(static_cast<float>(level));
+                out.intensity[i] = saturating_cast<unsigned char>(static_cast<float>(level), 0);
             } else {
                 out.distance[i] = steep;
             }
@@ -602,8 +609,8 @@ resampled plain_resample(const column_line& c, const std::vector<double>& grid, 
     return out;
 }
 
-// Columns with noise, steps, invalid runs, values just above the marker, flagged stretches and
-// X that now and then repeats or folds back by a few columns.
+// Columns with noise, steps, invalid runs, values just above the marker, flagged stretches, X
+// that now and then repeats or folds back by a few columns, and rarely an infinite X.
 column_line random_columns(std::mt19937& random, int n) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::uniform_int_distribution<int> level(0, 255);
@@ -615,7 +622,8 @@ column_line random_columns(std::mt19937& random, int n) {
         if (unit(random) < 0.05) distance += 400.0 * (unit(random) - 0.5);
         const double noisy = distance + 3.0 * (unit(random) - 0.5);
         const double kind = unit(random);
-        c.x.push_back(x);
+        const double far = unit(random);
+        c.x.push_back(far < 0.003 ? -inf : far < 0.006 ? inf : x);
         c.distance.push_back(kind < 0.08 ? -1.0 : kind < 0.1 ? -0.9999995 : noisy);
         c.intensity.push_back(static_cast<unsigned char>(level(random)));
         c.flags.push_back(unit(random) < 0.1 ? 1 : 0);
@@ -628,10 +636,16 @@ TEST(ResampleToGrid, MatchesThePlainSearchOnRandomColumns) {
     for (int n : {1, 2, 3, 40, 2032}) {
         for (int pitch_tenths : {10, 55, 200}) {
             const column_line c = random_columns(random, n);
-            // Reaches past both ends of the columns.
-            const auto [low, high] = std::minmax_element(c.x.begin(), c.x.end());
+            // Reaches past both ends of the finite columns.
+            double low = 0.0, high = 0.0;
+            for (double x : c.x) {
+                if (std::isfinite(x)) {
+                    low = std::min(low, x);
+                    high = std::max(high, x);
+                }
+            }
             std::vector<double> grid;
-            for (double g = *low - 50.0; g <= *high + 50.0; g += pitch_tenths / 10.0)
+            for (double g = low - 50.0; g <= high + 50.0; g += pitch_tenths / 10.0)
                 grid.push_back(g);
             std::vector<double> shuffled = grid;
             std::shuffle(shuffled.begin(), shuffled.end(), random);
