@@ -142,9 +142,12 @@ void profile_geometry::resample_to_grid(const double* source_x, const double* so
                                         double slope_limit, int mode, int invalid) {
     const double invalid_distance = invalid;
     const auto is_invalid = [&](double d) { return d - invalid_distance < invalid_tolerance; };
-    // A pair whose X folds back brackets nothing; a later pair may.
+    // A pair whose X folds back brackets nothing; a later pair may. One branch on all three
+    // tests rather than one each: the search takes it for every grid point.
     const auto brackets = [&](int j, double g) {
-        return source_x[j] <= g && g <= source_x[j + 1] && !(source_x[j] >= source_x[j + 1]);
+        const double x0 = source_x[j];
+        const double x1 = source_x[j + 1];
+        return (x0 <= g) & (g <= x1) & !(x0 >= x1);
     };
     // Between two finite columns an interpolated intensity lies within the pair's own two, so
     // it converts without the checks that an infinite X (a NaN level) needs.
