@@ -22,6 +22,12 @@ batch_queue::entry batch_queue::pop() {
     return oldest;
 }
 
+void batch_queue::clear() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    entries_.clear();
+    lost_at_tail_ = 0;
+}
+
 std::size_t batch_queue::size() const {
     std::lock_guard<std::mutex> hold(mutex_);
     return entries_.size();

@@ -27,6 +27,8 @@ class batch_queue {
     // The oldest entry, waiting while the queue is empty.
     entry pop();
 
+    // Forgets every queued message, e.g. those of an earlier connection.
+    void clear();
     std::size_t size() const;
     // Messages dropped since construction.
     std::uint64_t dropped() const;
