@@ -27,7 +27,7 @@ class batch_queue {
     // The oldest entry, waiting while the queue is empty.
     entry pop();
 
-    // Forgets every queued message, e.g. those of an earlier connection.
+    // Forgets every queued message.
     void clear();
     std::size_t size() const;
     // Messages dropped since construction.
