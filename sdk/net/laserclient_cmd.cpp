@@ -65,7 +65,9 @@ std::uint32_t block_register(std::uint32_t sub, std::uint32_t length) {
 
 }  // namespace
 
-laserclient_cmd::laserclient_cmd() : rx_buf(rx_buf_size), ops(this) {}
+laserclient_cmd::laserclient_cmd() : rx_buf(rx_buf_size), ops(this) {
+    processor.attach(&settings, &model);
+}
 
 laserclient_cmd::~laserclient_cmd() { close(); }
 

@@ -10,6 +10,7 @@
 
 #include "corvane/trq5_settings.h"
 #include "platform/socket.h"
+#include "sdk/algo/profile_processor.h"
 #include "sdk/api/device_ops.h"
 #include "sdk/net/batch_record.h"
 
@@ -91,6 +92,7 @@ class laserclient_cmd {
     std::mutex trans_mutex;
     device_ops ops;
     trq5_settings settings;
+    profile_processor processor;
     tr_laser_reg::laser_model model{};
     // Bounds of the percentage scale that the setting translation maps onto.
     double scale_min = 1.0;
