@@ -72,7 +72,8 @@ TEST(SdkToolsExeDir, IsTheDirectoryOfThisTestProgram) {
     EXPECT_TRUE(std::filesystem::is_directory(dir)) << dir;
 }
 
-const std::regex log_line_pattern(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\]::(.*)\n)");
+const std::regex log_line_pattern(
+    R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\]::(.*)\n)");
 
 TEST(SdkToolsLog, WritesNothingWhileSwitchedOff) {
     temp_dir dir;
