@@ -429,6 +429,33 @@ TEST(FactoryReset, StopsWhenStoredProgramCannotBeRead) {
     EXPECT_EQ(link.sensor.traffic().size(), 1u);
 }
 
+TEST(FactoryReset, ReportsTheFinalProgramChange) {
+    int changes = 0;
+    {
+        // Answers every step, but refuses the last program change with a wrong echo.
+        test_peer::scripted_peer peer("127.0.4.23", [&](int fd) {
+            for (;;) {
+                bytes frame = test_peer::read_exact(fd, 11, 3000);
+                if (frame.size() < 11) return;
+                bytes body;
+                if (frame[0] == 172) body.assign(256, 0);
+                if (frame[0] == 173 && frame[4] == 1) {
+                    test_peer::read_exact(fd, 1);
+                    if (++changes == 16) frame[4] = 2;
+                }
+                if (frame[0] == 173 && frame[2] == 1) frame[8] = 1;  // rewrite confirmed
+                test_peer::write_all(fd, bytes(frame.begin(), frame.begin() + 11));
+                test_peer::write_all(fd, body);
+            }
+        });
+        laserclient_cmd cmd;
+        cmd.set_timeout(short_timeout_ms);
+        ASSERT_TRUE(cmd.connect(1, peer.address(), peer.port()));
+        EXPECT_EQ(cmd.return_to_factory_setting(), 4099);
+    }
+    EXPECT_EQ(changes, 16);
+}
+
 TEST(BlockCommands, BodiesNeverMixWithConcurrentRegisterReads) {
     emulated_sensor link("127.0.4.22");
     const bytes mask = numbered(256, 40);
