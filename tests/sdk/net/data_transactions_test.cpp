@@ -23,7 +23,10 @@ constexpr std::int32_t invalid_height = -999900000;
 // A connection prepared as the kit's open prepares it: user registers, model record and
 // calibration table read from the sensor.
 struct prepared_sensor : emulated_sensor {
-    using emulated_sensor::emulated_sensor;
+    // The sensor renders a camera image before it sends the block; a slow (sanitized, loaded)
+    // run must not take that pause for silence.
+    explicit prepared_sensor(const char* address, int timeout_ms = 3000)
+        : emulated_sensor(address, timeout_ms) {}
     void prepare() {
         EXPECT_EQ(cmd.read_user_regs(), 0);
         EXPECT_EQ(cmd.refresh_laser_model(), 0);
@@ -122,7 +125,7 @@ TEST(ProfileTransaction, TokenRules) {
 }
 
 TEST(ProfileTransaction, UnterminatedBlockTimesOutAndReconnects) {
-    prepared_sensor link("127.0.4.35");
+    prepared_sensor link("127.0.4.35", short_timeout_ms);
     link.prepare();
     link.sensor.inject({fault_kind::unterminated_block, 161, 319});
     std::vector<int> profile(4096, 0);
