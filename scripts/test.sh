@@ -19,6 +19,10 @@ esac
 cmake -S "$root" -B "$root/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCORVANE_SANITIZER="$sanitizer"
 cmake --build "$root/$build" -j "$(nproc)"
+if [ -z "$sanitizer" ]; then
+  # A short smoke run of every fuzz harness; scripts/fuzz.sh SECONDS runs longer.
+  "$root/scripts/fuzz.sh" 10
+fi
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 cd "$root/$build"
 # Tests that render with OpenGL need a display; the rest run offscreen.

@@ -7,7 +7,8 @@ endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(actual "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
+  # Upper-case types (and u, GNU unique) are global; lower-case ones are local to the library.
+  if(line MATCHES "^[0-9a-fA-F]+ [A-Zu] (.+)$")
     set(symbol "${CMAKE_MATCH_1}")
     # Symbols the linker adds to every shared object.
     if(NOT symbol MATCHES "^(_init|_fini|_edata|_end|__bss_start)$")

@@ -7,7 +7,7 @@
 #include "corvane/export.h"
 
 class TRQ5_EXPORT stop_watch {
-public:
+  public:
     stop_watch();
     stop_watch(const stop_watch& other);
     ~stop_watch();
@@ -22,7 +22,7 @@ public:
     double elapsed_ms();      // milliseconds
     double elapsed_second();  // seconds
 
-private:
+  private:
     std::int64_t* frequency;
     std::int64_t* start_count;
     std::int64_t accumulated_us;

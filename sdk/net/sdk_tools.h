@@ -10,10 +10,11 @@
 
 #include "sdk/algo/profile_geometry.h"
 #include "sdk/algo/profile_smoothing.h"
+#include "sdk/net/frame_codec.h"
 
-// The profile steps are stateless; the tools object carries them so every part of the kit
-// reaches them through get_sdk_tools().
-class sdk_tools : public profile_geometry, public profile_smoothing {
+// The profile steps and the frame codec are stateless; the tools object carries them so every
+// part of the kit reaches them through get_sdk_tools().
+class sdk_tools : public profile_geometry, public profile_smoothing, public frame_codec {
 public:
     using log_sink = void (*)(std::string line);
 

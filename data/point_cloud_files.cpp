@@ -1,0 +1,224 @@
+#include "data/point_cloud_files.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include <pcl/io/pcd_io.h>
+#include <pcl/io/ply_io.h>
+#include <pcl/point_types.h>
+
+#include "corvane/cloud_conversion.h"
+#include "data/cloud_fill.h"
+#include "data/cloud_path.h"
+
+namespace kv {
+namespace common {
+
+namespace {
+
+// Converts the cloud to the channel's point type and hands the points to write.
+template <typename Write>
+int convertAndWrite(const kvCloud& cloud, cloudChannelType channel, cloudOrganizeType organize,
+                    Write write) {
+    const bool dropInvalid = organize == organizeDropInvalid;
+    switch (channel) {
+        case channelZ: {
+            pcl::PointCloud<pcl::PointXYZ> points;
+            if (kvCloudToPointCloud(cloud, points, dropInvalid, 0) != 0) return -1;
+            return write(points);
+        }
+        case channelZIntensity: {
+            pcl::PointCloud<pcl::PointXYZI> points;
+            if (kvCloudToPointCloudI(cloud, points, dropInvalid) != 0) return -1;
+            return write(points);
+        }
+        case channelZRgba: {
+            pcl::PointCloud<pcl::PointXYZRGBA> points;
+            if (kvCloudToPointCloudRGBA(cloud, points, dropInvalid) != 0) return -1;
+            return write(points);
+        }
+    }
+    return -1;
+}
+
+// The installed PCL crashes on a PCD file whose header declares no fields (any text file
+// named .pcd), so the header is checked before the points are read.
+template <typename Point>
+int readPoints(pcl::PCDReader& reader, const std::string& path, pcl::PointCloud<Point>& points) {
+    pcl::PCLPointCloud2 header;
+    Eigen::Vector4f origin;
+    Eigen::Quaternionf orientation;
+    int version = 0;
+    int dataType = 0;
+    unsigned int dataStart = 0;
+    if (reader.readHeader(path, header, origin, orientation, version, dataType, dataStart, 0) < 0 ||
+        header.fields.empty())
+        return -1;
+    return reader.read(path, points, 0) < 0 ? -1 : 0;
+}
+
+template <typename Point>
+int readPoints(pcl::PLYReader& reader, const std::string& path, pcl::PointCloud<Point>& points) {
+    return reader.read(path, points, 0) < 0 ? -1 : 0;
+}
+
+// Reads the channel's point type with reader and fills the cloud's grids from it.
+template <typename Reader>
+int readAndFill(Reader& reader, const std::string& path, cloudChannelType channel, kvCloud& cloud) {
+    if (channel == channelZIntensity) {
+        pcl::PointCloud<pcl::PointXYZI> points;
+        if (readPoints(reader, path, points) != 0) return -1;
+        fillIntensityFromCloud(points, cloud);
+        return fillZFromCloud(points, cloud);
+    }
+    if (channel == channelZRgba) {
+        pcl::PointCloud<pcl::PointXYZRGBA> points;
+        if (readPoints(reader, path, points) != 0) return -1;
+        fillRgbFromCloud(points, cloud);
+        return fillZFromCloud(points, cloud);
+    }
+    pcl::PointCloud<pcl::PointXYZ> points;
+    if (readPoints(reader, path, points) != 0) return -1;
+    return fillZFromCloud(points, cloud);
+}
+
+// Sets the scalars and makes z a rows x cols grid of invalid, then fills it from the file.
+template <typename Reader>
+int readIntoGrid(Reader& reader, const std::string& path, kvCloud& cloud, int cols, int rows,
+                 float xpitch, float ypitch, float zmin, float zmax, float invalid,
+                 cloudChannelType channel) {
+    cloud.xpitch = xpitch;
+    cloud.ypitch = ypitch;
+    cloud.zmax = zmax;
+    cloud.zmin = zmin;
+    cloud.invalid = invalid;
+    cloud.z = cv::Mat(rows, cols, CV_32F, cv::Scalar(invalid));
+    return readAndFill(reader, path, channel, cloud);
+}
+
+void releaseGrids(kvCloud& cloud) {
+    cloud.z.release();
+    cloud.rgb.release();
+    cloud.a.release();
+}
+
+// The leading integer after the first `skip` characters of text, blanks removed.
+int numberAfter(std::string text, std::size_t skip) {
+    text.erase(0, std::min(skip, text.size()));
+    text.erase(
+        std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; }),
+        text.end());
+    return std::atoi(text.c_str());
+}
+
+}  // namespace
+
+int writePcdCloud(const kvCloud& cloud, const std::string& path, cloudFileType type,
+                  cloudChannelType channel, cloudOrganizeType organize) {
+    if (fileExtension(path) != ".pcd") return -1;
+    return convertAndWrite(cloud, channel, organize,
+                           [&](const auto& points) { return savePcdFile(points, path, type); });
+}
+
+int writePlyCloud(const kvCloud& cloud, const std::string& path, cloudFileType type,
+                  cloudChannelType channel, cloudOrganizeType organize) {
+    if (fileExtension(path) != ".ply") return -1;
+    return convertAndWrite(cloud, channel, organize,
+                           [&](const auto& points) { return savePlyFile(points, path, type); });
+}
+
+int readPcdCloud(const std::string& path, kvCloud& cloud, int cols, int rows, float xpitch,
+                 float ypitch, float zmin, float zmax, float invalid, cloudChannelType channel) {
+    if (fileExtension(path) != ".pcd") return -1;
+    releaseGrids(cloud);
+    int height = -1;
+    int width = -1;
+    probeCloudSize(path, height, width);
+    if (height > 1 && (cols < 1 || rows < 1)) {
+        cols = width;
+        rows = height;
+    }
+    if (height <= 1 && (cols < 1 || rows < 1 || xpitch <= 0.0f || ypitch <= 0.0f)) return -1;
+    if (cols < 1 || rows < 1) return -1;
+    pcl::PCDReader reader;
+    return readIntoGrid(reader, path, cloud, cols, rows, xpitch, ypitch, zmin, zmax, invalid,
+                        channel);
+}
+
+int readPlyCloud(const std::string& path, kvCloud& cloud, int cols, int rows, float xpitch,
+                 float ypitch, float zmin, float zmax, float invalid, cloudChannelType channel) {
+    if (fileExtension(path) != ".ply") return -1;
+    if (cols < 1 || rows < 1) return -1;
+    releaseGrids(cloud);
+    int height = -1;
+    int vertices = -1;
+    probeCloudSize(path, height, vertices);
+    if (static_cast<long long>(cols) * rows != vertices && (xpitch <= 0.0f || ypitch <= 0.0f))
+        return -1;
+    pcl::PLYReader reader;
+    return readIntoGrid(reader, path, cloud, cols, rows, xpitch, ypitch, zmin, zmax, invalid,
+                        channel);
+}
+
+int probeCloudSize(const std::string& path, int& height, int& width) {
+    const std::string extension = fileExtension(path);
+    const bool pcd = extension == ".pcd";
+    if (!pcd && extension != ".ply") return -1;
+    height = -1;
+    width = -1;
+    std::ifstream in(path);
+    if (!in) return -1;
+    std::string line;
+    while ((height == -1 || width == -1) && std::getline(in, line)) {
+        if (pcd) {
+            std::string::size_type at = line.find("WIDTH");
+            if (at != std::string::npos) {
+                std::cout << "str_W: " << line.substr(at) << std::endl;
+                width = numberAfter(line.substr(at), 5);
+            }
+            at = line.find("HEIGHT");
+            if (at != std::string::npos) {
+                std::cout << "str_H: " << line.substr(at) << std::endl;
+                height = numberAfter(line.substr(at), 6);
+            }
+        } else {
+            const std::string::size_type at = line.find("vertex");
+            if (at != std::string::npos) {
+                width = numberAfter(line.substr(at), 6);
+                height = 1;
+                std::cout << "cloud_height: " << height << std::endl;
+                std::cout << "cloud_width: " << width << std::endl;
+            }
+        }
+    }
+    return 0;
+}
+
+template <typename Point>
+int savePcdFile(const pcl::PointCloud<Point>& points, const std::string& path, cloudFileType type) {
+    if (points.empty()) return -1;
+    const int result = type == filePcdAscii ? pcl::io::savePCDFileASCII(path, points)
+                                            : pcl::io::savePCDFileBinary(path, points);
+    return result == 0 ? 0 : -1;
+}
+
+template <typename Point>
+int savePlyFile(const pcl::PointCloud<Point>& points, const std::string& path, cloudFileType type) {
+    if (points.empty()) return -1;
+    pcl::PLYWriter writer;
+    return writer.write(path, points, type != filePlyAscii, true) == 0 ? 0 : -1;
+}
+
+template int savePcdFile(const pcl::PointCloud<pcl::PointXYZ>&, const std::string&, cloudFileType);
+template int savePcdFile(const pcl::PointCloud<pcl::PointXYZI>&, const std::string&, cloudFileType);
+template int savePcdFile(const pcl::PointCloud<pcl::PointXYZRGBA>&, const std::string&,
+                         cloudFileType);
+template int savePlyFile(const pcl::PointCloud<pcl::PointXYZ>&, const std::string&, cloudFileType);
+template int savePlyFile(const pcl::PointCloud<pcl::PointXYZI>&, const std::string&, cloudFileType);
+template int savePlyFile(const pcl::PointCloud<pcl::PointXYZRGBA>&, const std::string&,
+                         cloudFileType);
+
+}  // namespace common
+}  // namespace kv

@@ -1,0 +1,118 @@
+// The command connection of one sensor and the holder of that device's state.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "corvane/trq5_settings.h"
+#include "platform/socket.h"
+#include "sdk/algo/profile_processor.h"
+#include "sdk/api/device_ops.h"
+#include "sdk/net/batch_record.h"
+
+class laserclient_cmd {
+  public:
+    using byte_vector = std::vector<unsigned char>;
+
+    // Result codes that every transaction built on this connection passes on unchanged.
+    static constexpr int code_ok = 0;
+    static constexpr int code_no_socket = 1001;
+    static constexpr int code_send_failed = 4098;
+    static constexpr int code_malformed = 4099;
+    static constexpr int code_timeout = 4100;
+
+    static constexpr std::uint8_t cmd_write = 0xA0;
+    static constexpr std::uint8_t cmd_read = 0xA1;
+    static constexpr std::size_t rx_buf_size = 10240;
+
+    laserclient_cmd();
+    ~laserclient_cmd();
+    laserclient_cmd(const laserclient_cmd&) = delete;
+    laserclient_cmd& operator=(const laserclient_cmd&) = delete;
+
+    bool connect(int device_id, const char* address, int tcp_port);
+    int reconnect();  // 1 connected, 0 not
+    void close();
+    void flush_recv();
+    int get_id() const;
+    // Takes effect on the socket at the next connect.
+    void set_timeout(int ms);
+
+    // Frame transfers: each holds io_mutex for one frame and its reply.
+    int send_recv(std::uint8_t command, std::uint32_t reg, std::uint32_t& value, int delay_ms);
+    int trtcp_set(std::uint8_t command, std::uint32_t reg, std::uint32_t& value, int delay_ms,
+                  const byte_vector* payload);
+    int send_recv_raw(std::uint8_t command, std::uint32_t reg, byte_vector& out);
+    int send_frame(std::uint8_t command, std::uint32_t reg, std::uint32_t value);
+
+    int send_recv_block(std::uint8_t command, std::uint32_t sub, std::uint32_t length,
+                        std::uint32_t& value, int delay_ms);
+    int send_cmd(std::uint8_t command, std::uint32_t reg, std::uint32_t value, int delay_ms,
+                 const byte_vector* payload);
+    int send_block_cmd(std::uint8_t command, std::uint32_t sub, std::uint32_t length,
+                       std::uint32_t value, int delay_ms, const byte_vector* payload);
+    int trtcp_set_block(std::uint8_t command, std::uint32_t sub, std::uint32_t length,
+                        std::uint32_t& value, int delay_ms, const byte_vector* payload);
+
+    // Register transactions: each holds trans_mutex for the whole exchange.
+    int trtcp_get(std::uint32_t reg, std::uint32_t& value, int delay_ms, bool want_body,
+                  byte_vector* body, int body_length);
+    int set_regkey(std::uint32_t reg, std::uint32_t value, byte_vector* body, int delay_ms,
+                   bool want_body, int body_length);
+    int read_user_regs();
+
+    // Receives that run under the caller's trans_mutex.
+    // A body of `length` bytes; with the end test a chunk ending in ",end\r\n" also ends a
+    // body that has run past its length, by at most one chunk (beyond: code_malformed).
+    int recv_body(byte_vector* out, int length, bool end_test);
+    // Receives until the data ends with the terminator; more than max_length bytes fail
+    // with code_malformed after the input is flushed.
+    int recv_until(byte_vector* out, const char* terminator, int terminator_length, int wait_ms,
+                   int min_length, std::size_t max_length);
+    int recv_until_bytes(byte_vector* out, byte_vector terminator, int wait_ms, int min_length,
+                         std::size_t max_length);
+    int send_raw(byte_vector bytes);
+    // Sends prepared bytes and reads the reply and, when wanted or announced, its body.
+    int transfer_raw(const char* bytes, int count, byte_vector* out, bool body_wanted,
+                     int body_size, int delay_ms);
+
+    int id = 0;
+    int timeout_ms = 5000;  // socket time-outs and every wait of this connection
+    // Read by the registry's lookup while another thread may close the connection.
+    std::atomic<platform::socket_handle> sock{platform::no_socket};
+    batch_record batch_result;
+    std::string ip = "192.168.0.10";
+    int port = 7;
+    byte_vector rx_buf;
+    std::mutex io_mutex;
+    std::mutex trans_mutex;
+    device_ops ops;
+    trq5_settings settings;
+    profile_processor processor;
+    tr_laser_reg::laser_model model{};
+    // Bounds of the percentage scale that the setting translation maps onto.
+    double scale_min = 1.0;
+    double scale_max = 3.3;
+    int io_frame = -1;  // last IO-triggered frame count seen; -1 before the first read
+    int warning = 0;    // pending warning of a batch read, taken by the kit's caller
+    bool measuring = false;
+
+  private:
+    bool open_socket();
+    void close_socket();
+    // The socket with io_mutex held, or no_socket with nothing locked.
+    platform::socket_handle lock_socket(std::unique_lock<std::mutex>& lock);
+    int send_frame_locked(platform::socket_handle handle, std::uint8_t command, std::uint32_t reg,
+                          std::uint32_t value, const byte_vector* payload);
+    // Sends a frame and reads its reply (count > 0) or runs the reply wait.
+    int exchange_locked(platform::socket_handle handle, std::uint8_t command, std::uint32_t reg,
+                        std::uint32_t value, int delay_ms, const byte_vector* payload,
+                        unsigned char* reply, std::size_t* count);
+    // Reads one 11-byte reply, waiting within timeout_ms for the rest of a split one.
+    std::size_t read_reply(platform::socket_handle handle, unsigned char* reply);
+    int reply_wait(platform::socket_handle handle);
+};
