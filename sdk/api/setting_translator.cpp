@@ -1,7 +1,11 @@
 // The setting translator: routes one setting request of a device to its item's operation.
 #include <vector>
 
+#include "sdk/api/common_items.h"
+#include "sdk/api/device_items.h"
 #include "sdk/api/device_ops.h"
+#include "sdk/api/program_items_imaging.h"
+#include "sdk/api/program_items_processing.h"
 #include "sdk/api/program_items_trigger.h"
 #include "sdk/api/setting_address.h"
 #include "sdk/api/setting_item.h"
@@ -17,8 +21,16 @@ constexpr int read_delay_ms = 10;
 // The items of a group; null while the kit has none for it.
 const std::vector<setting_item>* items_of(setting_group group) {
     switch (group) {
+        case setting_group::device:
+            return &device_items();
+        case setting_group::common:
+            return &common_items();
         case setting_group::trigger_encoder_batch:
             return &trigger_encoder_batch_items();
+        case setting_group::imaging:
+            return &imaging_items();
+        case setting_group::profile_processing:
+            return &profile_processing_items();
         default:
             return nullptr;
     }
