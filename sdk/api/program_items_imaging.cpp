@@ -78,10 +78,11 @@ constexpr std::array<std::array<double, most_exposures>, 4> exposure_shares = {{
 constexpr std::uint32_t shortest_exposure_share_us = 2;
 
 constexpr std::uint8_t most_sensitive_index = 6;
-constexpr std::uint32_t peak_code_both = 3;     // stored in 308; register 152 gets
-constexpr std::uint32_t peak_code_default = 2;  // this code instead
+// Register 308 holds the selected code; register 152 takes code 2 in place of code 3.
+constexpr std::uint32_t peak_code_308_only = 3;
+constexpr std::uint32_t peak_code_in_its_place = 2;
 constexpr std::uint32_t transparent_on = 3;
-constexpr std::uint32_t laser_power_from_register = 10;  // batch-off restores 3000
+constexpr std::uint32_t laser_power_source = 10;  // batch-off writes 3000 instead
 
 // Light control windows are powers of two between these sizes.
 constexpr std::uint32_t smallest_light_window = 32;
@@ -110,8 +111,8 @@ std::uint32_t sign_extended(std::int8_t value) {
 }
 
 // Registers 261 to 265: the exposure divided over the frames of a multiple exposure, each
-// frame at least 2 µs. Counts other than 2 to 5 leave them alone. Write failures are not
-// reported: the registers only matter for the next multiple exposure.
+// frame at least 2 µs; the exposure is taken in single precision. Counts other than 2 to 5
+// leave them alone. Failed writes of the shares are not reported.
 int split_exposure(device_ops& ops, std::uint32_t exposure_us) {
     std::uint32_t count = 0;
     if (const int code = ops.read_register(reg_exposure_count, count)) return code;
@@ -168,11 +169,10 @@ int write_measuring_range(device_ops& ops, setting_value value) {
     const scope_guard change = ops.begin_setting_change();
     const int limit_before = ops.client->settings.get_real_max_hz();
     if (const int code = ops.write_register(reg_sensor_rows, sensor_rows[index])) return code;
-    // Fewer frames per second than before: the sampling period must lengthen to match.
+    // Fewer frames per second than before: the sampling period must lengthen to match. Only
+    // the rows bound the limit when it drops here, so it never drops to 0.
     if (ops.client->settings.get_real_max_hz() >= limit_before) return 0;
-    const std::uint32_t shortest = ops.shortest_frame_period_us();
-    if (shortest == 0) return 0;
-    return ops.write_register(reg_sampling_period, shortest);
+    return ops.write_register(reg_sampling_period, ops.shortest_frame_period_us());
 }
 
 // A failed read answers 0.
@@ -222,7 +222,7 @@ int write_imaging_mode(device_ops& ops, setting_value value) {
         if (const int code = ops.read_register(reg_batch_acquisition, batch_acquisition))
             return code;
         if (const int code =
-                write_in_order(ops, {{reg_exposure_count, count == 0 ? 1 : count},
+                write_in_order(ops, {{reg_exposure_count, count == 0 ? 1u : count},
                                      {reg_multiple_exposure, batch_acquisition != 0 ? 1u : 3u}}))
             return code;
     } else if (const int code =
@@ -233,7 +233,7 @@ int write_imaging_mode(device_ops& ops, setting_value value) {
 }
 
 int write_laser_power(device_ops& ops, setting_value value) {
-    ops.write_register(reg_laser_power_source, laser_power_from_register);
+    ops.write_register(reg_laser_power_source, laser_power_source);
     return ops.write_register(reg_laser_power, power_scale(ops).power_counts(value.word()));
 }
 
@@ -252,6 +252,8 @@ int renew_laser_power(device_ops& ops) {
 }
 
 int write_laser_power_control(device_ops& ops, setting_value value) {
+    if (value.size == 0) return device_ops::code_refused;  // no mode byte
+    const scope_guard change = ops.begin_setting_change();
     const std::int8_t mode = value.first_byte();
     std::uint32_t mode_code = laser_auto;
     if (mode != laser_lock)
@@ -260,7 +262,6 @@ int write_laser_power_control(device_ops& ops, setting_value value) {
         if (const int code = ops.write_register(reg_laser_adjust, 1)) return code;
         mode_code = laser_manual;
     } else if (mode == laser_lock) {
-        // Locking keeps the present exposure and power as fixed values.
         if (const int code = ops.write_register(reg_laser_adjust, 0)) return code;
         if (const int code = renew_exposure(ops)) return code;
         if (const int code = renew_laser_power(ops)) return code;
@@ -343,14 +344,15 @@ int write_peak_selection(device_ops& ops, setting_value value) {
     const std::uint32_t index = value.word();
     if (index >= peak_selection_codes.size()) return device_ops::code_refused;
     const std::uint32_t code = peak_selection_codes[index];
-    ops.write_register(reg_peak_selection, code == peak_code_both ? peak_code_default : code);
+    ops.write_register(reg_peak_selection,
+                       code == peak_code_308_only ? peak_code_in_its_place : code);
     return ops.write_register(reg_peak_code, code);
 }
 
 int read_peak_selection(device_ops& ops, setting_value value) {
     std::uint32_t code = 0;
     if (const int result = ops.read_register(reg_peak_code, code)) return result;
-    if (code != peak_code_both) {
+    if (code != peak_code_308_only) {
         if (const int result = ops.read_register(reg_peak_selection, code)) return result;
         code = index_in(peak_selection_codes, code);
     }
@@ -383,13 +385,6 @@ int read_transparent_detection(device_ops& ops, setting_value value) {
     return code;
 }
 
-// Needs a first byte to read.
-int write_laser_control_item(device_ops& ops, setting_value value) {
-    if (value.size == 0) return device_ops::code_refused;
-    const scope_guard change = ops.begin_setting_change();
-    return write_laser_power_control(ops, value);
-}
-
 template <std::uint32_t reg>
 constexpr setting_item::operation plain_write = exactly_four<write_value<reg>>;
 
@@ -405,7 +400,7 @@ const std::vector<setting_item>& imaging_items() {
          exactly_four<read_value<reg_imaging_mode>>},
         {9, plain_write<reg_exposure_count>, read_value<reg_exposure_count>},
         {10, accept_without_effect, accept_without_effect},
-        {11, write_laser_control_item, read_laser_power_control},
+        {11, write_laser_power_control, read_laser_power_control},
         {12, exactly_four<as_change<write_power_limit<reg_power_upper_limit>>>,
          read_power_limit<reg_power_upper_limit>},
         {13, exactly_four<as_change<write_power_limit<reg_power_lower_limit>>>,
