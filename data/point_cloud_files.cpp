@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
+#include <pcl/conversions.h>
 #include <pcl/io/pcd_io.h>
 #include <pcl/io/ply_io.h>
 #include <pcl/point_types.h>
@@ -43,8 +45,34 @@ int convertAndWrite(const kvCloud& cloud, cloudChannelType channel, cloudOrganiz
     return -1;
 }
 
-// The installed PCL crashes on a PCD file whose header declares no fields (any text file
-// named .pcd), so the header is checked before the points are read.
+// The installed PCL converts the points it read trusting the file's declared sizes: data
+// shorter than width x height points, or a field beyond its point, makes it copy past its
+// buffers. A blob is converted only when its sizes agree with its data.
+bool blobIsConsistent(const pcl::PCLPointCloud2& blob) {
+    if (blob.fields.empty() || blob.point_step == 0 || blob.width == 0 || blob.height == 0)
+        return false;
+    for (const pcl::PCLPointField& field : blob.fields) {
+        const std::uint64_t size = pcl::getFieldSize(field.datatype);
+        const std::uint64_t count = std::max<std::uint32_t>(field.count, 1);
+        if (size == 0 || field.offset + size * count > blob.point_step) return false;
+    }
+    const std::uint64_t rowBytes = std::uint64_t(blob.width) * blob.point_step;
+    const std::uint64_t points = std::uint64_t(blob.width) * blob.height;
+    return blob.row_step == rowBytes && points <= std::numeric_limits<std::uint32_t>::max() &&
+           blob.data.size() == rowBytes * blob.height;
+}
+
+template <typename Reader, typename Point>
+int convertBlob(Reader& reader, const std::string& path, pcl::PointCloud<Point>& points) {
+    pcl::PCLPointCloud2 blob;
+    if (reader.read(path, blob, 0) < 0 || !blobIsConsistent(blob)) return -1;
+    pcl::fromPCLPointCloud2(blob, points);
+    return 0;
+}
+
+// The installed PCL sizes its buffer from one part of a PCD header and parses the body by
+// another: a header without fields (any text file named .pcd) or with repeated or damaged
+// lines makes it write past that buffer. The header is checked before the body is read.
 template <typename Point>
 int readPoints(pcl::PCDReader& reader, const std::string& path, pcl::PointCloud<Point>& points) {
     pcl::PCLPointCloud2 header;
@@ -54,14 +82,14 @@ int readPoints(pcl::PCDReader& reader, const std::string& path, pcl::PointCloud<
     int dataType = 0;
     unsigned int dataStart = 0;
     if (reader.readHeader(path, header, origin, orientation, version, dataType, dataStart, 0) < 0 ||
-        header.fields.empty())
+        !blobIsConsistent(header))
         return -1;
-    return reader.read(path, points, 0) < 0 ? -1 : 0;
+    return convertBlob(reader, path, points);
 }
 
 template <typename Point>
 int readPoints(pcl::PLYReader& reader, const std::string& path, pcl::PointCloud<Point>& points) {
-    return reader.read(path, points, 0) < 0 ? -1 : 0;
+    return convertBlob(reader, path, points);
 }
 
 // Reads the channel's point type with reader and fills the cloud's grids from it.

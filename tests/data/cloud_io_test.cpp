@@ -343,4 +343,28 @@ TEST(ReadCloudChecks, RefusesMissingFilesAndLibraryFailures) {
     EXPECT_EQ(read((dir.path() / "garbage.pcd").string(), 3, back, 1, 1, 4, 3, 0, 1), -1);
 }
 
+// Files found by fuzzing whose headers promise more points than their data or buffer holds;
+// the library copied or parsed past its buffers on them.
+TEST(ReadCloudChecks, RefusesFilesWhoseDataIsShorterThanTheirHeader) {
+    const std::filesystem::path regressions =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "regressions";
+    const struct {
+        const char* file;
+        const char* extension;
+        int type;
+    } cases[] = {
+        {"read_cloud_pcd_fuzz/short-data-declared-points", ".pcd", 3},
+        {"read_cloud_pcd_fuzz/header-data-size-mismatch", ".pcd", 3},
+        {"read_cloud_ply_fuzz/short-vertex-data", ".ply", 5},
+    };
+    temp_dir dir;
+    for (const auto& c : cases) {
+        const std::filesystem::path copy =
+            dir.path() / (std::filesystem::path(c.file).filename().string() + c.extension);
+        std::filesystem::copy_file(regressions / c.file, copy);
+        kvCloud back;
+        EXPECT_EQ(read(copy.string(), c.type, back, 1, 1, 6, 4, 0, 1), -1) << c.file;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,5 @@
+#include "fuzz/read_cloud_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz_read_cloud(data, size, ".pcd", kv::common::filePcdBinary);
+}
