@@ -12,7 +12,11 @@
 #include "platform/socket.h"
 #include "sdk/algo/profile_processor.h"
 #include "sdk/api/device_ops.h"
+#include "sdk/net/batch_header.h"
 #include "sdk/net/batch_record.h"
+
+struct TRQ5_BATCH_RESPONSE;
+struct TRQ5_PROFILE_INFO;
 
 class laserclient_cmd {
   public:
@@ -79,6 +83,25 @@ class laserclient_cmd {
     // Sends prepared bytes and reads the reply and, when wanted or announced, its body.
     int transfer_raw(const char* bytes, int count, byte_vector* out, bool body_wanted,
                      int body_size, int delay_ms);
+
+    // Batch transactions.
+    // Requests one batch block: the header into `header`, the block into `body`; 5002 when
+    // the header announces no profiles (the header is decoded then too).
+    int recv_batch_data(byte_vector& body, batch_header& header);
+    // Reads one block through ops.read_batch (once more after a time-out) and appends its
+    // profiles to the record.
+    int recv_batch_block(batch_record& record, TRQ5_BATCH_RESPONSE& response,
+                         TRQ5_PROFILE_INFO& info);
+    // Receives batch record.batch_no (0: the first in the sensor's memory); always 0, the
+    // outcome is in the record.
+    int recv_one_batch(batch_record& record);
+    // Receives the first batch of the sensor's memory into batch_result.
+    int receive_batch();
+    // Waits until the sensor's batch counter moves on, then receives the next batch into
+    // batch_result.
+    int recv_batch_all_datas();
+    // Receives the record's batch when the sensor has it; 5004 when it does not yet.
+    int check_batch_ready(batch_record& record);
 
     int id = 0;
     int timeout_ms = 5000;  // socket time-outs and every wait of this connection
