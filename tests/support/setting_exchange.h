@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,28 +23,44 @@ using bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t write_command = 0xA0;
 constexpr std::uint8_t read_command = 0xA1;
-constexpr bool write_item = true;
-constexpr bool read_item = false;
 constexpr int refused = 4102;
 constexpr int malformed = 4099;
 constexpr int timed_out = 4100;
 constexpr int link_timeout_ms = 300;
 
+// Which way a request goes and at which depth; items are read and written at depth 1.
+struct request {
+    bool write;
+    std::uint8_t depth;
+};
+
+constexpr request write_item{true, 1};
+constexpr request read_item{false, 1};
+constexpr request write_at(std::uint8_t depth) { return {true, depth}; }
+constexpr request read_at(std::uint8_t depth) { return {false, depth}; }
+
 struct frame {
     std::uint8_t command;
     std::uint32_t reg;
     std::uint32_t value;
+    std::size_t payload_size = 0;
 
     bool operator==(const frame& other) const {
-        return command == other.command && reg == other.reg && value == other.value;
+        return command == other.command && reg == other.reg && value == other.value &&
+               payload_size == other.payload_size;
     }
 };
 
 inline std::ostream& operator<<(std::ostream& out, const frame& f) {
-    return out << (f.command == write_command  ? "w("
-                   : f.command == read_command ? "r("
-                                               : "?(")
-               << f.reg << ", " << f.value << ")";
+    if (f.command == write_command)
+        out << "w(";
+    else if (f.command == read_command)
+        out << "r(";
+    else
+        out << int{f.command} << "(";
+    out << f.reg << ", " << f.value;
+    if (f.payload_size != 0) out << ", payload " << f.payload_size;
+    return out << ")";
 }
 
 inline frame w(std::uint32_t reg, std::uint32_t value) { return {write_command, reg, value}; }
@@ -52,7 +69,7 @@ inline frame r(std::uint32_t reg) { return {read_command, reg, 0}; }
 inline std::vector<frame> frames_of(const std::vector<emulator::traffic_entry>& traffic) {
     std::vector<frame> frames;
     for (const emulator::traffic_entry& entry : traffic)
-        frames.push_back({entry.command, entry.reg, entry.value});
+        frames.push_back({entry.command, entry.reg, entry.value, entry.payload_size});
     return frames;
 }
 
@@ -108,7 +125,7 @@ struct sensor_link {
 
 struct setting_case {
     std::string name;
-    bool write;
+    request kind;
     TRQ5_TARGET_SETTING target;
     bytes buffer;
     std::vector<frame> frames;  // what the sensor receives, in order
@@ -119,7 +136,7 @@ struct setting_case {
     std::optional<emulator::fault> fault = {};
 };
 
-// One depth-1 request on a fresh link; `prepare` adjusts the connection before it.
+// One request on a fresh link; `prepare` adjusts the connection before it.
 inline void run(const setting_case& c, const char* ip,
                 const std::function<void(laserclient_cmd&)>& prepare = {}) {
     SCOPED_TRACE(c.name);
@@ -133,8 +150,10 @@ inline void run(const setting_case& c, const char* ip,
 
     bytes buffer = c.buffer;
     const auto size = static_cast<std::uint32_t>(buffer.size());
-    const int result = c.write ? link.cmd.ops.set_setting(1, c.target, buffer.data(), size)
-                               : link.cmd.ops.get_setting(1, c.target, buffer.data(), size);
+    const std::uint8_t depth = c.kind.depth;
+    const int result = c.kind.write
+                           ? link.cmd.ops.set_setting(depth, c.target, buffer.data(), size)
+                           : link.cmd.ops.get_setting(depth, c.target, buffer.data(), size);
 
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(frames_of(link.sensor.traffic()), c.frames);
