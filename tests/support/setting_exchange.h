@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -136,16 +135,14 @@ struct setting_case {
     std::optional<emulator::fault> fault = {};
 };
 
-// One request on a fresh link; `prepare` adjusts the connection before it.
-inline void run(const setting_case& c, const char* ip,
-                const std::function<void(laserclient_cmd&)>& prepare = {}) {
+// One request on a fresh link.
+inline void run(const setting_case& c, const char* ip) {
     SCOPED_TRACE(c.name);
     sensor_link link(ip);
     ASSERT_TRUE(link.open());
     for (const auto& [reg, value] : c.sensor_registers)
         link.sensor.state().set_register(reg, value);
     for (const auto& [reg, value] : c.image_registers) link.cmd.settings.set_regvals(reg, value);
-    if (prepare) prepare(link.cmd);
     if (c.fault) link.sensor.inject(*c.fault);
 
     bytes buffer = c.buffer;
