@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sdk/api/device_lookup.h"
+#include "sdk/api/setting_value.h"
 #include "sdk/net/laserclient_cmd.h"
 
 namespace {
@@ -72,6 +73,7 @@ int device_opener::prepare() {
     if (const int code = cmd.read_calib_table(table)) return code;
     if (const int code = load_calibration(std::move(table))) return code;
     if (const int code = mark_ready()) return code;
+    reapply_batch_mode();
     return 0;
 }
 
@@ -115,4 +117,11 @@ int device_opener::mark_ready() {
     if (const int code = cmd.set_regkey(filter_register, 0, nullptr, write_delay_ms, false, 0))
         return code;
     return cmd.set_regkey(ready_register, 1, nullptr, write_delay_ms, false, 0);
+}
+
+void device_opener::reapply_batch_mode() {
+    if (cmd.settings.get_vals(batch_mode_register) != 1) return;
+    std::uint8_t on[4] = {1, 0, 0, 0};
+    // The device is ready whether or not the sensor takes the item again.
+    cmd.ops.set_batch_on(setting_value{on, sizeof on});
 }

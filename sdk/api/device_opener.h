@@ -36,6 +36,7 @@ class device_opener {
     int check_firmware();
     int read_description();
     int mark_ready();
+    void reapply_batch_mode();
 
     laserclient_cmd& cmd;
 };

@@ -104,6 +104,29 @@ TEST(DeviceOpen, ClearsTheReadyRegisterFirstAndSetsItLast) {
     EXPECT_EQ(link.sensor.state().get_register(272), 1u);
 }
 
+TEST(DeviceOpen, BatchModeIsAppliedAgainOnlyWhenOn) {
+    struct batch_case {
+        std::uint32_t mode;
+        bool applied;
+    };
+    for (const batch_case c : {batch_case{0, false}, batch_case{1, true}, batch_case{2, false}}) {
+        SCOPED_TRACE("batch mode " + std::to_string(c.mode));
+        opened_device link("127.0.9.5");
+        link.sensor.state().set_register(287, c.mode);
+        ASSERT_EQ(link.open(), TRQ5_OK);
+        const std::vector<frame> seen = link.frames();
+        const auto ready = std::find(seen.begin(), seen.end(), write_of(272, 1));
+        ASSERT_NE(ready, seen.end());
+        const std::vector<frame> after(ready + 1, seen.end());
+        if (!c.applied) {
+            EXPECT_TRUE(after.empty());
+            continue;
+        }
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.back(), write_of(287, 1));
+    }
+}
+
 TEST(DeviceOpen, SecondOpenOfAnOpenIdLeavesTheFirstConnection) {
     opened_device link("127.0.9.6");
     ASSERT_EQ(link.open(), TRQ5_OK);
