@@ -11,21 +11,23 @@
 namespace {
 constexpr std::uint32_t ready_register = 272;
 constexpr std::uint32_t firmware_register = 134;
-constexpr std::uint32_t protocol_register = 135;
-constexpr std::uint32_t hardware_register = 166;
+constexpr std::uint32_t second_version_register = 135;
+// Read for the register image only.
+constexpr std::uint32_t register_166 = 166;
 constexpr std::uint32_t batch_mode_register = 287;
-constexpr std::uint32_t output_register = 297;
-constexpr std::uint32_t output_mode = 3;
-constexpr std::uint32_t filter_register = 299;
+// Written just before the ready flag, as the sensor expects of a kit that serves it.
+constexpr std::uint32_t register_297 = 297;
+constexpr std::uint32_t value_297 = 3;
+constexpr std::uint32_t register_299 = 299;
 
 constexpr std::uint32_t oldest_firmware = 1024;
 constexpr std::uint32_t newest_firmware = 3840;
 // Firmware below this drives the laser up to the higher voltage.
 constexpr std::uint32_t first_low_voltage_firmware = 1280;
 constexpr double high_voltage_range_top = 4.9;
-constexpr std::uint32_t oldest_protocol = 1290;
-// Above this the register holds no protocol version: not a sensor the kit serves.
-constexpr std::uint32_t highest_protocol = 65280;
+constexpr std::uint32_t oldest_second_version = 1290;
+// Above this the register holds no version: not a sensor the kit serves.
+constexpr std::uint32_t highest_second_version = 65280;
 
 constexpr std::size_t calibration_rows = 2048;
 constexpr std::size_t calibration_coefficients = 10;
@@ -85,15 +87,15 @@ int device_opener::check_firmware() {
     if (firmware < oldest_firmware || firmware > newest_firmware) return code_firmware;
     if (firmware < first_low_voltage_firmware) cmd.scale_max = high_voltage_range_top;
 
-    std::uint32_t protocol = 0;
-    if (const int code =
-            cmd.trtcp_get(protocol_register, protocol, read_delay_ms, false, nullptr, 0))
+    std::uint32_t second_version = 0;
+    if (const int code = cmd.trtcp_get(second_version_register, second_version, read_delay_ms,
+                                       false, nullptr, 0))
         return code;
-    if (protocol > highest_protocol) return code_connect;
-    if (protocol < oldest_protocol) return code_firmware;
+    if (second_version > highest_second_version) return code_connect;
+    if (second_version < oldest_second_version) return code_firmware;
 
-    std::uint32_t hardware = 0;
-    return cmd.trtcp_get(hardware_register, hardware, read_delay_ms, false, nullptr, 0);
+    std::uint32_t value_166 = 0;
+    return cmd.trtcp_get(register_166, value_166, read_delay_ms, false, nullptr, 0);
 }
 
 int device_opener::read_description() {
@@ -111,10 +113,9 @@ int device_opener::load_calibration(std::vector<std::vector<double>> table) {
 }
 
 int device_opener::mark_ready() {
-    if (const int code =
-            cmd.set_regkey(output_register, output_mode, nullptr, write_delay_ms, false, 0))
+    if (const int code = cmd.set_regkey(register_297, value_297, nullptr, write_delay_ms, false, 0))
         return code;
-    if (const int code = cmd.set_regkey(filter_register, 0, nullptr, write_delay_ms, false, 0))
+    if (const int code = cmd.set_regkey(register_299, 0, nullptr, write_delay_ms, false, 0))
         return code;
     return cmd.set_regkey(ready_register, 1, nullptr, write_delay_ms, false, 0);
 }
