@@ -13,6 +13,7 @@
 
 #include "corvane/cloud_conversion.h"
 #include "data/cloud_fill.h"
+#include "data/cloud_header_check.h"
 #include "data/cloud_path.h"
 
 namespace kv {
@@ -161,6 +162,7 @@ int readPcdCloud(const std::string& path, kvCloud& cloud, int cols, int rows, fl
                  float ypitch, float zmin, float zmax, float invalid, cloudChannelType channel) {
     if (fileExtension(path) != ".pcd") return -1;
     releaseGrids(cloud);
+    if (!pcdHeaderIsPlausible(path)) return -1;
     int height = -1;
     int width = -1;
     probeCloudSize(path, height, width);
@@ -180,6 +182,7 @@ int readPlyCloud(const std::string& path, kvCloud& cloud, int cols, int rows, fl
     if (fileExtension(path) != ".ply") return -1;
     if (cols < 1 || rows < 1) return -1;
     releaseGrids(cloud);
+    if (!plyHeaderIsPlausible(path)) return -1;
     int height = -1;
     int vertices = -1;
     probeCloudSize(path, height, vertices);

@@ -343,8 +343,8 @@ TEST(ReadCloudChecks, RefusesMissingFilesAndLibraryFailures) {
     EXPECT_EQ(read((dir.path() / "garbage.pcd").string(), 3, back, 1, 1, 4, 3, 0, 1), -1);
 }
 
-// Files found by fuzzing whose headers promise more points than their data or buffer holds;
-// the library copied or parsed past its buffers on them.
+// Files found by fuzzing whose headers promise more than their data holds: the library copied
+// or parsed past its buffers, tried to allocate gigabytes or looped for minutes on them.
 TEST(ReadCloudChecks, RefusesFilesWhoseDataIsShorterThanTheirHeader) {
     const std::filesystem::path regressions =
         std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "regressions";
@@ -355,6 +355,8 @@ TEST(ReadCloudChecks, RefusesFilesWhoseDataIsShorterThanTheirHeader) {
     } cases[] = {
         {"read_cloud_pcd_fuzz/short-data-declared-points", ".pcd", 3},
         {"read_cloud_pcd_fuzz/header-data-size-mismatch", ".pcd", 3},
+        {"read_cloud_pcd_fuzz/negative-count-huge-point", ".pcd", 3},
+        {"read_cloud_ply_fuzz/huge-element-count", ".ply", 5},
         {"read_cloud_ply_fuzz/short-vertex-data", ".ply", 5},
     };
     temp_dir dir;
