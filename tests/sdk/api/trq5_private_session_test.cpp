@@ -30,7 +30,7 @@ TEST(heartbeat, a_failed_read_closes_the_device) {
     EXPECT_EQ(value, 5);
     EXPECT_FALSE(fixture.device());
     EXPECT_EQ(trq5_pri_heartbeat(fixture.id, &value), 4097);
-    // The sensor sees its connection end.
+    // Every entry now finds no device and sends nothing.
     fixture.sensor.clear_traffic();
     std::uint32_t word = 0;
     EXPECT_EQ(trq5_pri_get_reg(fixture.id, 1, &word), 4097);
