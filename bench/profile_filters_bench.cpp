@@ -34,7 +34,7 @@ void median_filter_double(benchmark::State& state) {
         benchmark::DoNotOptimize(values.data());
     }
 }
-BENCHMARK(median_filter_double)->Arg(3)->Arg(15)->Arg(129)->Arg(513);
+BENCHMARK(median_filter_double)->Arg(3)->Arg(5)->Arg(9)->Arg(15)->Arg(129)->Arg(513);
 
 void median_filter_float(benchmark::State& state) {
     const std::vector<double> profile = noisy_profile(smoothed_columns, 2);
@@ -46,7 +46,7 @@ void median_filter_float(benchmark::State& state) {
         benchmark::DoNotOptimize(values.data());
     }
 }
-BENCHMARK(median_filter_float)->Arg(3)->Arg(15)->Arg(129)->Arg(513);
+BENCHMARK(median_filter_float)->Arg(3)->Arg(5)->Arg(9)->Arg(15)->Arg(129)->Arg(513);
 
 // The mean step raises the odd windows to the next even one.
 void moving_average_double(benchmark::State& state) {

@@ -142,6 +142,32 @@ void profile_geometry::resample_to_grid(const double* source_x, const double* so
                                         double slope_limit, int mode, int invalid) {
     const double invalid_distance = invalid;
     const auto is_invalid = [&](double d) { return d - invalid_distance < invalid_tolerance; };
+    // A pair whose X folds back brackets nothing; a later pair may. One branch on all three
+    // tests rather than one each: the search takes it for every grid point.
+    const auto brackets = [&](int j, double g) {
+        const double x0 = source_x[j];
+        const double x1 = source_x[j + 1];
+        return (x0 <= g) & (g <= x1) & !(x0 >= x1);
+    };
+    // Between two finite columns an interpolated intensity lies within the pair's own two, so
+    // it converts without the checks that an infinite X (a NaN level) needs.
+    enum class pair_kind { flagged, invalid, gentle, gentle_unbounded, steep };
+    // Neighbouring grid points mostly share a pair: its kind is worked out once.
+    int classified = -1;
+    pair_kind kind = pair_kind::invalid;
+    const auto classify = [&](int j) {
+        const double d0 = source_distance[j];
+        const double d1 = source_distance[j + 1];
+        if (source_flags[j] == 1 || source_flags[j + 1] == 1) return pair_kind::flagged;
+        if (is_invalid(d0) || is_invalid(d1)) return pair_kind::invalid;
+        const double width = source_x[j + 1] - source_x[j];
+        if (!(slope_limit > std::fabs((d1 - d0) / width))) return pair_kind::steep;
+        return std::isfinite(width) ? pair_kind::gentle : pair_kind::gentle_unbounded;
+    };
+
+    const int last_pair = source_count - 2;
+    const double first_x = source_count < 1 ? 0.0 : source_x[0];
+    const double last_x = source_count < 1 ? 0.0 : source_x[source_count - 1];
     int p = 0;
     for (int i = 0; i < out_count; ++i) {
         const double g = grid_x[i];
@@ -149,34 +175,32 @@ void profile_geometry::resample_to_grid(const double* source_x, const double* so
         // Invalid until a bracket says otherwise, so that no point keeps a stale value.
         out_distance[i] = invalid_distance;
         out_intensity[i] = 0;
-        if (source_count < 1 || g < source_x[0] || g > source_x[source_count - 1]) continue;
+        if (source_count < 1 || g < first_x || g > last_x) continue;
 
-        for (int j = p; j <= source_count - 2; ++j) {
-            const double x0 = source_x[j];
-            const double x1 = source_x[j + 1];
-            // A pair whose X folds back brackets nothing; a later pair may.
-            if (x0 >= x1 || !(x0 <= g && g <= x1)) continue;
+        int j = p;
+        while (j <= last_pair && !brackets(j, g)) ++j;
+        if (j > last_pair) continue;
+        p = j;
+        if (j != classified) {
+            kind = classify(j);
+            classified = j;
+        }
+        if (kind == pair_kind::invalid) continue;
 
-            const double d0 = source_distance[j];
-            const double d1 = source_distance[j + 1];
-            const double interpolated = ((x1 - g) * d0 + (g - x0) * d1) / (x1 - x0);
-            out_intensity[i] = 0;
-            if (source_flags[j] == 1 || source_flags[j + 1] == 1) {
-                out_flags[i] = 1;
-                out_distance[i] = steep_distance(mode, interpolated, d0, d1, invalid_distance);
-            } else if (is_invalid(d0) || is_invalid(d1)) {
-                out_distance[i] = invalid_distance;
-            } else if (slope_limit > std::fabs((d1 - d0) / (x1 - x0))) {
-                out_distance[i] = interpolated;
-                const double level =
-                    ((x1 - g) * source_intensity[j] + (g - x0) * source_intensity[j + 1]) /
-                    (x1 - x0);
-                out_intensity[i] = saturating_cast<unsigned char>(static_cast<float>(level), 0);
-            } else {
-                out_distance[i] = steep_distance(mode, interpolated, d0, d1, invalid_distance);
-            }
-            p = j;
-            break;
+        const double x0 = source_x[j];
+        const double x1 = source_x[j + 1];
+        const double d0 = source_distance[j];
+        const double d1 = source_distance[j + 1];
+        const double interpolated = ((x1 - g) * d0 + (g - x0) * d1) / (x1 - x0);
+        if (kind == pair_kind::gentle || kind == pair_kind::gentle_unbounded) {
+            out_distance[i] = interpolated;
+            const float level = static_cast<float>(
+                ((x1 - g) * source_intensity[j] + (g - x0) * source_intensity[j + 1]) / (x1 - x0));
+            out_intensity[i] = kind == pair_kind::gentle ? static_cast<unsigned char>(level)
+                                                         : saturating_cast<unsigned char>(level, 0);
+        } else {
+            if (kind == pair_kind::flagged) out_flags[i] = 1;
+            out_distance[i] = steep_distance(mode, interpolated, d0, d1, invalid_distance);
         }
     }
 }

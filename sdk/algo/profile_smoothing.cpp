@@ -5,10 +5,22 @@
 
 #include "sdk/algo/smoothing_kernels.h"
 
+namespace {
+
+// The values are written back only once the kernel has run. The working copy stays with the
+// thread, so that a profile costs no allocation.
+Eigen::VectorXd& working_copy(const double* values, int count) {
+    thread_local Eigen::VectorXd work;
+    work = Eigen::Map<const Eigen::VectorXd>(values, count);
+    return work;
+}
+
+}  // namespace
+
 void profile_smoothing::median_smooth(double* values, int count, std::uint16_t window) {
     if (window <= 1) return;
     const int odd_window = window % 2 == 0 ? window + 1 : window;
-    Eigen::VectorXd work = Eigen::Map<const Eigen::VectorXd>(values, count);
+    Eigen::VectorXd& work = working_copy(values, count);
     median_filter(work, odd_window);
     std::copy(work.data(), work.data() + count, values);
 }
@@ -16,7 +28,7 @@ void profile_smoothing::median_smooth(double* values, int count, std::uint16_t w
 void profile_smoothing::mean_smooth(double* values, int count, std::uint16_t window) {
     if (window <= 1) return;
     const int even_window = window % 2 == 0 ? window : window + 1;
-    Eigen::VectorXd work = Eigen::Map<const Eigen::VectorXd>(values, count);
+    Eigen::VectorXd& work = working_copy(values, count);
     moving_average(work, even_window);
     std::copy(work.data(), work.data() + count, values);
 }

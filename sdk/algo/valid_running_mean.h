@@ -16,23 +16,23 @@ void valid_running_mean(const Values& v, int window, int before, Emit emit) {
     const auto sample = [&](int position) {
         return static_cast<float>(v[std::clamp(position, 0, n - 1)]);
     };
-    const int first = -before;
-    const auto slot = [&](int position) { return (position - first) % window; };
-
+    // Slot k of the ring first holds position k - before; from then on each step's newest
+    // sample takes the slot that the previous step's oldest one left.
     std::vector<float> ring(window);
     float sum = 0.0f;
     int count = 0;
-    for (int position = first; position < first + window - 1; ++position) {
-        const float s = sample(position);
-        ring[slot(position)] = s;
+    for (int k = 0; k < window - 1; ++k) {
+        const float s = sample(k - before);
+        ring[k] = s;
         if (s >= 0) {
             sum += s;
             ++count;
         }
     }
+    int oldest_slot = 0;
+    int newest_slot = window - 1;
     for (int j = 0; j < n; ++j) {
-        const int newest = j - before + window - 1;
-        const float s = sample(newest);
+        const float s = sample(j - before + window - 1);
         float mean;
         if (s > 0) {
             sum += s;
@@ -40,11 +40,13 @@ void valid_running_mean(const Values& v, int window, int before, Emit emit) {
         } else {
             mean = count > 0 ? sum / count : s;
         }
-        const float oldest = ring[slot(j - before)];
+        const float oldest = ring[oldest_slot];
         if (oldest >= 0) sum -= oldest;
         if (oldest < 0 && s >= 0) ++count;
         if (oldest >= 0 && s < 0) --count;
-        ring[slot(newest)] = s;
+        ring[newest_slot] = s;
+        newest_slot = oldest_slot;
+        if (++oldest_slot == window) oldest_slot = 0;
         emit(j, mean);
     }
 }

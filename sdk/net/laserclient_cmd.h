@@ -14,6 +14,7 @@
 #include "sdk/api/device_ops.h"
 #include "sdk/net/batch_header.h"
 #include "sdk/net/batch_record.h"
+#include "sdk/net/serial_info.h"
 
 struct TRQ5_BATCH_RESPONSE;
 struct TRQ5_PROFILE_INFO;
@@ -84,6 +85,62 @@ class laserclient_cmd {
     int transfer_raw(const char* bytes, int count, byte_vector* out, bool body_wanted,
                      int body_size, int delay_ms);
 
+    // Block commands: each exchange holds trans_mutex from its frame to the end of its body.
+    int write_identity_block(std::uint32_t sub, const unsigned char* data, int len);
+    int write_serial_info(const serial_info& record);
+    // Copies the first 82 bytes of the identity block; `sub` is not sent.
+    int read_identity_block(std::uint32_t sub, unsigned char* dst);
+    // Copies the identity record with its serial text's last byte forced to 0.
+    int read_serial_info(serial_info* record);
+    // Sends the table in blocks of 32 values; refuses an empty table or a partial block.
+    int write_calib_table(std::vector<double> table);
+    int read_calib_blocks(std::vector<double>& out);
+    // Appends the 128 register values of stored program `program`.
+    int read_program_regs(std::vector<std::uint32_t>& out, int program);
+    int change_active_program(std::uint8_t program);
+    int rewrite_temporary_setting();
+    int reflect_setting();
+    int get_active_program(std::uint8_t* program);
+    int write_laser_model(const tr_laser_reg::laser_model& record);
+    int read_laser_model(tr_laser_reg::laser_model* dst);
+    // Rows of 10 polynomial coefficients, one row per sensor column.
+    int read_calib_table(std::vector<std::vector<double>>& out);
+    // Sub 1 writes the mask-area block; other subs send the sub alone.
+    int write_user_block(std::uint32_t sub, const unsigned char* data, int len);
+    // Reads the mask-area block; `sub` is not sent.
+    int read_user_block(std::uint32_t sub, unsigned char* dst, int len);
+
+    // Sequences of block commands and register writes; each exchange locks on its own.
+    int write_user_regs(trq5_settings& image);
+    int load_program_settings(trq5_settings& image, int program);
+    int load_own_program_settings(int program);
+    // Writes stored program 15's registers as the user setting, rewrites programs 0 to 14
+    // with it and selects program 0; stops at the first failing step with its code.
+    int return_to_factory_setting();
+    int refresh_laser_model();
+    int refresh_calibration();
+    trq5_settings& get_settings();
+    // The register image's value; nothing is sent.
+    std::uint32_t get_cached_reg(std::uint32_t reg);
+    // n points `pitch` apart, centred on 0.
+    static std::vector<double> make_x_axis(int n, double pitch);
+    // Called with false before a setting changes and with true afterwards; nothing to do yet.
+    void setting_hook(bool done);
+
+    // Data transactions: writing 1 to register 2 and reading register 319 make the sensor send
+    // a data block instead of a reply.
+    // One profile: min(count, 4096) heights in 0.01 µm, and the 2048 intensity bytes when the
+    // block carries them (otherwise `intensity` is left as it is).
+    int get_outline(int* profile, unsigned char* intensity, std::uint32_t count);
+    // One camera image with the peak row of n columns in 1/100 row; `rows` receives the
+    // image's row count.
+    int get_img_and_center(unsigned char* image, std::uint32_t capacity, int* centre,
+                           std::uint32_t n, int* rows);
+    // Every frame of a multiple-exposure capture, centre lines raw (1/65536 row);
+    // `intensities` is replaced only when the sensor sends intensity.
+    int recv_to_end(std::vector<byte_vector>& images, std::vector<std::vector<int>>& centres,
+                    std::vector<byte_vector>& intensities, int* rows);
+
     // Batch transactions.
     // Requests one batch block: the header into `header`, the block into `body`; 5002 when
     // the header announces no profiles (the header is decoded then too).
@@ -138,4 +195,10 @@ class laserclient_cmd {
     // Reads one 11-byte reply, waiting within timeout_ms for the rest of a split one.
     std::size_t read_reply(platform::socket_handle handle, unsigned char* reply);
     int reply_wait(platform::socket_handle handle);
+    // Asks for the data block; the caller holds trans_mutex and receives the block.
+    int request_data_block();
+    // Sends a block read request and receives its body of body_length bytes; the caller
+    // holds trans_mutex.
+    int request_body(std::uint8_t command, std::uint32_t sub, std::uint32_t length,
+                     std::uint32_t value, int delay_ms, int body_length, byte_vector& body);
 };

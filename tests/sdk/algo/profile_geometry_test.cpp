@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "sdk/algo/saturating_cast.h"
 #include "sdk/net/sdk_tools.h"
 
 namespace {
@@ -17,6 +21,7 @@ using testing::ElementsAreArray;
 using testing::Pointwise;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 // The chain's X steps are single-precision constants.
 constexpr double step_01 = 0.10000000149011612;
 constexpr double step_0001 = 0.0010000000474974513;
@@ -546,6 +551,125 @@ TEST(ResampleToGrid, NanColumnsLeaveNoStaleOutput) {
     EXPECT_EQ(d_out, -1.0);
     EXPECT_EQ(level_out, 0);
     EXPECT_EQ(flag_out, 0);
+}
+
+struct resampled {
+    std::vector<double> distance;
+    std::vector<unsigned char> intensity;
+    std::vector<int> flags;
+    // Bit for bit, so that NaN distances (from an infinite X) compare too.
+    bool operator==(const resampled& other) const {
+        return distance.size() == other.distance.size() &&
+               std::memcmp(distance.data(), other.distance.data(),
+                           distance.size() * sizeof(double)) == 0 &&
+               intensity == other.intensity && flags == other.flags;
+    }
+};
+
+struct column_line {
+    std::vector<double> x, distance;
+    std::vector<unsigned char> intensity;
+    std::vector<int> flags;
+};
+
+// Resampling as plainly written: every grid point searches forward from the last bracket.
+resampled plain_resample(const column_line& c, const std::vector<double>& grid, double slope_limit,
+                         int mode, int invalid) {
+    const int n = static_cast<int>(c.x.size());
+    const int points = static_cast<int>(grid.size());
+    resampled out{std::vector<double>(points, invalid), std::vector<unsigned char>(points, 0),
+                  std::vector<int>(points, 0)};
+    const auto is_invalid = [&](double d) { return d - invalid < static_cast<double>(1e-6f); };
+    int p = 0;
+    for (int i = 0; i < points; ++i) {
+        const double g = grid[i];
+        if (n < 1 || g < c.x[0] || g > c.x[n - 1]) continue;
+        for (int j = p; j <= n - 2; ++j) {
+            const double x0 = c.x[j], x1 = c.x[j + 1], d0 = c.distance[j], d1 = c.distance[j + 1];
+            if (x0 >= x1 || !(x0 <= g && g <= x1)) continue;
+            const double across = ((x1 - g) * d0 + (g - x0) * d1) / (x1 - x0);
+            const double steep = mode == 1 ? across : mode == 2 ? std::max(d0, d1) : invalid;
+            if (c.flags[j] == 1 || c.flags[j + 1] == 1) {
+                out.flags[i] = 1;
+                out.distance[i] = steep;
+            } else if (is_invalid(d0) || is_invalid(d1)) {
+                out.distance[i] = invalid;
+            } else if (slope_limit > std::fabs((d1 - d0) / (x1 - x0))) {
+                out.distance[i] = across;
+                const double level =
+                    ((x1 - g) * c.intensity[j] + (g - x0) * c.intensity[j + 1]) / (x1 - x0);
+                out.intensity[i] = saturating_cast<unsigned char>(static_cast<float>(level), 0);
+            } else {
+                out.distance[i] = steep;
+            }
+            p = j;
+            break;
+        }
+    }
+    return out;
+}
+
+// Columns with noise, steps, invalid runs, values just above the marker, flagged stretches, X
+// that now and then repeats or folds back by a few columns, and rarely an infinite X.
+column_line random_columns(std::mt19937& random, int n) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> level(0, 255);
+    column_line c;
+    double x = -100.0, distance = 1000.0;
+    for (int k = 0; k < n; ++k) {
+        const double roll = unit(random);
+        x += roll < 0.04 ? -60.0 * unit(random) : roll < 0.06 ? 0.0 : 5.0 + 20.0 * unit(random);
+        if (unit(random) < 0.05) distance += 400.0 * (unit(random) - 0.5);
+        const double noisy = distance + 3.0 * (unit(random) - 0.5);
+        const double kind = unit(random);
+        const double far = unit(random);
+        c.x.push_back(far < 0.003 ? -inf : far < 0.006 ? inf : x);
+        c.distance.push_back(kind < 0.08 ? -1.0 : kind < 0.1 ? -0.9999995 : noisy);
+        c.intensity.push_back(static_cast<unsigned char>(level(random)));
+        c.flags.push_back(unit(random) < 0.1 ? 1 : 0);
+    }
+    return c;
+}
+
+TEST(ResampleToGrid, MatchesThePlainSearchOnRandomColumns) {
+    std::mt19937 random(29);
+    for (int n : {1, 2, 3, 40, 2032}) {
+        for (int pitch_tenths : {10, 55, 200}) {
+            const column_line c = random_columns(random, n);
+            // Reaches past both ends of the finite columns.
+            double low = 0.0, high = 0.0;
+            for (double x : c.x) {
+                if (std::isfinite(x)) {
+                    low = std::min(low, x);
+                    high = std::max(high, x);
+                }
+            }
+            std::vector<double> grid;
+            for (double g = low - 50.0; g <= high + 50.0; g += pitch_tenths / 10.0)
+                grid.push_back(g);
+            std::vector<double> shuffled = grid;
+            std::shuffle(shuffled.begin(), shuffled.end(), random);
+            shuffled.resize(std::min<std::size_t>(shuffled.size(), 300));  // each miss scans on
+            for (const std::vector<double>* g : {&grid, &shuffled}) {
+                for (int mode : {0, 1, 2}) {
+                    for (double slope_limit : {0.5, 5.0, 1e9}) {
+                        const int points = static_cast<int>(g->size());
+                        resampled out{std::vector<double>(points, 55.0),
+                                      std::vector<unsigned char>(points, 99),
+                                      std::vector<int>(points, 7)};
+                        sdk_tools::resample_to_grid(
+                            c.x.data(), c.distance.data(), c.intensity.data(), c.flags.data(), n,
+                            g->data(), out.distance.data(), out.intensity.data(), out.flags.data(),
+                            points, slope_limit, mode, -1);
+                        ASSERT_TRUE(out == plain_resample(c, *g, slope_limit, mode, -1))
+                            << n << " columns, pitch " << pitch_tenths / 10.0 << ", "
+                            << (g == &grid ? "ascending" : "shuffled") << " grid, mode " << mode
+                            << ", slope limit " << slope_limit;
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -67,30 +67,77 @@ TEST(SmoothingKernelsMedian, EveryWindowTakesTheValuesFromBeforeThePass) {
     EXPECT_EQ(as_vector(values), (std::vector<double>{1, 1, 9, 1, 9, 1, 1}));
 }
 
-// The plain definition for an odd window: sort the centred window that still fits, take its
-// middle.
-std::vector<double> centred_medians(const std::vector<double>& values, int window) {
+// Profiles that exercise the fast paths: runs of invalid points, zeros, many repeated values
+// (ties decide which equal value a selection returns) and fine noise.
+template <typename Scalar>
+std::vector<Scalar> random_profile(std::mt19937& random, int n) {
+    std::uniform_int_distribution<int> kind(0, 9), run(1, 12), level(0, 20);
+    std::normal_distribution<double> noise(5000.0, 300.0);
+    std::vector<Scalar> values;
+    while (static_cast<int>(values.size()) < n) {
+        switch (kind(random)) {
+            case 0:
+                values.insert(values.end(), run(random), Scalar(-1));
+                break;
+            case 1:
+                values.push_back(0);
+                break;
+            case 2:
+            case 3:
+                values.insert(values.end(), run(random), static_cast<Scalar>(level(random)));
+                break;
+            default:
+                values.push_back(static_cast<Scalar>(noise(random)));
+        }
+    }
+    values.resize(n);
+    return values;
+}
+
+// The plain definition: sort a copy of each window and take its middle rank. Away from the
+// ends the window holds `window` values from i - window / 2 on; near the ends it shrinks to the
+// centred window that still fits.
+template <typename Scalar>
+std::vector<Scalar> sorted_window_medians(const std::vector<Scalar>& values, int window) {
     const int n = static_cast<int>(values.size());
-    std::vector<double> result = values;
+    if (window <= 1 || n < window) return values;
+    const int half = window / 2;
+    std::vector<Scalar> result = values;
     for (int i = 1; i < n - 1; ++i) {
-        const int reach = std::min({i, n - 1 - i, window / 2});
-        std::vector<double> part(values.begin() + i - reach, values.begin() + i + reach + 1);
+        const int reach = std::min({i, n - 1 - i, half});
+        const int size = reach == half ? window : 2 * reach + 1;
+        std::vector<Scalar> part(values.begin() + i - reach, values.begin() + i - reach + size);
         std::sort(part.begin(), part.end());
         result[i] = part[reach];
     }
     return result;
 }
 
-TEST(SmoothingKernelsMedian, LongWindowsMatchTheSortedCentredWindow) {
-    std::mt19937 random(17);
-    std::uniform_int_distribution<int> value(-1, 40);  // many repeats and invalid points
-    std::vector<double> values(300);
-    for (double& v : values) v = value(random);
-    for (int window : {31, 33, 65, 129, 299}) {
-        Eigen::VectorXd as_double = doubles(values);
-        median_filter(as_double, window);
-        EXPECT_EQ(as_vector(as_double), centred_medians(values, window)) << "window " << window;
+template <typename Scalar>
+void expect_medians_match_sorted_windows(unsigned seed) {
+    using Vector = Eigen::Matrix<Scalar, Eigen::Dynamic, 1>;
+    std::mt19937 random(seed);
+    const int windows[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 31, 33, 65, 129};
+    for (int window : windows) {
+        for (int n : {window - 1, window, window + 1, 2 * window + 3, 300}) {
+            for (int profile = 0; profile < 4; ++profile) {
+                const std::vector<Scalar> values = random_profile<Scalar>(random, n);
+                Vector filtered = Eigen::Map<const Vector>(values.data(), n);
+                median_filter(filtered, window);
+                ASSERT_EQ(std::vector<Scalar>(filtered.data(), filtered.data() + n),
+                          sorted_window_medians(values, window))
+                    << "window " << window << ", " << n << " values, profile " << profile;
+            }
+        }
     }
+}
+
+TEST(SmoothingKernelsMedian, DoubleFormMatchesSortedWindowsOnRandomProfiles) {
+    expect_medians_match_sorted_windows<double>(17);
+}
+
+TEST(SmoothingKernelsMedian, FloatFormMatchesSortedWindowsOnRandomProfiles) {
+    expect_medians_match_sorted_windows<float>(18);
 }
 
 struct mean_case {
@@ -147,6 +194,65 @@ TEST(SmoothingKernelsMean, OddWindowThrowsItsTextAndLeavesTheValues) {
             ADD_FAILURE() << "line_laser form, window " << window << " did not throw";
         } catch (const char* thrown) {
             EXPECT_STREQ(thrown, text) << "window " << window;
+        }
+    }
+}
+
+// The plain running mean, reading each window's oldest and newest samples straight from the
+// values before the pass: the window of point j starts `before` positions ahead of it, ends
+// read the end values, samples are floats, the newest counts only when > 0. The kit's form
+// writes only positive points, the line_laser form every point.
+template <typename Scalar>
+std::vector<Scalar> plain_running_mean(const std::vector<Scalar>& v, int window, int before,
+                                       bool every_point) {
+    const int n = static_cast<int>(v.size());
+    if (n < window) return v;
+    const auto sample = [&](int position) {
+        return static_cast<float>(v[std::clamp(position, 0, n - 1)]);
+    };
+    float sum = 0.0f;
+    int count = 0;
+    for (int position = -before; position < window - 1 - before; ++position) {
+        if (sample(position) >= 0) {
+            sum += sample(position);
+            ++count;
+        }
+    }
+    std::vector<Scalar> result = v;
+    for (int j = 0; j < n; ++j) {
+        const float s = sample(j - before + window - 1);
+        float mean;
+        if (s > 0) {
+            sum += s;
+            mean = sum / std::min(count + 1, window);
+        } else {
+            mean = count > 0 ? sum / count : s;
+        }
+        const float oldest = sample(j - before);
+        if (oldest >= 0) sum -= oldest;
+        if (oldest < 0 && s >= 0) ++count;
+        if (oldest >= 0 && s < 0) --count;
+        if (every_point || v[j] > 0) result[j] = mean;
+    }
+    return result;
+}
+
+TEST(SmoothingKernelsMean, BothFormsMatchThePlainRunningMeanOnRandomProfiles) {
+    std::mt19937 random(23);
+    for (int window : {2, 4, 6, 8, 16, 64, 256}) {
+        for (int n : {window, window + 1, 300, 2032}) {
+            const std::vector<double> values = random_profile<double>(random, n);
+            Eigen::VectorXd kit_form = doubles(values);
+            moving_average(kit_form, window);
+            ASSERT_EQ(as_vector(kit_form), plain_running_mean(values, window, window / 2, false))
+                << "window " << window << ", " << n << " values";
+
+            const std::vector<float> floats = random_profile<float>(random, n);
+            Eigen::VectorXf line_laser_form = Eigen::Map<const Eigen::VectorXf>(floats.data(), n);
+            line_laser::moving_average(line_laser_form, window);
+            ASSERT_EQ(std::vector<float>(line_laser_form.data(), line_laser_form.data() + n),
+                      plain_running_mean(floats, window, window / 2 - 1, true))
+                << "line_laser form, window " << window << ", " << n << " values";
         }
     }
 }
