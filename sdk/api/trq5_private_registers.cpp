@@ -72,7 +72,10 @@ int trq5_pri_set_realtime_mode(int id, std::int32_t mode) {
             std::this_thread::sleep_for(std::chrono::milliseconds(stop_pause_ms));
             device.cmd.ops.start_or_stop_measure(false);
         }
-        return realtime_mode_switch(device.cmd).apply(mode);
+        device.cmd.setting_hook(false);
+        const int code = realtime_mode_switch(device.cmd).apply(mode);
+        device.cmd.setting_hook(true);
+        return code;
     });
 }
 

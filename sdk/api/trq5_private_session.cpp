@@ -11,6 +11,7 @@ namespace {
 // caller's reference keeps the device alive until its entry returns.
 int close_on_failure(int id, mirow_tr_clients& device, int code) {
     if (code != TRQ5_OK) {
+        device.data.disconnect();
         device.cmd.close();
         get_client_manager().close(id);
     }

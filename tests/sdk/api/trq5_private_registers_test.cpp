@@ -50,6 +50,18 @@ const absent_case absent_cases[] = {
     {"reconnect", [] { return trq5_pri_reconnect(never_opened); }, 4097},
     {"send_raw", [] { return trq5_pri_send_raw(never_opened, {0xA1}); }, 4097},
     {"flush_input", [] { return trq5_pri_flush_input(never_opened); }, 4097},
+    {"get_outline", [] { return trq5_pri_get_outline(never_opened, nullptr, 4096); }, 4097},
+    {"get_img_and_center",
+     [] { return trq5_pri_get_img_and_center(never_opened, nullptr, 0, nullptr, 0, nullptr); },
+     4097},
+    {"set_ignore_area", [] { return trq5_pri_set_ignore_area(never_opened, 2, nullptr, 256); },
+     4097},
+    {"get_ignore_area", [] { return trq5_pri_get_ignore_area(never_opened, 1, nullptr, 256); },
+     4097},
+    {"read_model_info", [] { return trq5_pri_read_model_info(never_opened, nullptr); }, 4097},
+    {"rewrite_temporary_setting", [] { return trq5_pri_rewrite_temporary_setting(never_opened); },
+     4097},
+    {"read_calib_array", [] { return trq5_pri_read_calib_array(never_opened, nullptr, 1); }, 4097},
 };
 
 class unregistered_id : public ::testing::TestWithParam<absent_case> {};
