@@ -6,6 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include "corvane/trq5_records.h"
+#include "sdk/api/scope_guard.h"
+#include "sdk/api/setting_value.h"
+
 class laserclient_cmd;
 struct TRQ5_BATCH_RESPONSE;
 struct TRQ5_PROFILE_INFO;
@@ -18,6 +22,9 @@ class device_ops {
     static constexpr int code_position_refused = 5002;
     // The sensor answered a batch position with 2; batch reads accept it between blocks.
     static constexpr int code_position_two = 5003;
+    // The request names nothing, or its value is refused.
+    static constexpr int code_refused = 4102;
+    static constexpr int item_write_delay_ms = 2;
 
     // A batch read while the register image says batch mode is not on.
     static constexpr int code_not_batch_mode = 32897;
@@ -44,6 +51,29 @@ class device_ops {
                    std::vector<std::uint64_t>& timestamps, TRQ5_PROFILE_INFO* info,
                    TRQ5_BATCH_RESPONSE* response,
                    std::size_t capacity = std::numeric_limits<std::size_t>::max());
+
+    // Setting items: depth 1 writes or reads one item, depth 2 (writes only) changes the
+    // active program. A write may copy the value it actually wrote back into `data`.
+    int set_setting(std::uint8_t depth, TRQ5_TARGET_SETTING target, void* data, std::uint32_t size);
+    int get_setting(std::uint8_t depth, TRQ5_TARGET_SETTING target, void* data, std::uint32_t size);
+
+    // Item operations that other parts of the kit call directly.
+    int set_trigger_mode(setting_value value);
+    int set_sampling_frequency(setting_value value);
+    // First byte 1 switches batch mode on, 0 off.
+    int set_batch_on(setting_value value);
+    int set_batch_points(setting_value value);
+    // Register 260: the shortest frame period while the synchronisation mode is 2, else 0.
+    int apply_sync_period(std::uint32_t mode);
+    // 1000000 / the frame-rate limit of the register image, in µs; 0 when the limit is 0
+    // (an exposure of about a second or more), which leaves no period to enforce.
+    std::uint32_t shortest_frame_period_us();
+
+    // Register access of the item operations; the connection's codes pass unchanged.
+    int write_register(std::uint32_t reg, std::uint32_t value, int delay_ms = item_write_delay_ms);
+    int read_register(std::uint32_t reg, std::uint32_t& value);
+    // Marks one setting change for the connection until the returned guard ends.
+    scope_guard begin_setting_change();
 
     laserclient_cmd* client;
     int points_per_profile = 4096;

@@ -179,7 +179,8 @@ class laserclient_cmd {
     double scale_max = 3.3;
     int io_frame = -1;  // last IO-triggered frame count seen; -1 before the first read
     int warning = 0;    // pending warning of a batch read, taken by the kit's caller
-    bool measuring = false;
+    // Set by a measurement start, read and cleared by a setting change; threads share it.
+    std::atomic<bool> measuring_flag{false};
 
   private:
     bool open_socket();

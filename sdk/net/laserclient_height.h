@@ -52,6 +52,7 @@ class laserclient_height {
     void set_batch_handler(TRQ5_2_BATCH_HANDLER handler);
     void set_batch_function(batch_function handler);
     void set_rolling(bool on);
+    bool rolling() const { return rolling_.load() == 1; }
     // Frames after which a rolling batch stops the measurement; 0 or less: no limit.
     void set_batch_roll_profile_point(int frames);
     int roll_state() const { return roll_state_.load(); }

@@ -22,7 +22,8 @@ std::string written(const char* extension, kv::common::cloudFileType type) {
     return bytes.str();
 }
 
-seed_list format_seeds(const char* extension, std::initializer_list<kv::common::cloudFileType> types) {
+seed_list format_seeds(const char* extension,
+                       std::initializer_list<kv::common::cloudFileType> types) {
     seed_list valid;
     for (auto type : types) valid.push_back(written(extension, type));
     return with_truncations(valid);

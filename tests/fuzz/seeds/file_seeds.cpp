@@ -31,9 +31,8 @@ const seed_registration register_file_seeds("register_file_fuzz", [] {
     return with_truncations({register_file("\n"), register_file("\r\n")});
 });
 
-const seed_registration extend_file_seeds("extend_file_fuzz", [] {
-    return with_truncations({extension_block()});
-});
+const seed_registration extend_file_seeds("extend_file_fuzz",
+                                          [] { return with_truncations({extension_block()}); });
 
 const seed_registration csv_quads_seeds("csv_quads_fuzz", [] {
     return with_truncations({"1,2,3,4\n5.5,-6,7e3,8\n", "1,2,3,4,5\n\n9,10,11,12"});

@@ -1,0 +1,59 @@
+#include "sdk/api/device_items.h"
+
+#include <cstdint>
+
+#include "sdk/api/device_ops.h"
+
+namespace {
+
+constexpr std::uint32_t reg_address = 167;
+constexpr std::uint32_t reg_gateway = 168;
+constexpr std::uint32_t reg_mask = 169;
+constexpr std::uint32_t reg_apply_network = 170;
+// The sensor reconfigures its interface before it answers.
+constexpr int apply_delay_ms = 500;
+
+// The four value bytes, most significant first, as the dotted form reads them.
+std::uint32_t packed(setting_value value) {
+    return static_cast<std::uint32_t>(value.data[0]) << 24 |
+           static_cast<std::uint32_t>(value.data[1]) << 16 |
+           static_cast<std::uint32_t>(value.data[2]) << 8 | value.data[3];
+}
+
+void unpack(std::uint32_t word, setting_value value) {
+    value.data[0] = static_cast<std::uint8_t>(word >> 24);
+    value.data[1] = static_cast<std::uint8_t>(word >> 16);
+    value.data[2] = static_cast<std::uint8_t>(word >> 8);
+    value.data[3] = static_cast<std::uint8_t>(word);
+}
+
+int apply_network(device_ops& ops, setting_value) {
+    return ops.write_register(reg_apply_network, 1, apply_delay_ms);
+}
+
+template <std::uint32_t reg>
+int write_address(device_ops& ops, setting_value value) {
+    if (const int code = ops.write_register(reg, packed(value))) return code;
+    return apply_network(ops, value);
+}
+
+// A failed read leaves 0.0.0.0 rather than the caller's bytes.
+template <std::uint32_t reg>
+int read_address(device_ops& ops, setting_value value) {
+    std::uint32_t word = 0;
+    const int code = ops.read_register(reg, word);
+    unpack(code == 0 ? word : 0, value);
+    return code;
+}
+
+}  // namespace
+
+const std::vector<setting_item>& device_items() {
+    static const std::vector<setting_item> items = {
+        {4, write_address<reg_address>, read_address<reg_address>},
+        {5, write_address<reg_mask>, read_address<reg_mask>},
+        {6, write_address<reg_gateway>, read_address<reg_gateway>},
+        {7, apply_network, nullptr},
+    };
+    return items;
+}

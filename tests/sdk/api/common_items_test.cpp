@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/setting_exchange.h"
+
+namespace {
+
+using namespace setting_exchange;
+
+TRQ5_TARGET_SETTING common_item(std::uint8_t item) { return address(2, 0, item); }
+
+// Writes convert the value for the sensor and leave the caller's buffer as it was.
+TEST(CommonItems, WritesConvertTheValue) {
+    const std::vector<setting_case> cases = {
+        {"encoder input 0 ns is one tick",
+         write_item,
+         common_item(7),
+         le(0),
+         {w(146, 1)},
+         0,
+         le(0)},
+        {"encoder input 19 ns is one tick",
+         write_item,
+         common_item(7),
+         le(19),
+         {w(146, 1)},
+         0,
+         le(19)},
+        {"encoder input 100 ns is 5 ticks",
+         write_item,
+         common_item(7),
+         le(100),
+         {w(146, 5)},
+         0,
+         le(100)},
+        {"encoder input 119 ns truncates to 5 ticks",
+         write_item,
+         common_item(7),
+         le(119),
+         {w(146, 5)},
+         0,
+         le(119)},
+        {"terminal input time", write_item, common_item(8), le(250), {w(205, 250)}, 0, le(250)},
+        {"batch content sets the intensity section too",
+         write_item,
+         common_item(11),
+         le(1),
+         {w(318, 1), w(233, 1)},
+         0,
+         le(1)},
+        {"batch content ignores a failed first write",
+         write_item,
+         common_item(11),
+         le(1),
+         {w(318, 1), w(233, 1)},
+         0,
+         le(1),
+         {},
+         {},
+         failing(write_command, 318)},
+        {"batch content reports a failed second write",
+         write_item,
+         common_item(11),
+         le(0),
+         {w(318, 0), w(233, 0)},
+         malformed,
+         le(0),
+         {},
+         {},
+         failing(write_command, 233)},
+        {"batch start time-out 3", write_item, common_item(32), le(3), {w(310, 3000)}, 0, le(3)},
+        {"batch start time-out 0", write_item, common_item(32), le(0), {w(310, 0)}, 0, le(0)},
+        {"batch start time-out wraps at 32 bits",
+         write_item,
+         common_item(32),
+         le(4294968),  // 4294968000 - 2^32 = 704
+         {w(310, 704)},
+         0,
+         le(4294968)},
+        {"the category is not read",
+         write_item,
+         address(2, 5, 8),
+         le(250),
+         {w(205, 250)},
+         0,
+         le(250)},
+    };
+    run_all(cases, "127.0.8.4");
+}
+
+TEST(CommonItems, ReadsConvertTheRegister) {
+    const std::vector<setting_case> cases = {
+        {"encoder input time", read_item, common_item(7), le(0), {r(146)}, 0, le(100), {{146, 5}}},
+        {"a failed encoder read leaves the buffer",
+         read_item,
+         common_item(7),
+         le(77),
+         {r(146)},
+         malformed,
+         le(77),
+         {{146, 5}},
+         {},
+         failing(read_command, 146)},
+        {"terminal input time", read_item, common_item(8), le(0), {r(205)}, 0, le(40), {{205, 40}}},
+        {"batch content", read_item, common_item(11), le(0), {r(318)}, 0, le(1), {{318, 1}}},
+        {"batch start time-out truncates",
+         read_item,
+         common_item(32),
+         le(0),
+         {r(310)},
+         0,
+         le(3),
+         {{310, 3999}}},
+        {"a failed time-out read leaves the buffer",
+         read_item,
+         common_item(32),
+         le(77),
+         {r(310)},
+         malformed,
+         le(77),
+         {{310, 3999}},
+         {},
+         failing(read_command, 310)},
+    };
+    run_all(cases, "127.0.8.5");
+}
+
+TEST(CommonItems, RefusedRequestsSendNothing) {
+    const std::vector<setting_case> cases = {
+        {"item 6", write_item, common_item(6), le(1), {}, refused, le(1)},
+        {"item 6 read", read_item, common_item(6), le(1), {}, refused, le(1)},
+        {"item 9", write_item, common_item(9), le(1), {}, refused, le(1)},
+        {"item 33", read_item, common_item(33), le(1), {}, refused, le(1)},
+        {"3-byte value", write_item, common_item(8), {1, 0, 0}, {}, refused, {1, 0, 0}},
+        {"3-byte read", read_item, common_item(32), {1, 0, 0}, {}, refused, {1, 0, 0}},
+    };
+    run_all(cases, "127.0.8.6");
+}
+
+}  // namespace
