@@ -66,11 +66,9 @@ int trq5_pri_set_online(int id, bool on) {
 
 int trq5_pri_set_realtime_mode(int id, std::int32_t mode) {
     return with_device(id, [&](mirow_tr_clients& device) {
-        const bool was_measuring = device.cmd.measuring;
-        device.cmd.measuring = false;
-        if (was_measuring) {
+        if (device.cmd.measuring_flag.exchange(false)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(stop_pause_ms));
-            device.cmd.ops.start_or_stop_measure(false);
+            TRQ5_StopMeasure(id);
         }
         device.cmd.setting_hook(false);
         const int code = realtime_mode_switch(device.cmd).apply(mode);

@@ -9,12 +9,8 @@ namespace {
 
 // A sensor that stops answering is closed at once, so the caller must open it again. The
 // caller's reference keeps the device alive until its entry returns.
-int close_on_failure(int id, mirow_tr_clients& device, int code) {
-    if (code != TRQ5_OK) {
-        device.data.disconnect();
-        device.cmd.close();
-        get_client_manager().close(id);
-    }
+int close_on_failure(int id, int code) {
+    if (code != TRQ5_OK) TRQ5_CommunicationClose(id);
     return code;
 }
 
@@ -34,8 +30,7 @@ int trq5_pri_open_connection(int id, TRQ5_ETHERNET_CONFIG address) {
 int trq5_pri_heartbeat(int id, std::int32_t* value) {
     return with_device(id, [&](mirow_tr_clients& device) {
         std::uint32_t word = 0;
-        const int code =
-            close_on_failure(id, device, device_liveness::heartbeat(device.cmd, &word));
+        const int code = close_on_failure(id, device_liveness::heartbeat(device.cmd, &word));
         if (code == TRQ5_OK) *value = static_cast<std::int32_t>(word);
         return code;
     });
@@ -43,7 +38,7 @@ int trq5_pri_heartbeat(int id, std::int32_t* value) {
 
 int trq5_pri_check_alive(int id) {
     return with_device(id, [&](mirow_tr_clients& device) {
-        return close_on_failure(id, device, device_liveness::check_alive(device.cmd));
+        return close_on_failure(id, device_liveness::check_alive(device.cmd));
     });
 }
 

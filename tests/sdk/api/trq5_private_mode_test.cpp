@@ -80,11 +80,11 @@ TEST(mode_switch_sequence, a_failed_check_read_ends_the_switch_with_its_code) {
 
 TEST(mode_switch_sequence, stops_a_running_measurement_first_and_forgets_it) {
     registered_sensor fixture("127.0.10.5", 1505);
-    fixture.device()->cmd.measuring = true;
+    fixture.device()->cmd.measuring_flag = true;
     fixture.sensor.state().set_register(287, 1);
 
     EXPECT_EQ(trq5_pri_set_realtime_mode(fixture.id, 1), 5001);
-    EXPECT_FALSE(fixture.device()->cmd.measuring);
+    EXPECT_FALSE(fixture.device()->cmd.measuring_flag);
     const frame_list frames = fixture.frames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.front(), (std::vector<std::uint32_t>{160, 142, 1}));
