@@ -150,37 +150,9 @@ kvCloud::kvCloud(const kvCloud& other)
       y0(other.y0),
       userInt(other.userInt) {}
 
-kvCloud& kvCloud::operator=(kvCloud&& other) {
-    name = std::move(other.name);
-    z = std::move(other.z);
-    a = std::move(other.a);
-    rgb = std::move(other.rgb);
-    xpitch = other.xpitch;
-    ypitch = other.ypitch;
-    zmin = other.zmin;
-    zmax = other.zmax;
-    invalid = other.invalid;
-    x0 = other.x0;
-    y0 = other.y0;
-    userInt = other.userInt;
-    return *this;
-}
+kvCloud& kvCloud::operator=(kvCloud&&) = default;
 
-kvCloud& kvCloud::operator=(const kvCloud& other) {
-    if (this != &other) name = other.name;
-    z = other.z;
-    a = other.a;
-    rgb = other.rgb;
-    xpitch = other.xpitch;
-    ypitch = other.ypitch;
-    zmin = other.zmin;
-    zmax = other.zmax;
-    invalid = other.invalid;
-    x0 = other.x0;
-    y0 = other.y0;
-    userInt = other.userInt;
-    return *this;
-}
+kvCloud& kvCloud::operator=(const kvCloud&) = default;
 
 kvCloud::~kvCloud() = default;
 

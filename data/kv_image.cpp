@@ -61,27 +61,9 @@ KvImage::KvImage(KvImage&& other)
       userPoint(other.userPoint),
       userInt(other.userInt) {}
 
-KvImage& KvImage::operator=(KvImage&& other) {
-    name = std::move(other.name);
-    tag = other.tag;
-    image = std::move(other.image);
-    userFloat1 = other.userFloat1;
-    userFloat2 = other.userFloat2;
-    userPoint = other.userPoint;
-    userInt = other.userInt;
-    return *this;
-}
+KvImage& KvImage::operator=(KvImage&&) = default;
 
-KvImage& KvImage::operator=(const KvImage& other) {
-    if (this != &other) name = other.name;
-    tag = other.tag;
-    image = other.image;
-    userFloat1 = other.userFloat1;
-    userFloat2 = other.userFloat2;
-    userPoint = other.userPoint;
-    userInt = other.userInt;
-    return *this;
-}
+KvImage& KvImage::operator=(const KvImage&) = default;
 
 KvImage::~KvImage() = default;
 
