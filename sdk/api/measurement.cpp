@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "sdk/api/data_connection.h"
 #include "sdk/net/mirow_tr_clients.h"
 
 namespace {
@@ -17,7 +18,6 @@ constexpr std::uint32_t mode_software_start = 14;
 constexpr std::uint32_t mode_kept = 15;
 constexpr int read_delay_ms = 10;
 constexpr int write_delay_ms = 2;
-constexpr int data_stop_pause_ms = 50;
 constexpr int code_transfer_failed = 3090;
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -60,10 +60,7 @@ int measurement::stop() {
 int measurement::end_rolling_batch() {
     laserclient_height& data = device.data;
     if (!data.rolling()) return 0;
-    if (data.is_open()) {
-        data.disconnect();
-        sleep_ms(data_stop_pause_ms);
-    }
+    stop_data_connection(data);
     // The flag stays set when the old value cannot be restored, so a later stop tries again.
     const auto saved = static_cast<std::uint32_t>(data.saved_register_value.load());
     if (const int code =

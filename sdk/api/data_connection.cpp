@@ -1,0 +1,22 @@
+#include "sdk/api/data_connection.h"
+
+#include <chrono>
+#include <thread>
+
+#include "sdk/net/mirow_tr_clients.h"
+
+namespace {
+constexpr int stop_pause_ms = 50;
+}
+
+void stop_data_connection(laserclient_height& data) {
+    if (!data.is_open()) return;
+    data.disconnect();
+    std::this_thread::sleep_for(std::chrono::milliseconds(stop_pause_ms));
+}
+
+int restart_data_connection(mirow_tr_clients& device, const std::string& ip, int port,
+                            int caller_value) {
+    stop_data_connection(device.data);
+    return device.data.connect(device.cmd.get_id(), ip, port, caller_value, &device.cmd);
+}
