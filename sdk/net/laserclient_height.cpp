@@ -198,7 +198,7 @@ void laserclient_height::process_frame() {
     intensities_.insert(intensities_.end(), intensities, intensities + points);
     encoders_.push_back(static_cast<std::int32_t>(info.encoder));
     word1s_.push_back(static_cast<std::int32_t>(info.word1));
-    timestamps_.push_back(info.timestamp);
+    timestamps_.push_back(std::uint64_t{info.timestamp});  // a copy: the record is packed
     points_per_profile_ = points;
     last_word0_ = static_cast<int>(info.word0);
 }
