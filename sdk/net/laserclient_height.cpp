@@ -198,7 +198,7 @@ void laserclient_height::process_frame() {
     intensities_.insert(intensities_.end(), intensities, intensities + points);
     encoders_.push_back(static_cast<std::int32_t>(info.encoder));
     word1s_.push_back(static_cast<std::int32_t>(info.word1));
-    timestamps_.push_back(info.timestamp);
+    timestamps_.push_back(std::uint64_t{info.timestamp});  // a copy: the record is packed
     points_per_profile_ = points;
     last_word0_ = static_cast<int>(info.word0);
 }
@@ -278,7 +278,7 @@ void laserclient_height::finish_batch() {
 }
 
 int laserclient_height::get_batch_roll_data(std::int32_t* heights, std::uint8_t* intensities,
-                                            std::int32_t* encoders, std::int32_t* word1s,
+                                            std::int32_t* encoders, std::uint64_t* word1s,
                                             int count) {
     const std::size_t width = static_cast<std::size_t>(this->width());
     std::lock_guard<std::mutex> hold(data_mutex_);
@@ -287,16 +287,21 @@ int laserclient_height::get_batch_roll_data(std::int32_t* heights, std::uint8_t*
     if (taken == 0) return roll_state_ != roll_collecting ? code_drained : 0;
     // Never more than the stores hold, should the width have changed within the batch.
     const std::size_t values = std::min(taken * width, heights_.size());
+    const std::size_t intensity_values = std::min(values, intensities_.size());
     if (heights) std::copy_n(heights_.begin(), values, heights);
-    if (intensities)
-        std::copy_n(intensities_.begin(), std::min(values, intensities_.size()), intensities);
+    if (intensities) std::copy_n(intensities_.begin(), intensity_values, intensities);
     if (encoders) std::copy_n(encoders_.begin(), taken, encoders);
-    if (word1s) std::copy_n(word1s_.begin(), taken, word1s);
-    heights_.clear();
-    intensities_.clear();
-    encoders_.clear();
-    word1s_.clear();
-    timestamps_.clear();
+    if (word1s) {
+        std::transform(word1s_.begin(), word1s_.begin() + taken, word1s, [](std::int32_t word) {
+            return std::uint64_t{static_cast<std::uint32_t>(word)};
+        });
+    }
+    // Profiles beyond the count stay for the next read.
+    heights_.erase(heights_.begin(), heights_.begin() + values);
+    intensities_.erase(intensities_.begin(), intensities_.begin() + intensity_values);
+    encoders_.erase(encoders_.begin(), encoders_.begin() + taken);
+    word1s_.erase(word1s_.begin(), word1s_.begin() + taken);
+    timestamps_.erase(timestamps_.begin(), timestamps_.begin() + taken);
     return taken;
 }
 

@@ -58,10 +58,11 @@ class laserclient_height {
     int roll_state() const { return roll_state_.load(); }
 
     // Moves up to `count` stored profiles (all when negative) into the arrays (count x width
-    // heights and intensities, count encoder and word1 values) and empties the stores.
-    // Returns the profiles moved; 0 or code_drained (the batch is over) when none are stored.
+    // heights and intensities, count encoder values and word1 values widened to 64 bits) and
+    // removes them from the stores; later profiles stay for the next read. Returns the
+    // profiles moved; 0 or code_drained (the batch is over) when none are stored.
     int get_batch_roll_data(std::int32_t* heights, std::uint8_t* intensities,
-                            std::int32_t* encoders, std::int32_t* word1s, int count);
+                            std::int32_t* encoders, std::uint64_t* word1s, int count);
 
     // The stores from the first row of the Y ROI on; `count` gets the entries from there.
     // Null and 0 when nothing is stored there. Valid until the next stored frame or batch start.

@@ -477,12 +477,13 @@ TEST_F(DataConnection, RollingBatchStopsOnceAtItsPointAndDrains) {
     const int width = points;
     std::vector<std::int32_t> heights(std::size_t{width} * plan.frames);
     std::vector<std::uint8_t> intensities(heights.size());
-    std::vector<std::int32_t> encoders(plan.frames), word1s(plan.frames);
+    std::vector<std::int32_t> encoders(plan.frames);
+    std::vector<std::uint64_t> word1s(plan.frames);
     EXPECT_EQ(data.get_batch_roll_data(heights.data(), intensities.data(), encoders.data(),
                                        word1s.data(), -1),
               point);
     for (int k = 0; k < point; ++k) {
-        EXPECT_EQ(word1s[k], k + 1);
+        EXPECT_EQ(word1s[k], std::uint64_t(k + 1));
         EXPECT_EQ(encoders[k], 10 * (k + 1));
     }
     EXPECT_EQ(data.get_batch_roll_data(heights.data(), intensities.data(), encoders.data(),
@@ -493,15 +494,17 @@ TEST_F(DataConnection, RollingBatchStopsOnceAtItsPointAndDrains) {
     EXPECT_TRUE(calls().data.empty());  // a rolling batch is drained, not delivered
 }
 
-TEST_F(DataConnection, RollingDrainTakesWhatIsAskedAndEmptiesTheStores) {
+TEST_F(DataConnection, RollingDrainTakesWhatIsAskedAndKeepsTheRest) {
     open("127.0.6.16");
     data.set_rolling(true);
     emulator::stream_plan plan;
     plan.frames = 10;
     plan.rate_hz = 5000;
+    const std::vector<profile> expected = expected_profiles(*sensor, plan.frames, false);
     std::vector<std::int32_t> heights(std::size_t{points} * plan.frames);
     std::vector<std::uint8_t> intensities(heights.size());
-    std::vector<std::int32_t> encoders(plan.frames), word1s(plan.frames);
+    std::vector<std::int32_t> encoders(plan.frames);
+    std::vector<std::uint64_t> word1s(plan.frames);
     // Collecting and nothing stored yet: 0, not the end.
     EXPECT_EQ(data.get_batch_roll_data(heights.data(), intensities.data(), encoders.data(),
                                        word1s.data(), -1),
@@ -509,13 +512,37 @@ TEST_F(DataConnection, RollingDrainTakesWhatIsAskedAndEmptiesTheStores) {
     stream(plan);
     ASSERT_TRUE(
         eventually([&] { return data.roll_state() == laserclient_height::roll_batch_end; }));
-    EXPECT_EQ(data.get_batch_roll_data(heights.data(), intensities.data(), encoders.data(),
-                                       word1s.data(), 4),
-              4);
-    EXPECT_EQ(word1s[3], 4);
-    int count = -1;
-    EXPECT_EQ(data.get_batch_word1_point(&count), nullptr);
-    EXPECT_EQ(count, 0);
+
+    // Each read continues where the last one stopped.
+    struct read_case {
+        int asked;
+        int taken;
+        int first_frame;  // 1-based
+    } reads[] = {{4, 4, 1}, {1, 1, 5}, {100, 5, 6}};
+    for (const read_case& r : reads) {
+        SCOPED_TRACE("asked " + std::to_string(r.asked));
+        std::fill(word1s.begin(), word1s.end(), 0);
+        ASSERT_EQ(data.get_batch_roll_data(heights.data(), intensities.data(), encoders.data(),
+                                           word1s.data(), r.asked),
+                  r.taken);
+        for (int k = 0; k < r.taken; ++k) {
+            const int frame = r.first_frame + k;
+            EXPECT_EQ(word1s[k], std::uint64_t(frame));
+            EXPECT_EQ(encoders[k], 10 * frame);
+            const std::vector<std::int32_t>& want = expected[frame - 1].heights;
+            ASSERT_EQ(want.size(), std::size_t{points});
+            EXPECT_TRUE(std::equal(want.begin(), want.end(), heights.begin() + k * points));
+        }
+        int left = -1;
+        const std::uint64_t* stamps = data.get_batch_timestamps(&left);
+        EXPECT_EQ(left, plan.frames - (r.first_frame - 1 + r.taken));
+        if (left > 0) {
+            ASSERT_NE(stamps, nullptr);
+            int words = -1;
+            EXPECT_EQ(*data.get_batch_word1_point(&words), r.first_frame + r.taken);
+            EXPECT_EQ(words, left);
+        }
+    }
     EXPECT_EQ(data.get_batch_roll_data(heights.data(), intensities.data(), encoders.data(),
                                        word1s.data(), 4),
               laserclient_height::code_drained);
