@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -81,7 +82,8 @@ TEST_F(SecondFamilyExtend, SettersCheckTheirLimitsAndSaveTheWholeBlock) {
     link.open_quietly();
     std::vector<std::int32_t> offsets(full_width + 1);
     std::iota(offsets.begin(), offsets.end(), -1000);
-    const double offset_mm[1] = {0.01234};
+    // Values beyond int32 saturate; NaN, which has no value, gives no offset.
+    const double offset_mm[4] = {0.01234, 1e9, -1e9, std::numeric_limits<double>::quiet_NaN()};
 
     using change = std::function<void(TRQ5_2_EXTEND&)>;
     const struct {
@@ -142,11 +144,14 @@ TEST_F(SecondFamilyExtend, SettersCheckTheirLimitsAndSaveTheWholeBlock) {
         {"negative offset count in mm",
          [&] { return TRQ5_2_SET_EXTEND_Z_OFFSET_Double(id, offset_mm, -1); },
          TRQ5_ERR_OUT_OF_RANGE, nullptr, full_width},
-        {"offset in mm", [&] { return TRQ5_2_SET_EXTEND_Z_OFFSET_Double(id, offset_mm, 1); },
+        {"offsets in mm", [&] { return TRQ5_2_SET_EXTEND_Z_OFFSET_Double(id, offset_mm, 4); },
          TRQ5_OK,
          [](TRQ5_2_EXTEND& b) {
              b.z_offset[0] = 1234;
-             b.z_offset_count = 1;
+             b.z_offset[1] = std::numeric_limits<std::int32_t>::max();
+             b.z_offset[2] = std::numeric_limits<std::int32_t>::min();
+             b.z_offset[3] = 0;
+             b.z_offset_count = 4;
          },
          full_width},
         {"Y region", [] { return TRQ5_2_SET_EXTEND_Y_ROI(id, 10, 0); }, TRQ5_OK,
