@@ -11,8 +11,6 @@ namespace {
 
 using frame = opened_device::frame;
 
-frame write_of(std::uint32_t reg, std::uint32_t value) { return {write_cmd, reg, value}; }
-
 struct command_case {
     const char* name;
     std::function<int(int)> call;

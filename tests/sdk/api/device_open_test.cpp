@@ -13,8 +13,6 @@ namespace {
 
 using frame = opened_device::frame;
 
-frame write_of(std::uint32_t reg, std::uint32_t value) { return {write_cmd, reg, value}; }
-
 // The id is free again: nothing answers under it and a close finds nothing.
 void expect_id_free(const opened_device& link) {
     EXPECT_FALSE(link.device());

@@ -10,9 +10,6 @@ namespace {
 
 using frame = opened_device::frame;
 
-frame write_of(std::uint32_t reg, std::uint32_t value) { return {write_cmd, reg, value}; }
-frame read_of(std::uint32_t reg) { return {read_cmd, reg, 0}; }
-
 TEST(MeasureControl, StartsOutsideBatchModeAreRefusedWithoutTraffic) {
     opened_device link("127.0.9.20");
     link.open_quietly(0);

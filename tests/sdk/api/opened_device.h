@@ -16,7 +16,9 @@
 struct opened_device {
     static constexpr int batch_mode_register = 287;
 
-    explicit opened_device(const char* address, int id = 1) : sensor(address), id(id) {
+    // data_port 0 listens on a free port; the second family's fixed port is 9.
+    explicit opened_device(const char* address, int id = 1, int data_port = 0)
+        : sensor(address, 0, data_port), id(id) {
         EXPECT_TRUE(sensor.start()) << sensor.error();
     }
     ~opened_device() { TRQ5_CommunicationClose(id); }
@@ -68,6 +70,11 @@ struct opened_device {
 
 constexpr std::uint32_t write_cmd = 160;
 constexpr std::uint32_t read_cmd = 161;
+
+inline opened_device::frame write_of(std::uint32_t reg, std::uint32_t value) {
+    return {write_cmd, reg, value};
+}
+inline opened_device::frame read_of(std::uint32_t reg) { return {read_cmd, reg, 0}; }
 
 inline emulator::fault fault_on(emulator::fault_kind kind, std::optional<std::uint8_t> command = {},
                                 std::optional<std::uint32_t> reg = {}, std::uint32_t value = 0) {

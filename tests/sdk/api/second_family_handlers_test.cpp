@@ -22,8 +22,6 @@ constexpr int wait_ms = 5000;
 constexpr int caller_value = 77;
 constexpr int full_width = 4096;
 
-frame write_of(std::uint32_t reg, std::uint32_t value) { return {write_cmd, reg, value}; }
-
 // What the kit's batch-end calls received; the callback and the handler are plain functions,
 // so they record into one process-wide place.
 struct data_call {
@@ -83,28 +81,10 @@ TRQ5_2_BATCH_HANDLER_FUNCTION batch_function() {
     return [](const TRQ5_2_BATCH_INFO* info, int* id) { calls().add(calls().functions, info, id); };
 }
 
-// An emulated sensor opened under one id whose data connection listens where the test says:
-// the sensor's fixed port, or a free one.
-struct streaming_device {
-    streaming_device(const char* address, int id, int data_port = sensor_data_port)
-        : sensor(address, 0, data_port), id(id) {
-        calls().clear();
-        EXPECT_TRUE(sensor.start()) << sensor.error();
-        const TRQ5_ETHERNET_CONFIG config{{bytes()[0], bytes()[1], bytes()[2], bytes()[3]},
-                                          static_cast<std::uint16_t>(sensor.command_port())};
-        EXPECT_EQ(TRQ5_EthernetOpen(id, &config), TRQ5_OK);
-    }
-    ~streaming_device() { TRQ5_CommunicationClose(id); }
-
-    std::vector<std::uint8_t> bytes() const {
-        unsigned a = 0, b = 0, c = 0, d = 0;
-        std::sscanf(sensor.address().c_str(), "%u.%u.%u.%u", &a, &b, &c, &d);
-        return {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
-                static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d)};
-    }
-
-    emulator::sensor_emulator sensor;
-    int id;
+// Every test starts with nothing recorded: the recorder outlives the tests.
+class SecondFamilyHandlers : public testing::Test {
+  protected:
+    void SetUp() override { calls().clear(); }
 };
 
 int process_threads() {
@@ -116,7 +96,7 @@ int process_threads() {
     return count;
 }
 
-TEST(SecondFamilyHandlers, AbsentDeviceIsReportedByEveryEntry) {
+TEST_F(SecondFamilyHandlers, AbsentDeviceIsReportedByEveryEntry) {
     constexpr int id = 51;
     const std::uint8_t address[4] = {127, 0, 12, 250};
     const struct {
@@ -136,13 +116,14 @@ TEST(SecondFamilyHandlers, AbsentDeviceIsReportedByEveryEntry) {
     for (const auto& c : cases) EXPECT_EQ(c.call(), TRQ5_ERR_NO_DEVICE) << c.name;
 }
 
-TEST(SecondFamilyHandlers, BatchEndReachesTheCallbackTheHandlerAndTheCallable) {
-    streaming_device link("127.0.12.1", 52);
+TEST_F(SecondFamilyHandlers, BatchEndReachesTheCallbackTheHandlerAndTheCallable) {
+    opened_device link("127.0.12.1", 52, sensor_data_port);
+    link.open_quietly();
     ASSERT_EQ(TRQ5_2_SetBatchOneTimeDataHandler(link.id, on_batch), TRQ5_OK);
     ASSERT_EQ(TRQ5_2_SetBatchOneTimeDataHandler_V2(link.id, batch_function()), TRQ5_OK);
     // Registered last, so the connection carries its caller value; the handlers stay stored.
     ASSERT_EQ(TRQ5_2_HighSpeedDataEthernetCommunicationInitalize(
-                  link.id, link.bytes().data(), sensor_data_port, on_data, nullptr, caller_value),
+                  link.id, link.config().address, sensor_data_port, on_data, nullptr, caller_value),
               TRQ5_OK);
     ASSERT_TRUE(link.sensor.data().wait_connections(3, wait_ms));
 
@@ -191,8 +172,9 @@ TEST(SecondFamilyHandlers, BatchEndReachesTheCallbackTheHandlerAndTheCallable) {
     }
 }
 
-TEST(SecondFamilyHandlers, RegisteringAgainEndsTheFirstConnectionsThreads) {
-    streaming_device link("127.0.12.2", 53);
+TEST_F(SecondFamilyHandlers, RegisteringAgainEndsTheFirstConnectionsThreads) {
+    opened_device link("127.0.12.2", 53, sensor_data_port);
+    link.open_quietly();
     const int before = process_threads();
     ASSERT_EQ(TRQ5_2_SetBatchOneTimeDataHandler(link.id, on_batch), TRQ5_OK);
     ASSERT_TRUE(link.sensor.data().wait_connections(1, wait_ms));
@@ -210,8 +192,9 @@ TEST(SecondFamilyHandlers, RegisteringAgainEndsTheFirstConnectionsThreads) {
     EXPECT_EQ(calls().handled.size(), 1u);
 }
 
-TEST(SecondFamilyHandlers, HighSpeedConnectionThatCannotOpenStoresNoCallback) {
-    streaming_device link("127.0.12.3", 54);
+TEST_F(SecondFamilyHandlers, HighSpeedConnectionThatCannotOpenStoresNoCallback) {
+    opened_device link("127.0.12.3", 54, sensor_data_port);
+    link.open_quietly();
     const std::uint8_t nobody[4] = {127, 0, 12, 249};  // nothing listens there
     EXPECT_EQ(TRQ5_2_HighSpeedDataEthernetCommunicationInitalize(link.id, nobody, sensor_data_port,
                                                                  on_data, nullptr, caller_value),
@@ -226,18 +209,19 @@ TEST(SecondFamilyHandlers, HighSpeedConnectionThatCannotOpenStoresNoCallback) {
     EXPECT_TRUE(calls().data.empty());
 }
 
-TEST(SecondFamilyHandlers, HandlersThatCannotConnectAreRefusedAndNotStored) {
+TEST_F(SecondFamilyHandlers, HandlersThatCannotConnectAreRefusedAndNotStored) {
     // The data port is a free one, so nothing listens on the sensor's fixed port.
-    streaming_device link("127.0.12.4", 55, 0);
+    opened_device link("127.0.12.4", 55);
+    link.open_quietly();
     EXPECT_EQ(TRQ5_2_SetBatchOneTimeDataHandler(link.id, on_batch), TRQ5_ERR_CONNECT);
     EXPECT_EQ(TRQ5_2_SetBatchOneTimeDataHandler_V2(link.id, batch_function()), TRQ5_ERR_CONNECT);
 
     // A high-speed connection delivers two batches; the handlers of the first one would have
     // run before the second one's callback.
-    ASSERT_EQ(
-        TRQ5_2_HighSpeedDataEthernetCommunicationInitalize(
-            link.id, link.bytes().data(), link.sensor.data_port(), on_data, nullptr, caller_value),
-        TRQ5_OK);
+    ASSERT_EQ(TRQ5_2_HighSpeedDataEthernetCommunicationInitalize(link.id, link.config().address,
+                                                                 link.sensor.data_port(), on_data,
+                                                                 nullptr, caller_value),
+              TRQ5_OK);
     ASSERT_TRUE(link.sensor.data().wait_connections(1, wait_ms));
     for (int batch = 1; batch <= 2; ++batch) {
         ASSERT_TRUE(link.sensor.data().wait_idle(wait_ms));
@@ -249,7 +233,7 @@ TEST(SecondFamilyHandlers, HandlersThatCannotConnectAreRefusedAndNotStored) {
     EXPECT_TRUE(calls().functions.empty());
 }
 
-TEST(SecondFamilyHandlers, StartWithCallbackSwitchesBatchModeOnAndKeepsTheMode) {
+TEST_F(SecondFamilyHandlers, StartWithCallbackSwitchesBatchModeOnAndKeepsTheMode) {
     const struct {
         const char* name;
         int no_start;
@@ -273,7 +257,7 @@ TEST(SecondFamilyHandlers, StartWithCallbackSwitchesBatchModeOnAndKeepsTheMode) 
     }
 }
 
-TEST(SecondFamilyHandlers, StartWithCallbackStopsAtTheFirstFailingStep) {
+TEST_F(SecondFamilyHandlers, StartWithCallbackStopsAtTheFirstFailingStep) {
     const struct {
         const char* name;
         std::uint32_t reg;
@@ -297,7 +281,7 @@ TEST(SecondFamilyHandlers, StartWithCallbackStopsAtTheFirstFailingStep) {
     }
 }
 
-TEST(SecondFamilyHandlers, TriggerOneBatchStartsAndMarksTheMeasurement) {
+TEST_F(SecondFamilyHandlers, TriggerOneBatchStartsAndMarksTheMeasurement) {
     opened_device link("127.0.12.7", 58);
     link.open_quietly();
     link.sensor.inject(fault_on(emulator::fault_kind::wrong_register, write_cmd, 141));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "opened_device.h"
+#include "sdk/api/data_connection.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ using frame = opened_device::frame;
 
 constexpr int points = 4096;
 constexpr int wait_ms = 10000;
-constexpr int sensor_data_port = 9;  // where every rolling batch connects
-
-frame write_of(std::uint32_t reg, std::uint32_t value) { return {write_cmd, reg, value}; }
-frame read_of(std::uint32_t reg) { return {read_cmd, reg, 0}; }
 
 bool eventually(const std::function<bool()>& done) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
@@ -31,44 +28,12 @@ bool eventually(const std::function<bool()>& done) {
     return true;
 }
 
-// An emulated sensor with its data port fixed (or free, so that the kit finds nobody on the
-// fixed one) and the kit's device for it.
-struct rolling_device {
-    rolling_device(const char* address, int id, int data_port)
-        : sensor(address, 0, data_port), id(id) {
-        EXPECT_TRUE(sensor.start()) << sensor.error();
-    }
-    ~rolling_device() { TRQ5_CommunicationClose(id); }
-
-    void open_quietly(std::uint32_t batch_mode = 1) {
-        sensor.state().set_register(opened_device::batch_mode_register, batch_mode);
-        TRQ5_ETHERNET_CONFIG address{};
-        std::sscanf(sensor.address().c_str(), "%hhu.%hhu.%hhu.%hhu", &address.address[0],
-                    &address.address[1], &address.address[2], &address.address[3]);
-        address.port = static_cast<std::uint16_t>(sensor.command_port());
-        ASSERT_EQ(TRQ5_EthernetOpen(id, &address), 0);
-        sensor.clear_traffic();
-    }
-
-    client_manager::device device() const { return get_client_manager().get(id); }
-
-    std::vector<frame> frames() const {
-        std::vector<frame> seen;
-        for (const emulator::traffic_entry& entry : sensor.traffic())
-            seen.emplace_back(entry.command, entry.reg, entry.value);
-        return seen;
-    }
-
-    bool wrote(std::uint32_t reg) const {
-        const std::vector<frame> seen = frames();
-        return std::any_of(seen.begin(), seen.end(), [reg](const frame& f) {
-            return std::get<0>(f) == write_cmd && std::get<1>(f) == reg;
-        });
-    }
-
-    emulator::sensor_emulator sensor;
-    int id;
-};
+bool wrote(const opened_device& link, std::uint32_t reg) {
+    const std::vector<frame> seen = link.frames();
+    return std::any_of(seen.begin(), seen.end(), [reg](const frame& f) {
+        return std::get<0>(f) == write_cmd && std::get<1>(f) == reg;
+    });
+}
 
 struct roll_arrays {
     explicit roll_arrays(int rows)
@@ -89,7 +54,7 @@ struct roll_arrays {
 };
 
 TEST(SecondFamilyRolling, IoStartedRollingBatchIsReadInPiecesAndStopRestoresTheRows) {
-    rolling_device link("127.0.11.30", 51, sensor_data_port);
+    opened_device link("127.0.11.30", 51, sensor_data_port);
     link.open_quietly();
     link.sensor.state().set_register(138, 7);
     constexpr int stop_count = 30;
@@ -175,7 +140,7 @@ TEST(SecondFamilyRolling, IoStartedRollingBatchIsReadInPiecesAndStopRestoresTheR
 }
 
 TEST(SecondFamilyRolling, SoftwareStartWritesTheStartAfterThePreparation) {
-    rolling_device link("127.0.11.31", 52, sensor_data_port);
+    opened_device link("127.0.11.31", 52, sensor_data_port);
     link.open_quietly();
     link.sensor.state().set_register(138, 250);
     ASSERT_EQ(TRQ5_2_SatrtBatchRollData(link.id), TRQ5_OK);
@@ -189,7 +154,7 @@ TEST(SecondFamilyRolling, SoftwareStartWritesTheStartAfterThePreparation) {
 
 TEST(SecondFamilyRolling, StartsThatCannotRollLeaveNothingForTheStop) {
     // Nothing listens on the fixed data port at this address.
-    rolling_device link("127.0.11.32", 53, 0);
+    opened_device link("127.0.11.32", 53);
     ASSERT_NE(link.sensor.data_port(), sensor_data_port);
     link.open_quietly(0);
     EXPECT_EQ(TRQ5_2_SatrtIOBatchRollData(link.id), TRQ5_ERR_BATCH_MODE_OFF);
@@ -202,10 +167,10 @@ TEST(SecondFamilyRolling, StartsThatCannotRollLeaveNothingForTheStop) {
     EXPECT_EQ(TRQ5_2_SatrtIOBatchRollData(link.id), TRQ5_ERR_CONNECT);
     EXPECT_EQ(TRQ5_2_SatrtBatchRollData(link.id), TRQ5_ERR_CONNECT);
     EXPECT_FALSE(device->data.rolling());
-    EXPECT_FALSE(link.wrote(141));
+    EXPECT_FALSE(wrote(link, 141));
     EXPECT_EQ(TRQ5_StopMeasure(link.id), TRQ5_OK);
-    EXPECT_TRUE(link.wrote(142));
-    EXPECT_FALSE(link.wrote(138));
+    EXPECT_TRUE(wrote(link, 142));
+    EXPECT_FALSE(wrote(link, 138));
 }
 
 }  // namespace

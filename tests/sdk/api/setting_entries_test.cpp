@@ -8,8 +8,6 @@ namespace {
 
 using frame = opened_device::frame;
 
-frame write_of(std::uint32_t reg, std::uint32_t value) { return {write_cmd, reg, value}; }
-
 TEST(SettingEntries, SettingChangeStopsAStartedMeasurementFirst) {
     opened_device link("127.0.9.26");
     link.open_quietly();
