@@ -6,7 +6,7 @@
 
 #include "corvane/trq5_api.h"
 #include "sdk/algo/profile_processor.h"
-#include "sdk/api/delivered_rows.h"
+#include "sdk/net/delivered_rows.h"
 #include "sdk/api/device_lookup.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "corvane/trq5_api.h"
-#include "sdk/api/delivered_rows.h"
+#include "sdk/net/delivered_rows.h"
 #include "sdk/api/device_lookup.h"
 #include "sdk/api/trq5_private.h"
 

@@ -8,6 +8,7 @@
 #include "sdk/algo/profile_processor.h"
 #include "sdk/net/data_framer.h"
 #include "sdk/net/data_token.h"
+#include "sdk/net/delivered_rows.h"
 #include "sdk/net/frame_info.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sdk_tools.h"
@@ -39,6 +40,9 @@ int laserclient_height::connect(int device_id, const std::string& ip, int port, 
     device_id_ = device_id;
     callback_value_ = callback_value;
     command_ = command;
+    // A new connection has ended no batch yet: an earlier rolling batch's end must not tell
+    // the caller that this one is over before it has begun.
+    roll_state_ = roll_collecting;
     if (socket_->connect(ip, port) != 0) {
         std::printf("laserclient_height conn fail\n");
         return code_connect_failed;
@@ -310,19 +314,15 @@ int laserclient_height::width() {
     return std::max(command_->settings.extwidth(profile_processor::points), 0);
 }
 
-int laserclient_height::y_roi_start() {
-    if (!command_) return 0;
-    trq5_settings& settings = command_->settings;
-    if (!settings.yroi_en()) return 0;
-    std::lock_guard<std::mutex> hold(settings.mutex);
-    return std::max(settings.extend.y_roi_start, 0);
-}
-
 template <typename T>
 T* laserclient_height::store_from_y_roi(std::vector<T>& store, std::size_t per_profile,
                                         int* count) {
-    const std::size_t offset = static_cast<std::size_t>(y_roi_start()) * per_profile;
     std::lock_guard<std::mutex> hold(data_mutex_);
+    // The same first row as the batch handler's profile count assumes: a Y start counts only
+    // while the block is enabled.
+    const int first =
+        command_ ? delivered_rows(command_->settings, static_cast<int>(word1s_.size())).first : 0;
+    const std::size_t offset = static_cast<std::size_t>(first) * per_profile;
     const bool inside = offset < store.size();
     if (count) *count = inside ? static_cast<int>(store.size() - offset) : 0;
     return inside ? store.data() + offset : nullptr;

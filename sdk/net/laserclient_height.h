@@ -88,7 +88,6 @@ class laserclient_height {
     void start_batch();
     void finish_batch();
     int width();
-    int y_roi_start();
     template <typename T>
     T* store_from_y_roi(std::vector<T>& store, std::size_t per_profile, int* count);
 

@@ -490,6 +490,13 @@ TEST_F(DataConnection, RollingBatchStopsOnceAtItsPointAndDrains) {
                                        word1s.data(), -1),
               laserclient_height::code_drained);
     EXPECT_EQ(stop_writes(*sensor), 1);
+
+    // The next rolling batch has not ended before it began.
+    ASSERT_EQ(data.connect(device_id, "127.0.6.15", sensor->data_port(), callback_value, &command),
+              0);
+    EXPECT_EQ(data.get_batch_roll_data(heights.data(), intensities.data(), encoders.data(),
+                                       word1s.data(), -1),
+              0);
     std::lock_guard<std::mutex> hold(calls().mutex);
     EXPECT_TRUE(calls().data.empty());  // a rolling batch is drained, not delivered
 }
@@ -555,13 +562,23 @@ TEST_F(DataConnection, GettersStartAtTheYRoi) {
     stream(plan);
     ASSERT_TRUE(calls().wait_handled(1));
     struct roi_case {
+        std::uint8_t enable;
         int start;
-        int entries;  // from the start on
-    } cases[] = {{0, 5}, {3, 2}, {4, 1}, {5, 0}, {9, 0}};
+        int first;    // the row the getters start at
+        int entries;  // from there on
+    } cases[] = {{1, 0, 0, 5},
+                 {1, 3, 3, 2},
+                 {1, 4, 4, 1},
+                 {1, 5, 5, 0},
+                 {1, 9, 5, 0},
+                 // A disabled block delivers every row, as the handler's count says.
+                 {0, 3, 0, 5}};
     for (const roi_case& c : cases) {
-        SCOPED_TRACE("Y ROI start " + std::to_string(c.start));
+        SCOPED_TRACE("Y ROI start " + std::to_string(c.start) + " enable " +
+                     std::to_string(c.enable));
         {
             std::lock_guard<std::mutex> hold(command.settings.mutex);
+            command.settings.extend.enable = c.enable;
             command.settings.extend.y_roi_start = c.start;
             command.settings.extend.y_roi_end = c.start ? 100 : 0;
         }
@@ -571,12 +588,12 @@ TEST_F(DataConnection, GettersStartAtTheYRoi) {
         if (c.entries == 0) {
             EXPECT_EQ(encoders, nullptr);
         } else {
-            EXPECT_EQ(encoders[0], 10 * (c.start + 1));
+            EXPECT_EQ(encoders[0], 10 * (c.first + 1));
         }
         const std::uint64_t* stamps = data.get_batch_timestamps(&count);
         EXPECT_EQ(count, c.entries);
         if (c.entries) {
-            EXPECT_EQ(stamps[0], static_cast<std::uint64_t>(c.start + 1));
+            EXPECT_EQ(stamps[0], static_cast<std::uint64_t>(c.first + 1));
         }
         const std::int32_t* heights = data.get_batch_profile_point(&count);
         EXPECT_EQ(count, c.entries * points);

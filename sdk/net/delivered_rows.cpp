@@ -1,4 +1,4 @@
-#include "sdk/api/delivered_rows.h"
+#include "sdk/net/delivered_rows.h"
 
 #include <algorithm>
 #include <mutex>
