@@ -11,12 +11,6 @@ constexpr std::uint32_t batch_mode_register = 287;
 constexpr std::uint32_t mode_register = 336;
 // Keeps later measurement starts from rewriting the mode register.
 constexpr std::uint32_t mode_kept = 15;
-constexpr int read_delay_ms = 10;
-constexpr int write_delay_ms = 2;
-
-bool write_register(laserclient_cmd& cmd, std::uint32_t reg, std::uint32_t value) {
-    return cmd.set_regkey(reg, value, nullptr, write_delay_ms, false, 0) == TRQ5_OK;
-}
 
 int start_rolling_batch(mirow_tr_clients& device) {
     laserclient_cmd& cmd = device.cmd;
@@ -31,13 +25,13 @@ int start_rolling_batch(mirow_tr_clients& device) {
         return TRQ5_ERR_CONNECT;
     }
     std::uint32_t rows = 0;
-    if (cmd.trtcp_get(roll_register, rows, read_delay_ms, false, nullptr, 0) != TRQ5_OK) {
+    if (cmd.ops.read_register(roll_register, rows) != TRQ5_OK) {
         data.set_rolling(false);  // nothing saved that a stop could write back
         return TRQ5_ERR_MALFORMED;
     }
     data.saved_register_value = static_cast<int>(rows);
-    if (!write_register(cmd, roll_register, 0)) return TRQ5_ERR_MALFORMED;
-    if (!write_register(cmd, mode_register, mode_kept)) return TRQ5_ERR_MALFORMED;
+    if (cmd.ops.write_register(roll_register, 0) != TRQ5_OK) return TRQ5_ERR_MALFORMED;
+    if (cmd.ops.write_register(mode_register, mode_kept) != TRQ5_OK) return TRQ5_ERR_MALFORMED;
     return TRQ5_OK;
 }
 
@@ -54,7 +48,7 @@ int TRQ5_2_SatrtIOBatchRollData(int id) { return with_device(id, start_rolling_b
 int TRQ5_2_SatrtBatchRollData(int id) {
     if (const int code = TRQ5_2_SatrtIOBatchRollData(id)) return code;
     return with_device(id, [](mirow_tr_clients& device) {
-        return device.cmd.set_regkey(start_register, 1, nullptr, write_delay_ms, false, 0);
+        return device.cmd.ops.write_register(start_register, 1);
     });
 }
 
