@@ -347,7 +347,7 @@ TEST(ReadCloudChecks, RefusesMissingFilesAndLibraryFailures) {
 // or parsed past its buffers, tried to allocate gigabytes or looped for minutes on them.
 TEST(ReadCloudChecks, RefusesFilesWhoseDataIsShorterThanTheirHeader) {
     const std::filesystem::path regressions =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "regressions";
+        std::filesystem::path(CORVANE_TESTS_DIR) / "fuzz" / "regressions";
     const struct {
         const char* file;
         const char* extension;
