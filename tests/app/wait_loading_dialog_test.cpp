@@ -10,7 +10,9 @@
 #include <QTest>
 #include <optional>
 
+#include "support/message_capture.h"
 #include "support/qt_print.h"
+#include "support/temp_dir.h"
 #include "support/widget_render.h"
 
 namespace {
@@ -155,6 +157,24 @@ TEST(WaitLoadingDialogTest, FaceIsWhiteWithTransparentCornersAndABlueGlow) {
     EXPECT_TRUE(colourNear(QColor(margin.red(), margin.green(), margin.blue()), shadowBlue, 16))
         << margin.name().toStdString();
     EXPECT_EQ(glowing.pixelColor(125, 10), QColor(Qt::white));
+}
+
+TEST(WaitLoadingDialogTest, TakesItsIconFromTheWorkingDirectoryAndMissesItSilently) {
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "logo present" : "logo missing");
+        temp_dir dir;
+        dir.enter();
+        if (present) {
+            std::filesystem::create_directory("res");
+            QPixmap logo(32, 32);
+            logo.fill(Qt::blue);
+            ASSERT_TRUE(logo.save(QStringLiteral("res/logo.png")));
+        }
+        message_capture messages;
+        WaitLoadingDialog dialog;
+        EXPECT_EQ(dialog.windowIcon().pixmap(32, 32).isNull(), !present);
+        EXPECT_TRUE(messages.taken().isEmpty()) << messages.taken().join('\n').toStdString();
+    }
 }
 
 TEST(WaitLoadingDialogTest, CancelButtonDarkensUnderTheMouse) {
