@@ -225,4 +225,25 @@ TEST(ConnectSensorLearns, OpenIsQueuedBeforeTheClientCountsAsConnected) {
     EXPECT_TRUE(client.connected);
 }
 
+TEST(DisconnectSensor, ClosesTheDeviceKeepsTheFactsAndAllowsANewConnection) {
+    client_fixture fixture("127.0.20.33", {{x_pitch_register, 2000}});
+    LinelaserClient& client = fixture.client;
+    ASSERT_EQ(fixture.connect(), 0);
+
+    EXPECT_EQ(client.disconnectSensor(), 0);
+    EXPECT_FALSE(client.connected);
+    EXPECT_FALSE(client.heartbeatWorker.joinable());
+    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
+    EXPECT_FALSE(get_client_manager().get(client.deviceId));
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        EXPECT_DOUBLE_EQ(client.deviceInfo.xPitch, 0.02);
+    }
+
+    EXPECT_EQ(fixture.connect(), 0);
+    EXPECT_TRUE(client.connected);
+    EXPECT_EQ(fixture.sensor.open_command_connections(), 1);
+    EXPECT_EQ(fixture.take_events(), (std::vector<std::string>{"open", "open"}));
+}
+
 }  // namespace
