@@ -64,6 +64,32 @@ TEST(TextOutput, ContentBeyondOneBufferArrivesWhole) {
     EXPECT_EQ(read_file_text(path), expected);
 }
 
+// A long number written where the 1 MiB buffer has only a little room left must come out
+// whole, whatever that room is.
+TEST(TextOutput, NumbersNearTheEndOfTheBufferArriveWhole) {
+    constexpr std::size_t buffer_bytes = 1 << 20;
+    temp_dir dir;
+    const auto path = dir.path() / "near_end.txt";
+    for (double value : {-DBL_MAX, DBL_MAX, -1e20, 0.1}) {
+        const std::string number = printfFixed(value);
+        for (std::size_t room = 1; room <= 330; ++room) {
+            SCOPED_TRACE(number.substr(0, 8) + "... with " + std::to_string(room) + " bytes left");
+            const std::size_t filled = buffer_bytes - room;
+            {
+                TextOutput out(path.string());
+                ASSERT_TRUE(out.isOpen());
+                for (std::size_t i = 0; i < filled; ++i) out.put('x');
+                out.fixed(value);
+                ASSERT_TRUE(out.close());
+            }
+            const std::string written = read_file_text(path);
+            ASSERT_EQ(written.size(), filled + number.size());
+            ASSERT_EQ(written.find_first_not_of('x'), filled);
+            ASSERT_EQ(written.substr(filled), number);
+        }
+    }
+}
+
 TEST(TextOutput, ReportsFilesThatCannotBeWritten) {
     TextOutput missing("/nonexistent-dir/x.txt");
     EXPECT_FALSE(missing.isOpen());
