@@ -79,25 +79,36 @@ TEST(CommandFrames, WrongEchoIsMalformedAndNotCached) {
     }
 }
 
+// A short reply is refused and leaves the caller's value word and the register image alone,
+// for reads and writes alike; a reply split in two is read whole.
 TEST(CommandFrames, ShortReplyIsMalformedAndASplitOneIsReadWhole) {
     emulated_sensor s("127.0.2.3");
     s.sensor.state().set_register(5, 42);
+    constexpr std::uint32_t cached = 11;
     const struct {
         const char* name;
         fault planned;
         int code;
-        std::uint32_t value;
+        std::uint32_t value;  // the value word afterwards; the image holds it on success
     } cases[] = {
-        {"four bytes", {fault_kind::short_reply, 0xA1, 5u, 4}, 4099, 0},
-        {"ten bytes", {fault_kind::short_reply, 0xA1, 5u, 10}, 4099, 0},
-        {"split 50 ms apart", {fault_kind::split_reply, 0xA1, 5u, 0, 50}, 0, 42},
-        {"no fault: nothing was left over", {fault_kind::reply_value, 0xA1, 99u}, 0, 42},
+        {"read, four bytes", {fault_kind::short_reply, 0xA1, 5u, 4}, 4099, 7},
+        {"read, ten bytes", {fault_kind::short_reply, 0xA1, 5u, 10}, 4099, 7},
+        {"read split 50 ms apart", {fault_kind::split_reply, 0xA1, 5u, 0, 50}, 0, 42},
+        {"read, no fault: nothing was left over", {fault_kind::reply_value, 0xA1, 99u}, 0, 42},
+        {"write, four bytes", {fault_kind::short_reply, 0xA0, 5u, 4}, 4099, 7},
+        {"write, ten bytes", {fault_kind::short_reply, 0xA0, 5u, 10}, 4099, 7},
+        {"write split 50 ms apart", {fault_kind::split_reply, 0xA0, 5u, 0, 50}, 0, 7},
+        {"write, no fault: nothing was left over", {fault_kind::reply_value, 0xA0, 99u}, 0, 7},
     };
     for (const auto& c : cases) {
         s.sensor.inject(c.planned);
-        std::uint32_t value = 0;
-        EXPECT_EQ(s.cmd.send_recv(0xA1, 5, value, 1), c.code) << c.name;
+        s.cmd.settings.set_regvals(5, cached);
+        std::uint32_t value = 7;
+        const int code = *c.planned.command == 0xA1 ? s.cmd.send_recv(0xA1, 5, value, 1)
+                                                    : s.cmd.trtcp_set(0xA0, 5, value, 1, nullptr);
+        EXPECT_EQ(code, c.code) << c.name;
         EXPECT_EQ(value, c.value) << c.name;
+        EXPECT_EQ(s.cmd.settings.get_vals(5), c.code == 0 ? c.value : cached) << c.name;
     }
 }
 
