@@ -8,6 +8,7 @@
 #include "opened_device.h"
 #include "sdk/api/device_opener.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "support/low_port.h"
 
 namespace {
 
@@ -156,6 +157,8 @@ TEST(DeviceOpen, NoSensorListeningGivesAConnectionFailure) {
 }
 
 TEST(DeviceOpen, SecondFamilyOpenUsesTheFixedCommandPort) {
+    const std::string refused = low_port_refused("127.0.9.9", 7);
+    if (!refused.empty()) GTEST_SKIP() << refused;
     emulator::sensor_emulator sensor("127.0.9.9", 7, 0);
     ASSERT_TRUE(sensor.start()) << sensor.error();
     const std::uint8_t address[4] = {127, 0, 9, 9};
