@@ -21,13 +21,13 @@
 #include "sdk/net/sdk_tools.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
+#include "support/time_limit.h"
 
 namespace {
 
 using bytes = std::vector<unsigned char>;
 using emulator::fault;
 using emulator::fault_kind;
-using clock_type = std::chrono::steady_clock;
 using frame_fields = std::vector<std::uint32_t>;
 
 const std::string profile_end = "MESSTP,OK,end\r\n";
@@ -120,9 +120,9 @@ TEST(CommandFrames, ReplyLateOrNeverTimesOutAndTheNextExchangeGetsItsOwnReply) {
     // Later than the first receive, early in the reply wait.
     s.sensor.inject({fault_kind::delayed_reply, 0xA1, 7u, 0, short_timeout_ms + 100});
     std::uint32_t value = 0;
-    const auto start = clock_type::now();
+    const time_limit limit = time_limit::for_timeout(short_timeout_ms);
     EXPECT_EQ(s.cmd.send_recv(0xA1, 6, value, 1), laserclient_cmd::code_timeout);
-    EXPECT_LT(ms_since(start), 2000);
+    EXPECT_TRUE(limit.kept());
     EXPECT_EQ(s.cmd.send_recv(0xA1, 7, value, 1), laserclient_cmd::code_timeout);
     EXPECT_EQ(s.cmd.settings.get_vals(7), 0u);
     EXPECT_EQ(s.cmd.send_recv(0xA1, 8, value, 1), 0);
@@ -335,12 +335,12 @@ TEST(TerminatedReceive, MissingTerminatorReconnectsAfterTheTimeOut) {
                   0);
         s.sensor.inject({c.kind, 0xA1, 319u});
         request_data_block(s.cmd);
-        const auto start = clock_type::now();
+        const time_limit limit = time_limit::for_timeout(short_timeout_ms);
         EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0,
                                    largest_profile_block),
                   laserclient_cmd::code_timeout)
             << c.name;
-        EXPECT_GE(ms_since(start), short_timeout_ms) << c.name;
+        EXPECT_TRUE(limit.kept()) << c.name;
         EXPECT_TRUE(s.sensor.wait_command_connections(2, 1000)) << c.name;
         std::uint32_t value = 0;
         EXPECT_EQ(s.cmd.send_recv(0xA1, 134, value, 1), 0) << c.name;
@@ -418,19 +418,21 @@ TEST(ConnectionLifecycle, ReconnectOpensANewConnectionToTheSameSensor) {
     EXPECT_EQ(value, 1282u);
 }
 
-// A sensor that goes away in the middle of an exchange costs a code, never a hang or a crash.
+// A sensor that goes away in the middle of an exchange costs a code, never a hang or a crash,
+// and a closed link shows at once: its receive does not wait out the connection's time-out.
 TEST(ConnectionLifecycle, SensorClosingMidTransferGivesACode) {
-    emulated_sensor s("127.0.2.33", 5000);  // the closed link must show without waiting this out
+    constexpr int long_timeout_ms = 30000;
+    emulated_sensor s("127.0.2.33", long_timeout_ms);
     s.sensor.inject({fault_kind::short_body, 163, {}});
     std::uint32_t value = 0;
     ASSERT_EQ(s.cmd.send_recv_block(163, 0, 0, value, 1), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     s.sensor.close_command_connections();
     bytes body;
-    const auto start = clock_type::now();
+    const time_limit limit(std::chrono::milliseconds(long_timeout_ms / 3));
     EXPECT_EQ(s.cmd.recv_body(&body, 512, false), laserclient_cmd::code_timeout);
     EXPECT_LT(body.size(), 512u);
-    EXPECT_LT(ms_since(start), 2000);
+    EXPECT_TRUE(limit.kept());
 
     s.cmd.set_timeout(short_timeout_ms);  // bounds the reply wait of the next exchange
     const int code = s.cmd.send_recv(0xA1, 5, value, 0);
