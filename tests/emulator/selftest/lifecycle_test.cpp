@@ -2,7 +2,6 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <string>
 
 #include "raw_client.h"
 #include "support/detached_call.h"
@@ -29,10 +28,8 @@ TEST(emulator_lifecycle, FreePortsAreReported) {
 
 // The sensor's own ports, 7 and 9.
 TEST(emulator_lifecycle, FixedPortsAreHonoured) {
-    for (const int port : {7, 9}) {
-        const std::string refused = low_port_refused("127.0.1.50", port);
-        if (!refused.empty()) GTEST_SKIP() << refused;
-    }
+    SKIP_UNLESS_PORT_BINDS("127.0.1.50", 7);
+    SKIP_UNLESS_PORT_BINDS("127.0.1.50", 9);
     emulator::sensor_emulator fixed("127.0.1.50", 7, 9);
     ASSERT_TRUE(fixed.start()) << fixed.error();
     EXPECT_EQ(fixed.command_port(), 7);

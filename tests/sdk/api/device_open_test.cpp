@@ -157,8 +157,7 @@ TEST(DeviceOpen, NoSensorListeningGivesAConnectionFailure) {
 }
 
 TEST(DeviceOpen, SecondFamilyOpenUsesTheFixedCommandPort) {
-    const std::string refused = low_port_refused("127.0.9.9", 7);
-    if (!refused.empty()) GTEST_SKIP() << refused;
+    SKIP_UNLESS_PORT_BINDS("127.0.9.9", 7);
     emulator::sensor_emulator sensor("127.0.9.9", 7, 0);
     ASSERT_TRUE(sensor.start()) << sensor.error();
     const std::uint8_t address[4] = {127, 0, 9, 9};
