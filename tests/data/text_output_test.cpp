@@ -1,7 +1,11 @@
 #include "data/text_output.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -62,6 +66,36 @@ TEST(TextOutput, ContentBeyondOneBufferArrivesWhole) {
         ASSERT_TRUE(out.close());
     }
     EXPECT_EQ(read_file_text(path), expected);
+}
+
+// A long number written where the 1 MiB buffer has only a little room left must come out
+// whole, whatever that room is. The file lives in memory: 1320 files of 1 MiB on a disk cost
+// far more than the writing.
+TEST(TextOutput, NumbersNearTheEndOfTheBufferArriveWhole) {
+    constexpr std::size_t buffer_bytes = 1 << 20;
+    const int file = memfd_create("near_end", MFD_CLOEXEC);
+    ASSERT_GE(file, 0);
+    const std::string path = "/proc/self/fd/" + std::to_string(file);
+    for (double value : {-DBL_MAX, DBL_MAX, -1e20, 0.1}) {
+        const std::string number = printfFixed(value);
+        for (std::size_t room = 1; room <= 330; ++room) {
+            SCOPED_TRACE(number.substr(0, 8) + "... with " + std::to_string(room) + " bytes left");
+            const std::size_t filled = buffer_bytes - room;
+            {
+                TextOutput out(path);
+                ASSERT_TRUE(out.isOpen());
+                for (std::size_t i = 0; i < filled; ++i) out.put('x');
+                out.fixed(value);
+                ASSERT_TRUE(out.close());
+            }
+            std::string written(filled + number.size() + 1, '\0');  // one more shows a longer file
+            written.resize(std::max<ssize_t>(0, pread(file, written.data(), written.size(), 0)));
+            ASSERT_EQ(written.size(), filled + number.size());
+            ASSERT_EQ(written.find_first_not_of('x'), filled);
+            ASSERT_EQ(written.substr(filled), number);
+        }
+    }
+    close(file);
 }
 
 TEST(TextOutput, ReportsFilesThatCannotBeWritten) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decode_batch_header(header, header_body.data(), static_cast<int>(header_body.size()));
     const std::vector<unsigned char> block(data + 1 + header_length, data + size);
 
-    static flat_target target;
+    flat_target target;  // a fresh processor per input: a crash reproduces from its input alone
     std::vector<unsigned char> heights, intensities;
     std::vector<std::uint32_t> word0s, encoders;
     std::vector<std::uint64_t> timestamps;

@@ -8,16 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <vector>
+
+#include "support/time_limit.h"
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
-
 // A listening socket on a loopback address with a free port.
 class listener {
-public:
+  public:
     listener(const char* address, int backlog) : address_(address) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in where{};
@@ -39,7 +38,7 @@ public:
     const char* address() const { return address_; }
     int port() const { return port_; }
 
-private:
+  private:
     const char* address_;
     int fd_ = -1;
     int port_ = 0;
@@ -102,13 +101,13 @@ TEST(SocketConnect, TimesOutWithinItsBoundWhenNobodyAnswers) {
     // A full accept queue makes the kernel drop further SYNs.
     listener server("127.0.0.4", 0);
     std::vector<client> queued(4);
-    for (client& c : queued) platform::socket_connect(c.handle, server.address(), server.port(), 300);
+    for (client& c : queued)
+        platform::socket_connect(c.handle, server.address(), server.port(), 300);
     client late;
-    const auto start = clock_type::now();
-    const auto result = platform::socket_connect(late.handle, server.address(), server.port(), 300);
-    const auto waited = clock_type::now() - start;
-    EXPECT_EQ(result, platform::connect_result::timed_out);
-    EXPECT_LT(waited, std::chrono::seconds(2));
+    const time_limit limit = time_limit::for_timeout(300);
+    EXPECT_EQ(platform::socket_connect(late.handle, server.address(), server.port(), 300),
+              platform::connect_result::timed_out);
+    EXPECT_TRUE(limit.kept());
 }
 
 TEST(SocketRecv, TimesOutAfterTheReceiveTimeoutAndSeesThePeerClose) {
@@ -120,9 +119,9 @@ TEST(SocketRecv, TimesOutAfterTheReceiveTimeoutAndSeesThePeerClose) {
     ASSERT_GE(peer, 0);
     ASSERT_TRUE(platform::socket_set_recv_timeout(c.handle, 100));
     char buffer[16];
-    const auto start = clock_type::now();
+    const time_limit limit = time_limit::for_timeout(100);
     EXPECT_EQ(platform::socket_recv(c.handle, buffer, sizeof buffer), platform::io_timeout);
-    EXPECT_LT(clock_type::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(limit.kept());
     EXPECT_EQ(platform::socket_wait_readable(c.handle, 50), 0);
 
     ASSERT_EQ(::send(peer, "abc", 3, 0), 3);

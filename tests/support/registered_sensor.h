@@ -38,6 +38,14 @@ struct registered_sensor {
         return seen;
     }
 
+    // How many times the sensor was asked for register `reg`.
+    std::size_t reads_of(std::uint32_t reg) const {
+        std::size_t count = 0;
+        for (const emulator::traffic_entry& entry : sensor.traffic())
+            if (entry.command == 161 && entry.reg == reg) ++count;
+        return count;
+    }
+
     emulator::sensor_emulator sensor;
     int id;
 };

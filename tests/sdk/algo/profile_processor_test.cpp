@@ -9,11 +9,13 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/detached_call.h"
 #include "support/flat_target.h"
 
 namespace {
@@ -590,14 +592,16 @@ TEST(ProfileProcessor, RefusesWorkWithoutARegisterImage) {
 }
 
 TEST(ProfileProcessor, CalibrationLoadWaitsForTheProcessorLock) {
-    flat_target target;
-    std::unique_lock<std::mutex> held(target.processor.lock);
-    std::future<bool> load = std::async(std::launch::async, [&] {
-        return target.processor.load_calibration_table(flat_target::calibration_rows());
+    // Shared with the loading thread, which a load that never ends leaves behind.
+    const auto target = std::make_shared<flat_target>();
+    std::unique_lock<std::mutex> held(target->processor.lock);
+    std::future<bool> load = detached_call([target] {
+        return target->processor.load_calibration_table(flat_target::calibration_rows());
     });
     EXPECT_EQ(load.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
     held.unlock();
-    ASSERT_EQ(load.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(load.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the load did not take the released lock";
     EXPECT_TRUE(load.get());
 }
 

@@ -8,6 +8,7 @@
 #include "opened_device.h"
 #include "sdk/api/device_opener.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "support/low_port.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ TEST(DeviceOpen, NoSensorListeningGivesAConnectionFailure) {
 }
 
 TEST(DeviceOpen, SecondFamilyOpenUsesTheFixedCommandPort) {
+    SKIP_UNLESS_PORT_BINDS("127.0.9.9", 7);
     emulator::sensor_emulator sensor("127.0.9.9", 7, 0);
     ASSERT_TRUE(sensor.start()) << sensor.error();
     const std::uint8_t address[4] = {127, 0, 9, 9};

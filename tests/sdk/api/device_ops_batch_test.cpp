@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corvane/trq5_records.h"
@@ -9,18 +9,28 @@
 #include "sdk/net/scripted_peer.h"
 #include "support/batch_wire.h"
 #include "support/emulated_device.h"
+#include "support/time_limit.h"
 
 namespace {
 
 using emulator::fault;
 using emulator::fault_kind;
-using clock_type = std::chrono::steady_clock;
 
 constexpr std::uint8_t read_command = 161;
 constexpr std::uint32_t header_register = 278;
 
-long long ms_since(clock_type::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - start).count();
+// The requests the sensor received, as (command, register field).
+using request_list = std::vector<std::pair<int, std::uint32_t>>;
+
+request_list requests_of(const emulator::sensor_emulator& sensor) {
+    request_list seen;
+    for (const emulator::traffic_entry& entry : sensor.traffic())
+        seen.emplace_back(entry.command, entry.reg);
+    return seen;
+}
+
+request_list counter_reads(std::size_t count) {
+    return request_list(count, {read_command, emulated_device::frame_counter_register});
 }
 
 struct batch_read_result {
@@ -240,10 +250,11 @@ TEST(DeviceOpsWaitIoMeasure, ReportsSmallStepsFrameByFrameAndTakesJumpsAsRead) {
         SCOPED_TRACE(std::to_string(c.last) + " -> " + std::to_string(c.counter));
         device.cmd.io_frame = c.last;
         device.sensor.state().set_register(emulated_device::frame_counter_register, c.counter);
-        const auto start = clock_type::now();
+        device.sensor.clear_traffic();
         EXPECT_EQ(device.cmd.ops.wait_io_measure(1000), 0);
         EXPECT_EQ(device.cmd.io_frame, c.reported);
-        EXPECT_LT(ms_since(start), 500);  // a moved counter is reported at the first poll
+        // A moved counter is reported at the first poll.
+        EXPECT_EQ(requests_of(device.sensor), counter_reads(1));
     }
 }
 
@@ -253,9 +264,11 @@ TEST(DeviceOpsWaitIoMeasure, FirstWaitRecordsTheCounterThenWaitsForItToMove) {
     device.sensor.state().script_reads(emulated_device::frame_counter_register,
                                        {500, 500, 500, 501});
     ASSERT_EQ(device.cmd.io_frame, -1);
+    device.sensor.clear_traffic();
 
     EXPECT_EQ(device.cmd.ops.wait_io_measure(2000), 0);
     EXPECT_EQ(device.cmd.io_frame, 501);
+    EXPECT_EQ(requests_of(device.sensor), counter_reads(4));  // none after the move
 }
 
 TEST(DeviceOpsWaitIoMeasure, GivesUpAfterItsTimeOut) {
@@ -264,12 +277,15 @@ TEST(DeviceOpsWaitIoMeasure, GivesUpAfterItsTimeOut) {
     device.sensor.state().set_register(emulated_device::frame_counter_register, 40);
     device.cmd.io_frame = 40;
 
-    const auto start = clock_type::now();
+    device.sensor.clear_traffic();
+    const time_limit limit = time_limit::for_timeout(100);
     EXPECT_EQ(device.cmd.ops.wait_io_measure(100), 4100);
-    const long long elapsed = ms_since(start);
-    EXPECT_GE(elapsed, 100);
-    EXPECT_LT(elapsed, 1000);
+    EXPECT_TRUE(limit.kept());
     EXPECT_EQ(device.cmd.io_frame, 40);
+    // It polled the counter, and did nothing else.
+    const request_list requests = requests_of(device.sensor);
+    EXPECT_FALSE(requests.empty());
+    EXPECT_EQ(requests, counter_reads(requests.size()));
 }
 
 TEST(DeviceOpsWaitIoMeasure, UnreadableCounterIs1001) {

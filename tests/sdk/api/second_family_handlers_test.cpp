@@ -13,6 +13,7 @@
 #include "opened_device.h"
 #include "sdk/api/data_connection.h"
 #include "sdk/net/laserclient_height.h"
+#include "support/low_port.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ TEST_F(SecondFamilyHandlers, AbsentDeviceIsReportedByEveryEntry) {
 }
 
 TEST_F(SecondFamilyHandlers, BatchEndReachesTheCallbackTheHandlerAndTheCallable) {
+    SKIP_UNLESS_PORT_BINDS("127.0.12.1", sensor_data_port);
     opened_device link("127.0.12.1", 52, sensor_data_port);
     link.open_quietly();
     ASSERT_EQ(TRQ5_2_SetBatchOneTimeDataHandler(link.id, on_batch), TRQ5_OK);
@@ -173,6 +175,7 @@ TEST_F(SecondFamilyHandlers, BatchEndReachesTheCallbackTheHandlerAndTheCallable)
 }
 
 TEST_F(SecondFamilyHandlers, RegisteringAgainEndsTheFirstConnectionsThreads) {
+    SKIP_UNLESS_PORT_BINDS("127.0.12.2", sensor_data_port);
     opened_device link("127.0.12.2", 53, sensor_data_port);
     link.open_quietly();
     const int before = process_threads();
@@ -193,6 +196,7 @@ TEST_F(SecondFamilyHandlers, RegisteringAgainEndsTheFirstConnectionsThreads) {
 }
 
 TEST_F(SecondFamilyHandlers, HighSpeedConnectionThatCannotOpenStoresNoCallback) {
+    SKIP_UNLESS_PORT_BINDS("127.0.12.3", sensor_data_port);
     opened_device link("127.0.12.3", 54, sensor_data_port);
     link.open_quietly();
     const std::uint8_t nobody[4] = {127, 0, 12, 249};  // nothing listens there

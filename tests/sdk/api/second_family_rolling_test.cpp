@@ -11,6 +11,7 @@
 
 #include "opened_device.h"
 #include "sdk/api/data_connection.h"
+#include "support/low_port.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct roll_arrays {
 };
 
 TEST(SecondFamilyRolling, IoStartedRollingBatchIsReadInPiecesAndStopRestoresTheRows) {
+    SKIP_UNLESS_PORT_BINDS("127.0.11.30", sensor_data_port);
     opened_device link("127.0.11.30", 51, sensor_data_port);
     link.open_quietly();
     link.sensor.state().set_register(138, 7);
@@ -140,6 +142,7 @@ TEST(SecondFamilyRolling, IoStartedRollingBatchIsReadInPiecesAndStopRestoresTheR
 }
 
 TEST(SecondFamilyRolling, SoftwareStartWritesTheStartAfterThePreparation) {
+    SKIP_UNLESS_PORT_BINDS("127.0.11.31", sensor_data_port);
     opened_device link("127.0.11.31", 52, sensor_data_port);
     link.open_quietly();
     link.sensor.state().set_register(138, 250);

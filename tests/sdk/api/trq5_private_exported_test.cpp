@@ -2,7 +2,6 @@
 // the adder.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "corvane/trq5_api.h"
 #include "support/registered_sensor.h"
+#include "support/time_limit.h"
 
 namespace {
 
@@ -41,11 +41,16 @@ TEST_P(io_measure_arming, waits_for_the_counter_and_leaves_the_io_mode_as_asked)
     fixture.sensor.state().set_register(frame_counter, 500);
     fixture.sensor.state().script_reads(frame_counter, c.counter_reads);
 
-    const auto start = std::chrono::steady_clock::now();
+    const time_limit limit = time_limit::for_timeout(c.timeout_ms);
     EXPECT_EQ(trq5_pri_startiomeasure(fixture.id, c.timeout_ms, c.keep), c.expected);
-    const auto waited = std::chrono::steady_clock::now() - start;
-    if (c.expected == 4100) {
-        EXPECT_GE(waited, std::chrono::milliseconds(c.timeout_ms));
+    EXPECT_TRUE(limit.kept());
+    // The counter is read once to start from and then polled: a frame is reported at the
+    // read that sees it; a time-out comes after at least one poll.
+    const std::size_t counter_reads = fixture.reads_of(frame_counter);
+    if (c.counter_reads.empty()) {
+        EXPECT_GE(counter_reads, 2u);
+    } else {
+        EXPECT_EQ(counter_reads, c.counter_reads.size());
     }
     EXPECT_EQ(fixture.writes(), c.writes);
     EXPECT_EQ(fixture.sensor.state().get_register(336), c.writes.back()[1]);

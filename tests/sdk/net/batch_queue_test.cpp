@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sdk/net/batch_queue.h"
+#include "support/detached_call.h"
 
 namespace {
 
@@ -89,11 +91,13 @@ TEST(BatchQueue, TheMessageBeyondTenThousandDropsTheOldest) {
 }
 
 TEST(BatchQueue, PopWaitsForAPush) {
-    batch_queue queue(10);
-    auto waiting = std::async(std::launch::async, [&queue] { return name_of(queue.pop()); });
+    // Shared with the popping thread, which a pop that never returns leaves behind.
+    const auto queue = std::make_shared<batch_queue>(10);
+    std::future<std::string> waiting = detached_call([queue] { return name_of(queue->pop()); });
     EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
-    queue.push(named("MESSTA"), true);
-    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    queue->push(named("MESSTA"), true);
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "the pop did not see the push";
     EXPECT_EQ(waiting.get(), "MESSTA");
 }
 

@@ -7,12 +7,12 @@
 
 #include "sdk/net/batch_header.h"
 #include "support/emulated_device.h"
+#include "support/time_limit.h"
 
 namespace {
 
 using emulator::batch_plan;
 using emulator::fault_kind;
-using clock_type = std::chrono::steady_clock;
 
 constexpr std::uint8_t read_command = 161;
 constexpr std::uint8_t write_command = 160;
@@ -21,10 +21,6 @@ constexpr std::uint32_t position_register = 277;
 constexpr std::uint32_t status_complete = 0x10000;
 constexpr std::uint32_t status_incomplete = 8;
 constexpr std::uint32_t status_failed = 16;
-
-long long ms_since(clock_type::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - start).count();
-}
 
 std::uint32_t position_field(std::uint16_t profile) {
     return std::uint32_t{profile} << 16 | position_register;
@@ -232,26 +228,28 @@ TEST(OneBatchReceive, RetriesAMissingBlockOnce) {
     }
 }
 
-// Without new profiles the receive gives up register 309 + 50 ms after the last ones came.
+// Without new profiles the receive gives up register 309 + 50 ms after the last ones came:
+// the profiles that come while it waits are received, and it ends the batch as incomplete.
 TEST(OneBatchReceive, TimesOutAfterRegister309Plus50MsWithoutNewProfiles) {
     emulated_device device("127.0.5.28");
     ASSERT_TRUE(device.open());
-    device.cmd.settings.set_regvals(emulated_device::batch_timeout_register, 300);
+    constexpr int late_ms = 250;
+    // Far beyond the late profiles, so a busy machine still sees them in time.
+    constexpr std::uint32_t batch_timeout_ms = 1000;
+    device.cmd.settings.set_regvals(emulated_device::batch_timeout_register, batch_timeout_ms);
     const std::uint32_t number = device.sensor.state().add_batch({0, 2, false, false, 0});
     std::thread late([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::this_thread::sleep_for(std::chrono::milliseconds(late_ms));
         device.sensor.state().append_profiles(number, 3);
     });
 
-    const auto start = clock_type::now();
+    const time_limit limit = time_limit::for_timeout(late_ms + batch_timeout_ms + 50);
     EXPECT_EQ(device.cmd.receive_batch(), 0);
-    const long long elapsed = ms_since(start);
+    EXPECT_TRUE(limit.kept());
     late.join();
 
     EXPECT_EQ(device.cmd.batch_result.status, status_incomplete);
     EXPECT_EQ(device.cmd.batch_result.count, 5u);
-    EXPECT_GE(elapsed, 250 + 350);
-    EXPECT_LT(elapsed, 250 + 350 + 1000);
 }
 
 TEST(OneBatchReceive, Register309At0WaitsWithoutLimit) {

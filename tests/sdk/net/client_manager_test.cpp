@@ -13,6 +13,7 @@
 
 #include "emulator/sensor_emulator.h"
 #include "platform/socket.h"
+#include "sdk/api/scope_guard.h"
 
 namespace {
 
@@ -121,6 +122,12 @@ TEST_F(ClientManager, HeldDeviceOutlivesACloseOnAnotherThread) {
         advance_to(1);
         if (!wait_for(2)) return;
         read_result = held->cmd.trtcp_get(287, value, 10, false, nullptr, 0);
+    });
+    // Also when an assertion ends the test early: the caller's waits are bounded.
+    scope_guard joined([&] {
+        if (!caller.joinable()) return;
+        advance_to(2);
+        caller.join();
     });
 
     ASSERT_TRUE(wait_for(1));

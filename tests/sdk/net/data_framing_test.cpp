@@ -32,8 +32,10 @@ bytes frame(const std::string& token, std::size_t payload, std::vector<std::size
     return message;
 }
 
-constexpr std::size_t plain = data_framer::frame_without_intensity;
-constexpr std::size_t rich = data_framer::frame_with_intensity;
+// Payload lengths as the sensor sends them: 2048 peaks of 4 bytes and the 1024-byte info
+// block, with the 2048 intensity bytes between them or without.
+constexpr std::size_t plain = 9216;
+constexpr std::size_t rich = 11264;
 
 std::vector<bytes> frame_all(const bytes& stream, std::size_t chunk, data_framer& framer) {
     std::vector<bytes> out;

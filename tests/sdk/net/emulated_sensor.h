@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -32,9 +31,3 @@ struct emulated_sensor {
     emulator::sensor_emulator sensor;
     laserclient_cmd cmd;  // closed before the sensor stops
 };
-
-inline long long ms_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
-}

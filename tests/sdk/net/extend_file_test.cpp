@@ -305,4 +305,14 @@ TEST(ExtendFile, SafeNameKeepsOnlyPortableCharacters) {
     }
 }
 
+// Every allowed character at the ends of its range stays; each neighbour of a range goes.
+TEST(ExtendFile, SafeNameRangesEndWhereTheyShould) {
+    const std::string allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-";
+    EXPECT_EQ(extend_file::safe_name(allowed), allowed);
+    for (const char neighbour : {'@', '[', '`', '{', '/', ':', ',', '^'}) {
+        const std::string model = std::string("A") + neighbour + "z";
+        EXPECT_EQ(extend_file::safe_name(model), "A_z") << '"' << model << '"';
+    }
+}
+
 }  // namespace

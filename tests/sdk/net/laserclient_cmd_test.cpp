@@ -21,13 +21,13 @@
 #include "sdk/net/sdk_tools.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
+#include "support/time_limit.h"
 
 namespace {
 
 using bytes = std::vector<unsigned char>;
 using emulator::fault;
 using emulator::fault_kind;
-using clock_type = std::chrono::steady_clock;
 using frame_fields = std::vector<std::uint32_t>;
 
 const std::string profile_end = "MESSTP,OK,end\r\n";
@@ -79,25 +79,36 @@ TEST(CommandFrames, WrongEchoIsMalformedAndNotCached) {
     }
 }
 
+// A short reply is refused and leaves the caller's value word and the register image alone,
+// for reads and writes alike; a reply split in two is read whole.
 TEST(CommandFrames, ShortReplyIsMalformedAndASplitOneIsReadWhole) {
     emulated_sensor s("127.0.2.3");
     s.sensor.state().set_register(5, 42);
+    constexpr std::uint32_t cached = 11;
     const struct {
         const char* name;
         fault planned;
         int code;
-        std::uint32_t value;
+        std::uint32_t value;  // the value word afterwards; the image holds it on success
     } cases[] = {
-        {"four bytes", {fault_kind::short_reply, 0xA1, 5u, 4}, 4099, 0},
-        {"ten bytes", {fault_kind::short_reply, 0xA1, 5u, 10}, 4099, 0},
-        {"split 50 ms apart", {fault_kind::split_reply, 0xA1, 5u, 0, 50}, 0, 42},
-        {"no fault: nothing was left over", {fault_kind::reply_value, 0xA1, 99u}, 0, 42},
+        {"read, four bytes", {fault_kind::short_reply, 0xA1, 5u, 4}, 4099, 7},
+        {"read, ten bytes", {fault_kind::short_reply, 0xA1, 5u, 10}, 4099, 7},
+        {"read split 50 ms apart", {fault_kind::split_reply, 0xA1, 5u, 0, 50}, 0, 42},
+        {"read, no fault: nothing was left over", {fault_kind::reply_value, 0xA1, 99u}, 0, 42},
+        {"write, four bytes", {fault_kind::short_reply, 0xA0, 5u, 4}, 4099, 7},
+        {"write, ten bytes", {fault_kind::short_reply, 0xA0, 5u, 10}, 4099, 7},
+        {"write split 50 ms apart", {fault_kind::split_reply, 0xA0, 5u, 0, 50}, 0, 7},
+        {"write, no fault: nothing was left over", {fault_kind::reply_value, 0xA0, 99u}, 0, 7},
     };
     for (const auto& c : cases) {
         s.sensor.inject(c.planned);
-        std::uint32_t value = 0;
-        EXPECT_EQ(s.cmd.send_recv(0xA1, 5, value, 1), c.code) << c.name;
+        s.cmd.settings.set_regvals(5, cached);
+        std::uint32_t value = 7;
+        const int code = *c.planned.command == 0xA1 ? s.cmd.send_recv(0xA1, 5, value, 1)
+                                                    : s.cmd.trtcp_set(0xA0, 5, value, 1, nullptr);
+        EXPECT_EQ(code, c.code) << c.name;
         EXPECT_EQ(value, c.value) << c.name;
+        EXPECT_EQ(s.cmd.settings.get_vals(5), c.code == 0 ? c.value : cached) << c.name;
     }
 }
 
@@ -109,9 +120,9 @@ TEST(CommandFrames, ReplyLateOrNeverTimesOutAndTheNextExchangeGetsItsOwnReply) {
     // Later than the first receive, early in the reply wait.
     s.sensor.inject({fault_kind::delayed_reply, 0xA1, 7u, 0, short_timeout_ms + 100});
     std::uint32_t value = 0;
-    const auto start = clock_type::now();
+    const time_limit limit = time_limit::for_timeout(short_timeout_ms);
     EXPECT_EQ(s.cmd.send_recv(0xA1, 6, value, 1), laserclient_cmd::code_timeout);
-    EXPECT_LT(ms_since(start), 2000);
+    EXPECT_TRUE(limit.kept());
     EXPECT_EQ(s.cmd.send_recv(0xA1, 7, value, 1), laserclient_cmd::code_timeout);
     EXPECT_EQ(s.cmd.settings.get_vals(7), 0u);
     EXPECT_EQ(s.cmd.send_recv(0xA1, 8, value, 1), 0);
@@ -324,12 +335,12 @@ TEST(TerminatedReceive, MissingTerminatorReconnectsAfterTheTimeOut) {
                   0);
         s.sensor.inject({c.kind, 0xA1, 319u});
         request_data_block(s.cmd);
-        const auto start = clock_type::now();
+        const time_limit limit = time_limit::for_timeout(short_timeout_ms);
         EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0,
                                    largest_profile_block),
                   laserclient_cmd::code_timeout)
             << c.name;
-        EXPECT_GE(ms_since(start), short_timeout_ms) << c.name;
+        EXPECT_TRUE(limit.kept()) << c.name;
         EXPECT_TRUE(s.sensor.wait_command_connections(2, 1000)) << c.name;
         std::uint32_t value = 0;
         EXPECT_EQ(s.cmd.send_recv(0xA1, 134, value, 1), 0) << c.name;
@@ -407,19 +418,21 @@ TEST(ConnectionLifecycle, ReconnectOpensANewConnectionToTheSameSensor) {
     EXPECT_EQ(value, 1282u);
 }
 
-// A sensor that goes away in the middle of an exchange costs a code, never a hang or a crash.
+// A sensor that goes away in the middle of an exchange costs a code, never a hang or a crash,
+// and a closed link shows at once: its receive does not wait out the connection's time-out.
 TEST(ConnectionLifecycle, SensorClosingMidTransferGivesACode) {
-    emulated_sensor s("127.0.2.33", 5000);  // the closed link must show without waiting this out
+    constexpr int long_timeout_ms = 30000;
+    emulated_sensor s("127.0.2.33", long_timeout_ms);
     s.sensor.inject({fault_kind::short_body, 163, {}});
     std::uint32_t value = 0;
     ASSERT_EQ(s.cmd.send_recv_block(163, 0, 0, value, 1), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     s.sensor.close_command_connections();
     bytes body;
-    const auto start = clock_type::now();
+    const time_limit limit(std::chrono::milliseconds(long_timeout_ms / 3));
     EXPECT_EQ(s.cmd.recv_body(&body, 512, false), laserclient_cmd::code_timeout);
     EXPECT_LT(body.size(), 512u);
-    EXPECT_LT(ms_since(start), 2000);
+    EXPECT_TRUE(limit.kept());
 
     s.cmd.set_timeout(short_timeout_ms);  // bounds the reply wait of the next exchange
     const int code = s.cmd.send_recv(0xA1, 5, value, 0);

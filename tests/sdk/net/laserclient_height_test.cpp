@@ -20,6 +20,7 @@
 #include "support/flat_target.h"
 #include "support/loopback_sender.h"
 #include "support/temp_dir.h"
+#include "support/time_limit.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ constexpr int points = profile_processor::points;
 constexpr int callback_value = 77;
 constexpr int device_id = 5;
 constexpr int wait_ms = 10000;
+// The data connection's receive time-out: its receiving thread sees a disconnect within it.
+constexpr int receive_timeout_ms = 200;
 
 // What the kit's two kinds of batch-end callbacks received; they are plain functions.
 struct data_call {
@@ -417,9 +420,9 @@ TEST_F(DataConnection, PeerCloseEndsReceivingButNotTheQueuedBatch) {
         std::lock_guard<std::mutex> hold(calls().mutex);
         EXPECT_EQ(calls().data[0].profiles, 40u);
     }
-    const auto before = std::chrono::steady_clock::now();
+    const time_limit limit = time_limit::for_timeout(receive_timeout_ms);
     EXPECT_EQ(data.disconnect(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_TRUE(limit.kept());
     EXPECT_FALSE(data.is_open());
 }
 
@@ -445,9 +448,9 @@ TEST_F(DataConnection, ConnectFailureAndReconnectWhileRunning) {
 
 TEST_F(DataConnection, DisconnectRightAfterConnect) {
     open("127.0.6.14");
-    const auto before = std::chrono::steady_clock::now();
+    const time_limit limit = time_limit::for_timeout(receive_timeout_ms);
     EXPECT_EQ(data.disconnect(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_TRUE(limit.kept());
     EXPECT_FALSE(data.is_open());
 }
 

@@ -9,13 +9,15 @@
 
 namespace {
 
+constexpr std::uint32_t sensor_columns = 2048;
+
 emulator::profile_frame numbered_frame(bool with_intensity) {
     emulator::profile_frame frame;
-    for (std::uint32_t column = 0; column < profile_block::column_count; ++column)
+    for (std::uint32_t column = 0; column < sensor_columns; ++column)
         frame.peaks.push_back(column * 977u + 0x01020300u);
     frame.peaks[5] = 0xFFFFFFFFu;
     if (with_intensity)
-        for (std::uint32_t column = 0; column < profile_block::column_count; ++column)
+        for (std::uint32_t column = 0; column < sensor_columns; ++column)
             frame.intensity.push_back(static_cast<unsigned char>(column * 7 + 1));
     frame.info.word0 = 0xAAAAAAAAu;
     return frame;
