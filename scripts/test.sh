@@ -24,6 +24,7 @@ if [ -z "$sanitizer" ]; then
   "$root/scripts/fuzz.sh" 10
 fi
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp ${LSAN_OPTIONS:-}"
 cd "$root/$build"
 # Tests that render with OpenGL need a display; the rest run offscreen.
 xvfb-run -a ctest --output-on-failure -j "$(nproc)"
