@@ -9,6 +9,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "client_traffic.h"
 #include "own_client.h"
 #include "support/client_fixture.h"
 #include "support/setting_exchange.h"
@@ -112,7 +113,7 @@ TEST(ResetImage, ABlackImageOfTheZRangesRowsAndNoPeaks) {
     int last_part = 182;
     for (const reset_case& c : cases) {
         SCOPED_TRACE("register 11 = " + std::to_string(c.sensor_rows));
-        const std::string address = "127.0.22." + std::to_string(last_part++);
+        const std::string address = accessor_test_address(last_part++);
         client_fixture fixture(address.c_str(), {{11, c.sensor_rows}});
         ASSERT_EQ(fixture.connect(), 0);
         store_marked_image(fixture.client);

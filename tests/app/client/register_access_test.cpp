@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client_traffic.h"
 #include "own_client.h"
 #include "support/client_fixture.h"
 #include "support/setting_exchange.h"
@@ -23,15 +24,8 @@ using namespace setting_exchange;
 
 constexpr int write = 1;
 constexpr int read = 0;
-constexpr std::uint32_t heartbeat_register = 65532;
 constexpr int no_device = 4097;
 constexpr int out_of_range = 5001;
-
-std::vector<frame> sensor_frames(const client_fixture& fixture) {
-    std::vector<frame> frames = frames_of(fixture.sensor.traffic());
-    frames.erase(std::remove(frames.begin(), frames.end(), r(heartbeat_register)), frames.end());
-    return frames;
-}
 
 // The kit's register image of the client's device, as its open left it.
 void set_image_register(const LinelaserClient& client, std::uint32_t reg, std::uint32_t value) {
@@ -71,7 +65,7 @@ TEST(MeasureSwitch, RefusesInBatchModeAndSelectsTheModeOnAWrite) {
     int last_part = 150;
     for (const switch_case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string address = "127.0.22." + std::to_string(last_part++);
+        const std::string address = accessor_test_address(last_part++);
         client_fixture fixture(address.c_str(), c.presets);
         ASSERT_EQ(fixture.connect(), 0);
         fixture.sensor.clear_traffic();
@@ -227,7 +221,7 @@ TEST(YPitch, TheYIntervalWhenItIsOnElseTheXPitch) {
     int last_part = 161;
     for (const pitch_case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string address = "127.0.22." + std::to_string(last_part++);
+        const std::string address = accessor_test_address(last_part++);
         client_fixture fixture(address.c_str(), c.presets);
         ASSERT_EQ(fixture.connect(), 0);
         if (c.fault) fixture.sensor.inject(*c.fault);

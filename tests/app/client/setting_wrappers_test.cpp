@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client_traffic.h"
 #include "support/client_fixture.h"
 #include "support/setting_exchange.h"
 
@@ -21,7 +22,6 @@ using namespace setting_exchange;
 
 constexpr int write = 1;
 constexpr int read = 0;
-constexpr std::uint32_t heartbeat_register = 65532;
 constexpr int transfer_failed = 3090;
 // Batch control, sub 1: the batch position register 277 with the sub in the high half.
 constexpr std::uint32_t batch_control_register = (1u << 16) | 277u;
@@ -95,11 +95,6 @@ struct wrapper_case {
 
 void PrintTo(const wrapper_case& c, std::ostream* out) { *out << c.name; }
 
-std::vector<frame> without_heartbeat(std::vector<frame> frames) {
-    frames.erase(std::remove(frames.begin(), frames.end(), r(heartbeat_register)), frames.end());
-    return frames;
-}
-
 class SettingWrappers : public testing::TestWithParam<wrapper_case> {};
 
 TEST_P(SettingWrappers, SendsItsItemAndConvertsTheValue) {
@@ -110,7 +105,7 @@ TEST_P(SettingWrappers, SendsItsItemAndConvertsTheValue) {
     if (c.fault) fixture.sensor.inject(*c.fault);
 
     EXPECT_EQ(c.run(fixture.client), c.expected);
-    EXPECT_EQ(without_heartbeat(frames_of(fixture.sensor.traffic())), c.frames);
+    EXPECT_EQ(sensor_frames(fixture), c.frames);
 }
 
 const address_bytes lan_address = {192, 168, 1, 10};
@@ -565,7 +560,7 @@ std::vector<wrapper_case> all_cases() {
          {trigger_encoder_batch_cases(), imaging_cases(), processing_and_network_cases()})
         cases.insert(cases.end(), group.begin(), group.end());
     for (std::size_t i = 0; i < cases.size(); ++i)
-        cases[i].address = "127.0.22." + std::to_string(i + 1);
+        cases[i].address = accessor_test_address(static_cast<int>(i) + 1);
     return cases;
 }
 
