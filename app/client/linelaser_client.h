@@ -19,6 +19,7 @@
 #include <opencv2/core/mat.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/client/device_info.h"
 #include "app/client/event_queue.h"
@@ -57,6 +58,116 @@ class LinelaserClient : public QObject {
     // stops and joins the workers, closes the device and stops the event timer. Only the
     // first call does anything; a connect after it fails without opening.
     void shutdown();
+
+    // Setting and register access, all on the GUI thread. None takes kitCallMutex: the kit's
+    // own locks let them interleave with the workers' reads. Results: 0, the kit's code, or
+    // 4102 when nothing was attempted.
+    //
+    // Setting wrappers (setting_wrappers.h has each one's item and conversions): set = 1
+    // writes *value, any other set reads the item into *value, which a failed read leaves
+    // untouched.
+    int batchStartTimeout(int set, int* value);
+    int encoderTimeout(int set, int* value);
+    int triggerMethod(int set, int* value);
+    int encoderMode(int set, int* value);
+    int encoderIntervalOn(int set, bool* value);
+    int encoderInterval(int set, int* value);
+    int samplingPeriod(int set, int* value);
+    int yIntervalOn(int set, bool* value);
+    int yInterval(int set, double* mm);
+    // A write first sends the batch control command, whose failure it returns.
+    int batchOn(int set, bool* value);
+    // 4102 and no traffic when *value is 1, read or write.
+    int batchSize(int set, int* value);
+    int batchModel(int set, bool* value);
+    int syncMode(int set, int* value);
+    int cmosZRange(int set, int* value);
+    int hdrRange(int set, int* value);
+    int cmosGain(int set, int* value);
+    int exposureTime(int set, int* value);
+    int laserExposureTime(int set, int* value);
+    int laserPowerControl(int set, int* value);
+    int cmosThreshold(int set, int* value);
+    int autoCompleteNum(int set, std::uint8_t* value);
+    int peakSelection(int set, int* value);
+    int imagingMode(int set, int* value);
+    int manyTimes(int set, std::uint8_t* value);
+    // Any non-zero set writes. Selector 1 the upper limit, 0 the lower, other the value itself.
+    int laserExposureLimit(int set, int selector, std::uint16_t* value);
+    int laserPowerLimit(int set, int selector, std::uint16_t* value);
+    int powerConsumptionMode(int set, bool* value);
+    int transparency(int set, bool* value);
+    int filterXAverage(int set, std::uint16_t* value);
+    int filterXMedian(int set, std::uint16_t* value);
+    int filterYAverage(int set, std::uint16_t* value);
+    int filterYMedian(int set, std::uint16_t* value);
+    int invalidDataCounts(int set, std::uint16_t* process, std::uint16_t* recover);
+    int invalidDataMode(int set, int* value);
+    int reversalLeftRight(int set, bool* value);
+    int reversalUpDown(int set, bool* value);
+    int encoderMinInputTime(int set, int* ns);
+    int terminalMinInputTime(int set, int* us);
+    // Selector 0 address, 1 mask, 2 gateway (4102 and no traffic for others); four bytes, first
+    // number first. A successful write is applied with a second write, whose result it gives.
+    int netAddress(int set, int selector, std::uint8_t* bytes);
+
+    // Profile mode (*value != 0) or camera-image mode with set = 1; 5001 in batch mode, 4102
+    // for a read.
+    int measureSwitch(int set, int* value);
+    // The X pitch on the sensor in mm, written to the nearest 0.00001 mm.
+    int xPitch(int set, double* mm);
+    // mm between the profiles of a scan: the Y interval when it is on, else the X pitch known
+    // from the connection (also when a read fails).
+    double yPitch();
+    double zNullValue();
+    // 0 with no device open.
+    int realMaxHz();
+    // Appends the selectable sampling rates in Hz up to realMaxHz(); always 0.
+    int samplingFrequencies(std::vector<int>* rates);
+    // Registers 134, 135 and 166 in lowercase hexadecimal, joined by dots.
+    int firmwareVersion(QString* text);
+    int sdkVersion(QString* text);
+    // `first` the model name of the head's record, `second` the serial read from the device.
+    int serialNumber(QString* first, QString* second);
+    int headModel(QString* text);
+    int rebootController();
+    int startMeasure(int unused);
+    int stopMeasure();
+    // Makes the controller keep its current settings.
+    int saveToController();
+    // Register 272: whether the sensor is being served; the write's reply is not checked.
+    int setRegister272(int flag);
+    // The 256-byte mask-area block: send = 1 transfers it with sub-command `sub`, any other
+    // send reads it.
+    int ignoreAreaBlock(int send, int sub, void* block, int length);
+    // The register as the kit's register image holds it; -1 when that fails, which a register
+    // holding 0xFFFFFFFF reads the same as.
+    int readRegister(int reg);
+    // Writes *value (write non-zero) or reads the register into *value, which is 0 after a
+    // failed read. The kit's result.
+    int accessRegister(int write, int reg, std::uint32_t* value);
+    // The same with the value as 4 raw bytes (floats, for instance).
+    int accessRegisterBytes(int write, int reg, void* bytes);
+    // The kit's pending warning (6001: the encoder runs too fast), cleared by taking it.
+    int takeWarning();
+    int profileWidth();
+    int imageWidth();
+    // Copies min(count, 4096) X and Z values of the latest profile; in batch mode every Z is
+    // the invalid height. Always true.
+    bool copyProfile(double* x, double* z, int count);
+    // A deep copy of the camera image (black 1024 x 2048 before the first one) and its first
+    // min(n, 4096) peak rows.
+    void copyImage(cv::Mat* image, float* centres, int n);
+    // A black camera image of the current Z range's rows and no peaks; nothing when the Z
+    // range cannot be read.
+    void resetImage();
+    int readUserRegisters();
+    int reflectSetting();
+    // A software trigger, then one multiple-exposure read a second later; the read's result.
+    int triggerOnce();
+    // Keeps what lies between "<tag>," at the front and the ",end\r\n" of a data block;
+    // empty when the data is too short for both.
+    static void stripTagAndEnd(QByteArray tag, QByteArray& data);
 
     // Members in the order the rest of the application knows them.
     QString ipText;  // address text of the last connect; under deviceMutex
