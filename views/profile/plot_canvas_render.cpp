@@ -187,24 +187,23 @@ void PlotCanvas::drawTools(QPainter& painter) const {
         }
     }
 
-    // Lines always cross the whole plot.
+    // Lines always cross the whole plot; a selected one has a handle at each end of the plot.
+    const auto drawLine = [&painter](const kvco::Line& line, QLineF across, QPointF otherEnd) {
+        painter.setPen(solidPen(line.colour(), 1));
+        painter.drawLine(across);
+        if (!line.selected) return;
+        drawHandle(painter, across.p1(), line.colour());
+        drawHandle(painter, otherEnd, line.colour());
+    };
     for (const kvco::Line& line : verticalLines_) {
         const qreal begin = dataToPixel(line.begin().x(), line.begin().y()).x();
         const qreal end = dataToPixel(line.end().x(), line.end().y()).x();
-        painter.setPen(solidPen(line.colour(), 1));
-        painter.drawLine(QPointF(begin, plotTop_), QPointF(end, plotBottom_));
-        if (!line.selected) continue;
-        drawHandle(painter, QPointF(begin, plotTop_), line.colour());
-        drawHandle(painter, QPointF(begin, plotBottom_), line.colour());
+        drawLine(line, QLineF(begin, plotTop_, end, plotBottom_), QPointF(begin, plotBottom_));
     }
     for (const kvco::Line& line : horizontalLines_) {
         const qreal begin = dataToPixel(line.begin().x(), line.begin().y()).y();
         const qreal end = dataToPixel(line.end().x(), line.end().y()).y();
-        painter.setPen(solidPen(line.colour(), 1));
-        painter.drawLine(QPointF(plotLeft_, begin), QPointF(plotRight_, end));
-        if (!line.selected) continue;
-        drawHandle(painter, QPointF(plotLeft_, begin), line.colour());
-        drawHandle(painter, QPointF(plotRight_, begin), line.colour());
+        drawLine(line, QLineF(plotLeft_, begin, plotRight_, end), QPointF(plotRight_, begin));
     }
     painter.restore();
 }
