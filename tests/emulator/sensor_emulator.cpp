@@ -112,6 +112,22 @@ bool sensor_emulator::wait_command_connections(int count, int timeout_ms) {
                                    [&] { return command_connections_ >= count; });
 }
 
+int sensor_emulator::open_command_connections() {
+    std::lock_guard<std::mutex> hold(links_mutex_);
+    return open_links_locked();
+}
+
+bool sensor_emulator::wait_open_command_connections(int count, int timeout_ms) {
+    std::unique_lock<std::mutex> hold(links_mutex_);
+    return links_changed_.wait_for(hold, std::chrono::milliseconds(timeout_ms),
+                                   [&] { return open_links_locked() == count; });
+}
+
+int sensor_emulator::open_links_locked() const {
+    return static_cast<int>(std::count_if(links_.begin(), links_.end(),
+                                          [](const connection& link) { return !link.finished; }));
+}
+
 void sensor_emulator::set_observer(observer watch) {
     streamer_.set_observer(watch);
     std::lock_guard<std::mutex> hold(links_mutex_);
@@ -171,10 +187,13 @@ void sensor_emulator::serve(connection& link) {
         if (has_fault(faults, fault_kind::no_reply)) continue;
         if (!answer(link, reply, faults)) break;
     }
-    std::lock_guard<std::mutex> hold(links_mutex_);
-    ::close(link.fd);
-    link.fd = -1;
-    link.finished = true;
+    {
+        std::lock_guard<std::mutex> hold(links_mutex_);
+        ::close(link.fd);
+        link.fd = -1;
+        link.finished = true;
+    }
+    links_changed_.notify_all();
 }
 
 bool sensor_emulator::answer(connection& link, exchange& reply, const std::vector<fault>& faults) {

@@ -61,8 +61,13 @@ class sensor_emulator {
         return traffic_.wait_for(count, timeout_ms);
     }
 
+    // Command connections accepted so far, closed ones included.
     int command_connections() const { return command_connections_; }
     bool wait_command_connections(int count, int timeout_ms);
+    // Command connections still open: the sensor has not yet seen them end.
+    int open_command_connections();
+    // Waits until exactly `count` are open, e.g. 0 once the kit has closed its device.
+    bool wait_open_command_connections(int count, int timeout_ms);
 
     data_streamer& data() { return streamer_; }
     // Called with one line per accepted connection, from the emulator's threads.
@@ -82,6 +87,7 @@ class sensor_emulator {
     bool send_reply(connection& link, bytes reply, const std::vector<fault>& faults);
     bool pause(int ms);
     void reap_finished();
+    int open_links_locked() const;
 
     std::string address_;
     int requested_command_port_;

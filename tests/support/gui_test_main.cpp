@@ -1,12 +1,15 @@
 // Test main of the application's test programs: one QApplication for every test, created
 // before GoogleTest runs, as widgets, pixmaps and fonts need one.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
+
+#include "app/font_substitutes.h"
 
 int main(int argc, char** argv) {
     // ctest sets the platform per test; a hand-started program runs offscreen too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    substituteWindowsFonts();  // as the application's main does
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,126 @@
+// The application's sensor client and a sensor emulator on loopback, for the tests of the
+// client and of every page and view that reaches the sensor through it; plus helpers that
+// fill the client's records directly for view tests that need no sensor.
+//
+//   client_fixture fixture("127.0.20.9", {{287, 1}});  // register presets, before connecting
+//   ASSERT_EQ(fixture.connect(), 0);                    // as the connection dialog connects
+//   ... drive the client, fixture.sensor.traffic(), fixture.take_events() ...
+//
+// Each case takes a fresh fixture on an address of its own. Loopback blocks: 127.0.20.x is
+// tests/app/client's; a later suite that uses this fixture takes a third number of its own.
+//
+// The client is the process-wide LinelaserClient::instance(), which widgets under test find
+// too. The fixture leaves it as it found it: disconnected, its event queue empty.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/client/device_info.h"
+#include "app/client/kit_call_mutex.h"
+#include "app/client/linelaser_client.h"
+#include "emulator/sensor_emulator.h"
+#include "sdk/api/device_lookup.h"
+#include "support/scoped_storage_root.h"
+
+struct register_preset {
+    std::uint32_t reg;
+    std::uint32_t value;
+};
+
+class client_fixture {
+  public:
+    // The kit waits 5000 ms for a reply; a test that plays a silent sensor should not.
+    static constexpr int command_timeout_ms = 500;
+
+    // Starts the emulator with the presets and starts the kit as main does; the client is
+    // not connected yet.
+    explicit client_fixture(const char* address, const std::vector<register_preset>& presets = {})
+        : sensor(address), client(LinelaserClient::instance()) {
+        take_events();
+        EXPECT_EQ(client.initSdk(), 0);
+        EXPECT_TRUE(sensor.start()) << sensor.error();
+        for (const register_preset& preset : presets)
+            sensor.state().set_register(preset.reg, preset.value);
+    }
+    ~client_fixture() {
+        client.disconnectSensor();
+        take_events();
+    }
+    client_fixture(const client_fixture&) = delete;
+    client_fixture& operator=(const client_fixture&) = delete;
+
+    QString address() const { return QString::fromStdString(sensor.address()); }
+
+    // Connects the client to the emulator, as the connection dialog does; once connected the
+    // kit's command time-out is command_timeout_ms. The client's result.
+    int connect() {
+        const int result = client.connectSensor(address(), sensor.command_port());
+        if (result == 0) shorten_command_timeout();
+        return result;
+    }
+
+    // The words queued for the event pump, oldest first; they are taken out of the queue.
+    std::vector<std::string> take_events() {
+        std::vector<std::string> words;
+        std::string word;
+        while (client.events.tryPopEvent(word)) words.push_back(word);
+        return words;
+    }
+
+    const scoped_storage_root& storage_root() const { return storage_root_; }
+
+    emulator::sensor_emulator sensor;
+    LinelaserClient& client;
+
+  private:
+    void shorten_command_timeout() {
+        // The heartbeat reads the time-out inside its kit calls, all made under this mutex.
+        std::lock_guard<std::mutex> kit(kitCallMutex);
+        const client_manager::device device = get_client_manager().get(client.deviceId);
+        ASSERT_TRUE(device) << "the kit holds no device after a successful connect";
+        device->cmd.set_timeout(command_timeout_ms);
+        device->cmd.flush_recv();  // applies it to the socket as well
+    }
+
+    scoped_storage_root storage_root_;
+};
+
+// Stores `rows` rows of `width` points in the client's batch store, as the batch thread leaves
+// a batch: heights from height_mm(row, point), intensities from intensity(row, point) when
+// given (intensityPresent says so), and each row's record numbered as the emulator numbers
+// its profiles (frame row + 1, encoder 10 × row, time stamp row).
+inline void fill_batch_store(LinelaserClient& client, int rows, int width,
+                             const std::function<double(int, int)>& height_mm,
+                             const std::function<std::uint8_t(int, int)>& intensity = {}) {
+    std::lock_guard<std::mutex> lock(client.batchMutex);
+    BatchStore& store = client.batchStore;
+    for (int row = 0; row < rows; ++row) {
+        store.heights[row].resize(width);
+        store.intensities[row].assign(width, 0);
+        for (int point = 0; point < width; ++point) {
+            store.heights[row][point] = height_mm(row, point);
+            if (intensity) store.intensities[row][point] = intensity(row, point);
+        }
+        store.rowInfo[row] = BatchRowInfo{row + 1, 10 * row, row};
+    }
+    store.storedRows = rows;
+    store.lastFrameNumber = rows;
+    store.intensityPresent = intensity ? 1 : 0;
+}
+
+// Sets the client's device facts and, as a connection does, both range pairs of its height
+// display range to the device's Z range.
+inline void set_device_info(LinelaserClient& client, const DeviceInfo& info) {
+    std::lock_guard<std::mutex> lock(client.deviceMutex);
+    client.deviceInfo = info;
+    client.heightRange.low = client.heightRange.low3d = info.zMin;
+    client.heightRange.high = client.heightRange.high3d = info.zMax;
+}
