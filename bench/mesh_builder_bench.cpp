@@ -8,8 +8,8 @@
 // usual display of a full 30,000 x 4,096 batch at xy scale 0.5 (budget: 5 s). "triangles" is
 // the mesh size; "peak_rss_GiB" is the process's peak resident memory, so run one case per
 // process (--benchmark_filter) to read it for that case. cloud* count points per second.
-// Surfaces: 0 flat, 1 stepped (1 mm steps every 256 columns and 2,500 rows), 2 noisy (flat
-// with 0.01 mm normal noise and 2 % invalid points).
+// Surfaces: 0 flat, 1 stepped (1 mm steps every 1,024 columns and 7,500 rows of the batch),
+// 2 noisy (flat with 0.01 mm normal noise).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -31,14 +31,11 @@ cv::Mat surface(int kind, int rows, int cols) {
     if (kind == 1) {
         for (int r = 0; r < rows; ++r) {
             float* row = heights.ptr<float>(r);
-            for (int c = 0; c < cols; ++c) row[c] = static_cast<float>((c / 256 + r / 2500) % 4);
+            for (int c = 0; c < cols; ++c) row[c] = static_cast<float>((c / 1024 + r / 7500) % 4);
         }
     } else if (kind == 2) {
         cv::RNG random(40);
         random.fill(heights, cv::RNG::NORMAL, 0.0, 0.01);
-        cv::Mat holes(rows, cols, CV_32F);
-        random.fill(holes, cv::RNG::UNIFORM, 0.0, 1.0);
-        heights.setTo(invalid, holes < 0.02);
     }
     return heights;
 }

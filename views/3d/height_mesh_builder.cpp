@@ -100,6 +100,27 @@ cv::Mat halvedColumns(const cv::Mat& heights) {
     return halved;
 }
 
+// Calls visit(row, column, side) for the top-left pixel of every cell to mesh: coarse cells
+// (side 5) whose top-left pixel is off the narrow edge mask, then fine cells (side 1) on the wide
+// mask or in the last five rows and columns.
+template <typename Visit>
+void forEachMeshCell(const cv::Mat& narrow, const cv::Mat& wide, Visit visit) {
+    const int rows = narrow.rows;
+    const int width = narrow.cols;
+    for (int r0 = 0; r0 < rows - coarseCell; r0 += coarseCell) {
+        const std::uint8_t* edges = narrow.ptr<std::uint8_t>(r0);
+        for (int c0 = 0; c0 < width - coarseCell; c0 += coarseCell) {
+            if (edges[c0] == 0) visit(r0, c0, coarseCell);
+        }
+    }
+    for (int r = 0; r < rows - 1; ++r) {
+        const std::uint8_t* edges = wide.ptr<std::uint8_t>(r);
+        for (int c = 0; c < width - 1; ++c) {
+            if (edges[c] != 0 || r >= rows - coarseCell || c >= width - coarseCell) visit(r, c, 1);
+        }
+    }
+}
+
 class TriangleList {
   public:
     // heights is continuous: a vertex index is its offset in the map.
@@ -136,43 +157,26 @@ int buildHeightMesh(const kv::common::kvCloud& source, pcl::PolygonMesh& mesh, f
     if (copy.z.empty()) return -1;
 
     const cv::Mat heights = halvedColumns(copy.z);
-    const int width = heights.cols;
-    const int rows = heights.rows;
-
     const cv::Mat narrow = dilated(edgeMask(heights, meshEdgeThreshold()), 3);
     const cv::Mat wide = dilated(narrow, 9);
 
     writeColoredVertices(heights, 2.0f * copy.xpitch, copy.ypitch, source.zmin, source.zmax,
                          mesh.cloud);
+    // Room for both triangles of every cell, so that a list of tens of millions never regrows.
+    std::size_t cells = 0;
+    forEachMeshCell(narrow, wide, [&cells](int, int, int) { ++cells; });
     mesh.polygons.clear();
-    mesh.polygons.reserve(static_cast<std::size_t>(width - 1) * static_cast<std::size_t>(rows - 1));
+    mesh.polygons.reserve(2 * cells);
     TriangleList triangles(heights, copy.zmin, mesh.polygons);
-
-    const pcl::index_t w = width;
-    for (int r0 = 0; r0 < rows - coarseCell; r0 += coarseCell) {
-        for (int c0 = 0; c0 < width - coarseCell; c0 += coarseCell) {
-            if (narrow.at<std::uint8_t>(r0, c0) != 0) continue;
-            const pcl::index_t p00 = r0 * w + c0;
-            const pcl::index_t p01 = p00 + coarseCell;
-            const pcl::index_t p10 = p00 + coarseCell * w;
-            const pcl::index_t p11 = p10 + coarseCell;
-            triangles.add(p00, p01, p10);
-            triangles.add(p01, p10, p11);
-        }
-    }
-    for (int r = 0; r < rows - 1; ++r) {
-        for (int c = 0; c < width - 1; ++c) {
-            const bool qualifies = wide.at<std::uint8_t>(r, c) != 0 || r >= rows - coarseCell ||
-                                   c >= width - coarseCell;
-            if (!qualifies) continue;
-            const pcl::index_t q00 = r * w + c;
-            const pcl::index_t q01 = q00 + 1;
-            const pcl::index_t q10 = q00 + w;
-            const pcl::index_t q11 = q10 + 1;
-            triangles.add(q00, q01, q10);
-            triangles.add(q01, q10, q11);
-        }
-    }
+    const pcl::index_t w = heights.cols;
+    forEachMeshCell(narrow, wide, [&](int r, int c, int side) {
+        const pcl::index_t p00 = r * w + c;
+        const pcl::index_t p01 = p00 + side;
+        const pcl::index_t p10 = p00 + side * w;
+        const pcl::index_t p11 = p10 + side;
+        triangles.add(p00, p01, p10);
+        triangles.add(p01, p10, p11);
+    });
     std::cout << "size:" << mesh.polygons.size() << std::endl;
     return 0;
 }
