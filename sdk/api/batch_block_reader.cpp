@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/algo/profile_processor.h"
 #include "sdk/net/batch_block.h"
 #include "sdk/net/frame_info.h"
@@ -53,7 +54,7 @@ int batch_block_reader::read(const batch_header& header, const std::vector<unsig
     const bool with_intensity = header.has_intensity != 0;
     const auto opened =
         batch_block::open(block.data(), block.size(), count, with_intensity, capacity);
-    if (count > 0 && !opened) return code_malformed;
+    if (count > 0 && !opened) return TRQ5_ERR_MALFORMED;
 
     if (response) fill_response(header, *response);
     if (info) {

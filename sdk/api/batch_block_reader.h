@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "corvane/trq5_records.h"
+#include "corvane/trq5_result_codes.h"
 #include "sdk/net/batch_header.h"
 
 class profile_processor;
@@ -24,14 +25,14 @@ struct batch_outputs {
 
 class batch_block_reader {
   public:
-    static constexpr int code_malformed = 4099;
+    static constexpr int code_malformed = TRQ5_ERR_MALFORMED;
     static constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
 
     batch_block_reader(profile_processor& processor, int points_per_profile);
 
     // Fills the response and the profile info from the header and converts the block that the
     // header announces. A block of another length than its profiles need, or with more
-    // profiles than `capacity`, fails with code_malformed and writes nothing.
+    // profiles than `capacity`, fails with TRQ5_ERR_MALFORMED and writes nothing.
     int read(const batch_header& header, const std::vector<unsigned char>& block,
              std::size_t capacity, const batch_outputs& out, TRQ5_PROFILE_INFO* info,
              TRQ5_BATCH_RESPONSE* response);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/device_lookup.h"
 #include "sdk/api/setting_value.h"
 #include "sdk/net/laserclient_cmd.h"
@@ -43,12 +44,12 @@ std::string dotted(const std::uint8_t (&address)[4]) {
 
 int device_opener::open(int id, const TRQ5_ETHERNET_CONFIG& config) {
     client_manager& registry = get_client_manager();
-    if (registry.get(id)) return code_already_open;
+    if (registry.get(id)) return TRQ5_ERR_ALREADY_OPEN;
     const std::string address = dotted(config.address);
     std::printf("recv ip: %s:%d \n", address.c_str(), config.port);
-    if (!registry.open(id, address.c_str(), config.port)) return code_connect;
+    if (!registry.open(id, address.c_str(), config.port)) return TRQ5_ERR_CONNECT;
     const client_manager::device device = registry.get(id);
-    if (!device) return code_no_device;
+    if (!device) return TRQ5_ERR_NO_DEVICE;
     const int code = device_opener(device->cmd).prepare();
     if (code != 0) close(id);
     return code;
@@ -84,15 +85,15 @@ int device_opener::check_firmware() {
     if (const int code =
             cmd.trtcp_get(firmware_register, firmware, read_delay_ms, false, nullptr, 0))
         return code;
-    if (firmware < oldest_firmware || firmware > newest_firmware) return code_firmware;
+    if (firmware < oldest_firmware || firmware > newest_firmware) return TRQ5_ERR_FIRMWARE;
     if (firmware < first_low_voltage_firmware) cmd.scale_max = high_voltage_range_top;
 
     std::uint32_t second_version = 0;
     if (const int code = cmd.trtcp_get(second_version_register, second_version, read_delay_ms,
                                        false, nullptr, 0))
         return code;
-    if (second_version > highest_second_version) return code_connect;
-    if (second_version < oldest_second_version) return code_firmware;
+    if (second_version > highest_second_version) return TRQ5_ERR_CONNECT;
+    if (second_version < oldest_second_version) return TRQ5_ERR_FIRMWARE;
 
     std::uint32_t value_166 = 0;
     return cmd.trtcp_get(register_166, value_166, read_delay_ms, false, nullptr, 0);
@@ -101,15 +102,15 @@ int device_opener::check_firmware() {
 int device_opener::read_description() {
     if (const int code = cmd.refresh_laser_model()) return code;
     if (std::memcmp(cmd.model.magic, description_magic, sizeof description_magic) != 0)
-        return code_connect;
+        return TRQ5_ERR_CONNECT;
     cmd.settings.set_laser_model(cmd.model);
     return 0;
 }
 
 int device_opener::load_calibration(std::vector<std::vector<double>> table) {
     if (table.size() != calibration_rows || table.front().size() != calibration_coefficients)
-        return code_bad_table;
-    return cmd.processor.load_calibration_table(std::move(table)) ? 0 : code_bad_table;
+        return TRQ5_ERR_BAD_DATA;
+    return cmd.processor.load_calibration_table(std::move(table)) ? 0 : TRQ5_ERR_BAD_DATA;
 }
 
 int device_opener::mark_ready() {

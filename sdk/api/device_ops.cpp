@@ -1,5 +1,6 @@
 #include "sdk/api/device_ops.h"
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/net/laserclient_cmd.h"
 
 namespace {
@@ -17,7 +18,7 @@ device_ops::~device_ops() = default;
 int device_ops::write_batch_control(int sub) {
     const std::uint32_t reg = (static_cast<std::uint32_t>(sub) << 16) + batch_position_register;
     const int code = client->set_regkey(reg, 0, nullptr, write_delay_ms, false, 0);
-    return code == laserclient_cmd::code_ok ? 0 : code_transfer_failed;
+    return code == TRQ5_OK ? 0 : TRQ5_ERR_TRANSFER;
 }
 
 int device_ops::set_batch_dist(int value, int sub) {
@@ -25,13 +26,13 @@ int device_ops::set_batch_dist(int value, int sub) {
     const int code =
         client->trtcp_set_block(laserclient_cmd::cmd_read, static_cast<std::uint32_t>(sub),
                                 batch_position_register, word, position_delay_ms, nullptr);
-    if (code != laserclient_cmd::code_ok) return code_transfer_failed;
+    if (code != TRQ5_OK) return TRQ5_ERR_TRANSFER;
     if (word == 0) return 0;
-    return word == 2 ? code_position_two : code_position_refused;
+    return word == 2 ? TRQ5_ERR_BATCH_POSITION_END : TRQ5_ERR_BATCH_REFUSED;
 }
 
 int device_ops::start_or_stop_measure(bool start) {
     const std::uint32_t reg = start ? start_measure_register : stop_measure_register;
     const int code = client->set_regkey(reg, 1, nullptr, write_delay_ms, false, 0);
-    return code == laserclient_cmd::code_ok ? 0 : code_transfer_failed;
+    return code == TRQ5_OK ? 0 : TRQ5_ERR_TRANSFER;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "corvane/trq5_records.h"
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/scope_guard.h"
 #include "sdk/api/setting_value.h"
 
@@ -16,20 +17,13 @@ struct TRQ5_PROFILE_INFO;
 
 class device_ops {
   public:
-    // Result when a register transaction of an operation failed.
-    static constexpr int code_transfer_failed = 3090;
+    // A register transaction of an operation failed.
+    static constexpr int code_transfer_failed = TRQ5_ERR_TRANSFER;
     // The sensor refused a batch position.
-    static constexpr int code_position_refused = 5002;
+    static constexpr int code_position_refused = TRQ5_ERR_BATCH_REFUSED;
     // The sensor answered a batch position with 2; batch reads accept it between blocks.
-    static constexpr int code_position_two = 5003;
-    // The request names nothing, or its value is refused.
-    static constexpr int code_refused = 4102;
+    static constexpr int code_position_two = TRQ5_ERR_BATCH_POSITION_END;
     static constexpr int item_write_delay_ms = 2;
-
-    // A batch read while the register image says batch mode is not on.
-    static constexpr int code_not_batch_mode = 32897;
-    // Left in the connection when a batch read saw more warnings than its size allows.
-    static constexpr int code_batch_warning = 6001;
 
     explicit device_ops(laserclient_cmd* connection);
     ~device_ops();

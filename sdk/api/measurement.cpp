@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/data_connection.h"
 #include "sdk/net/mirow_tr_clients.h"
 
@@ -18,14 +19,13 @@ constexpr std::uint32_t mode_software_start = 14;
 constexpr std::uint32_t mode_kept = 15;
 constexpr int read_delay_ms = 10;
 constexpr int write_delay_ms = 2;
-constexpr int code_transfer_failed = 3090;
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 int write_reg(laserclient_cmd& cmd, std::uint32_t reg, std::uint32_t value) {
-    return cmd.set_regkey(reg, value, nullptr, write_delay_ms, false, 0) == laserclient_cmd::code_ok
+    return cmd.set_regkey(reg, value, nullptr, write_delay_ms, false, 0) == TRQ5_OK
                ? 0
-               : code_transfer_failed;
+               : TRQ5_ERR_TRANSFER;
 }
 }  // namespace
 
@@ -37,22 +37,21 @@ bool measurement::batch_mode_on() const {
 
 int measurement::announce(std::uint32_t mode) {
     std::uint32_t current = 0;
-    if (device.cmd.trtcp_get(mode_register, current, read_delay_ms, false, nullptr, 0) !=
-        laserclient_cmd::code_ok)
-        return code_transfer_failed;
+    if (device.cmd.trtcp_get(mode_register, current, read_delay_ms, false, nullptr, 0) != TRQ5_OK)
+        return TRQ5_ERR_TRANSFER;
     return current == mode_kept ? 0 : write_reg(device.cmd, mode_register, mode);
 }
 
 int measurement::start() {
-    if (!batch_mode_on()) return code_batch_mode_off;
+    if (!batch_mode_on()) return TRQ5_ERR_BATCH_MODE_OFF;
     if (const int code = announce(mode_software_start)) return code;
-    if (device.cmd.ops.start_or_stop_measure(true) != 0) return code_transfer_failed;
+    if (device.cmd.ops.start_or_stop_measure(true) != 0) return TRQ5_ERR_TRANSFER;
     device.cmd.measuring_flag = true;
     return write_reg(device.cmd, mode_register, mode_done);
 }
 
 int measurement::stop() {
-    if (device.cmd.ops.start_or_stop_measure(false) != 0) return code_transfer_failed;
+    if (device.cmd.ops.start_or_stop_measure(false) != 0) return TRQ5_ERR_TRANSFER;
     if (const int code = write_reg(device.cmd, mode_register, mode_done)) return code;
     return end_rolling_batch();
 }
@@ -71,7 +70,7 @@ int measurement::end_rolling_batch() {
 }
 
 int measurement::start_io(int timeout_ms) {
-    if (!batch_mode_on()) return code_batch_mode_off;
+    if (!batch_mode_on()) return TRQ5_ERR_BATCH_MODE_OFF;
     if (const int code = announce(mode_io_start)) return code;
     const int waited = device.cmd.ops.wait_io_measure(timeout_ms);
     if (const int code = write_reg(device.cmd, mode_register, mode_done)) return code;

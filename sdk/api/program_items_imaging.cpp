@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/device_ops.h"
 #include "sdk/api/laser_power_scale.h"
 #include "sdk/api/register_item_ops.h"
@@ -53,8 +54,6 @@ constexpr std::uint32_t reg_transparent_apply = 303;
 constexpr std::uint32_t reg_transparent = 304;
 constexpr std::uint32_t reg_peak_threshold_third = 307;
 constexpr std::uint32_t reg_peak_code = 308;
-
-constexpr int code_out_of_range = 4103;
 
 constexpr std::array<std::uint32_t, 17> exposure_steps_us = {
     2, 5, 10, 25, 50, 100, 150, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000};
@@ -165,7 +164,7 @@ int accept_without_effect(device_ops&, setting_value) { return 0; }
 
 int write_measuring_range(device_ops& ops, setting_value value) {
     const std::uint32_t index = value.word();
-    if (index >= sensor_rows.size()) return code_out_of_range;
+    if (index >= sensor_rows.size()) return TRQ5_ERR_BAD_DATA;
     const scope_guard change = ops.begin_setting_change();
     const int limit_before = ops.client->settings.get_real_max_hz();
     if (const int code = ops.write_register(reg_sensor_rows, sensor_rows[index])) return code;
@@ -216,7 +215,7 @@ int write_imaging_mode(device_ops& ops, setting_value value) {
     const std::int8_t mode = value.first_byte();
     std::uint32_t count = 0;
     if (const int code = ops.read_register(reg_exposure_count, count)) return code;
-    if (mode == imaging_optimised) return device_ops::code_refused;
+    if (mode == imaging_optimised) return TRQ5_ERR_INVALID_ARGUMENT;
     if (mode == imaging_composite) {
         std::uint32_t batch_acquisition = 0;
         if (const int code = ops.read_register(reg_batch_acquisition, batch_acquisition))
@@ -252,7 +251,7 @@ int renew_laser_power(device_ops& ops) {
 }
 
 int write_laser_power_control(device_ops& ops, setting_value value) {
-    if (value.size == 0) return device_ops::code_refused;  // no mode byte
+    if (value.size == 0) return TRQ5_ERR_INVALID_ARGUMENT;  // no mode byte
     const scope_guard change = ops.begin_setting_change();
     const std::int8_t mode = value.first_byte();
     std::uint32_t mode_code = laser_auto;
@@ -325,7 +324,7 @@ int read_light_area(device_ops& ops, setting_value value) {
 
 int write_peak_sensitivity(device_ops& ops, setting_value value) {
     const std::uint8_t index = value.data[0];
-    if (index > most_sensitive_index) return device_ops::code_refused;
+    if (index > most_sensitive_index) return TRQ5_ERR_INVALID_ARGUMENT;
     const scope_guard change = ops.begin_setting_change();
     const std::uint32_t threshold = peak_thresholds[index];
     return write_in_order(ops, {{reg_peak_threshold, threshold},
@@ -342,7 +341,7 @@ int read_peak_sensitivity(device_ops& ops, setting_value value) {
 
 int write_peak_selection(device_ops& ops, setting_value value) {
     const std::uint32_t index = value.word();
-    if (index >= peak_selection_codes.size()) return device_ops::code_refused;
+    if (index >= peak_selection_codes.size()) return TRQ5_ERR_INVALID_ARGUMENT;
     const std::uint32_t code = peak_selection_codes[index];
     ops.write_register(reg_peak_selection,
                        code == peak_code_308_only ? peak_code_in_its_place : code);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/device_ops.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sdk_tools.h"
@@ -106,7 +107,7 @@ int write_sampling_frequency(device_ops& ops, setting_value value) {
 }
 
 int read_sampling_frequency(device_ops& ops, setting_value value) {
-    if (value.size != value_size) return device_ops::code_refused;
+    if (value.size != value_size) return TRQ5_ERR_INVALID_ARGUMENT;
     std::uint32_t period = 0;
     const int code = ops.read_register(reg_sampling_period, period);
     // Callers display this value as it stands, so a failed read answers 0.
@@ -122,7 +123,7 @@ int write_batch_on(device_ops& ops, setting_value value) { return ops.set_batch_
 int write_batch_points(device_ops& ops, setting_value value) { return ops.set_batch_points(value); }
 
 int read_batch_points(device_ops& ops, setting_value value) {
-    if (value.size != value_size) return device_ops::code_refused;
+    if (value.size != value_size) return TRQ5_ERR_INVALID_ARGUMENT;
     return read_copied_out<reg_batch_points>(ops, value);
 }
 
@@ -158,7 +159,7 @@ const std::vector<setting_item>& trigger_encoder_batch_items() {
 }
 
 int device_ops::set_trigger_mode(setting_value value) {
-    if (value.size != value_size) return code_refused;
+    if (value.size != value_size) return TRQ5_ERR_INVALID_ARGUMENT;
     const scope_guard change = begin_setting_change();
     // The sensor tells only modes 0 and 2 apart.
     const std::uint32_t mode = value.word() >= 2 ? 2 : 0;
@@ -170,7 +171,7 @@ int device_ops::set_trigger_mode(setting_value value) {
 }
 
 int device_ops::set_sampling_frequency(setting_value value) {
-    if (value.size != value_size) return code_refused;
+    if (value.size != value_size) return TRQ5_ERR_INVALID_ARGUMENT;
     const scope_guard change = begin_setting_change();
     const std::uint32_t hz = std::max(value.word(), lowest_sampling_hz);
     if (const int code = write_register(reg_sampling_period, us_per_second / hz)) return code;
@@ -180,10 +181,10 @@ int device_ops::set_sampling_frequency(setting_value value) {
 }
 
 int device_ops::set_batch_on(setting_value value) {
-    if (value.size != value_size || !value.data) return code_refused;
+    if (value.size != value_size || !value.data) return TRQ5_ERR_INVALID_ARGUMENT;
     const std::int8_t mode = value.first_byte();
     // Any other value would store a batch state the sensor does not know.
-    if (mode != 0 && mode != 1) return code_refused;
+    if (mode != 0 && mode != 1) return TRQ5_ERR_INVALID_ARGUMENT;
     const scope_guard change = begin_setting_change();
     std::uint32_t trigger_mode = 0;
     if (const int code = read_register(reg_trigger_mode, trigger_mode)) return code;
@@ -194,9 +195,10 @@ int device_ops::set_batch_on(setting_value value) {
 }
 
 int device_ops::set_batch_points(setting_value value) {
-    if (value.size != value_size) return code_refused;
+    if (value.size != value_size) return TRQ5_ERR_INVALID_ARGUMENT;
     const std::uint32_t points = value.word();
-    if (points < fewest_batch_points || points > most_batch_points) return code_refused;
+    if (points < fewest_batch_points || points > most_batch_points)
+        return TRQ5_ERR_INVALID_ARGUMENT;
     const scope_guard change = begin_setting_change();
     if (const int code = write_register(reg_batch_points, points)) return code;
     return write_register(reg_batch_rows, points);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/net/laserclient_cmd.h"
 
 namespace {
@@ -21,11 +22,8 @@ constexpr std::uint8_t highest_laser_level = 99;
 constexpr std::size_t text_length = 16;
 constexpr int read_delay_ms = 10;
 constexpr int write_delay_ms = 2;
-constexpr int code_transfer_failed = 3090;
 
-int as_transfer_result(int code) {
-    return code == laserclient_cmd::code_ok ? 0 : code_transfer_failed;
-}
+int as_transfer_result(int code) { return code == TRQ5_OK ? 0 : TRQ5_ERR_TRANSFER; }
 
 // 16 bytes of text and a terminating 0.
 void copy_text(char* out, const char* text) {

@@ -1,6 +1,7 @@
 // The setting translator: routes one setting request of a device to its item's operation.
 #include <vector>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/common_items.h"
 #include "sdk/api/device_items.h"
 #include "sdk/api/device_ops.h"
@@ -59,17 +60,17 @@ int device_ops::set_setting(std::uint8_t depth, TRQ5_TARGET_SETTING target, void
         if (const int code = client->change_active_program(program_of(target))) return code;
         return client->rewrite_temporary_setting();
     }
-    if (depth != item_depth) return code_refused;
+    if (depth != item_depth) return TRQ5_ERR_INVALID_ARGUMENT;
     const setting_item* row = find_request(target, data, size, true);
-    if (!row || !row->write) return code_refused;
+    if (!row || !row->write) return TRQ5_ERR_INVALID_ARGUMENT;
     return row->write(*this, {static_cast<std::uint8_t*>(data), size});
 }
 
 int device_ops::get_setting(std::uint8_t depth, TRQ5_TARGET_SETTING target, void* data,
                             std::uint32_t size) {
-    if (depth != item_depth) return code_refused;
+    if (depth != item_depth) return TRQ5_ERR_INVALID_ARGUMENT;
     const setting_item* row = find_request(target, data, size, false);
-    if (!row || !row->read) return code_refused;
+    if (!row || !row->read) return TRQ5_ERR_INVALID_ARGUMENT;
     return row->read(*this, {static_cast<std::uint8_t*>(data), size});
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/algo/profile_processor.h"
 #include "sdk/net/data_framer.h"
 #include "sdk/net/data_token.h"
@@ -45,7 +46,7 @@ int laserclient_height::connect(int device_id, const std::string& ip, int port, 
     roll_state_ = roll_collecting;
     if (socket_->connect(ip, port) != 0) {
         std::printf("laserclient_height conn fail\n");
-        return code_connect_failed;
+        return TRQ5_ERR_CONNECT;
     }
     std::printf("laserclient_height conn suc\n");
     running_ = true;
