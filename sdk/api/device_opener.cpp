@@ -8,18 +8,11 @@
 #include "sdk/api/device_lookup.h"
 #include "sdk/api/setting_value.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr std::uint32_t ready_register = 272;
-constexpr std::uint32_t firmware_register = 134;
-constexpr std::uint32_t second_version_register = 135;
-// Read for the register image only.
-constexpr std::uint32_t register_166 = 166;
-constexpr std::uint32_t batch_mode_register = 287;
 // Written just before the ready flag, as the sensor expects of a kit that serves it.
-constexpr std::uint32_t register_297 = 297;
-constexpr std::uint32_t value_297 = 3;
-constexpr std::uint32_t register_299 = 299;
+constexpr std::uint32_t served_kit_mode = 3;
 
 constexpr std::uint32_t oldest_firmware = 1024;
 constexpr std::uint32_t newest_firmware = 3840;
@@ -67,7 +60,8 @@ int device_opener::close(int id) {
 device_opener::device_opener(laserclient_cmd& cmd) : cmd(cmd) {}
 
 int device_opener::prepare() {
-    if (const int code = cmd.set_regkey(ready_register, 0, nullptr, write_delay_ms, false, 0))
+    if (const int code =
+            cmd.set_regkey(sensor_registers::kit_ready, 0, nullptr, write_delay_ms, false, 0))
         return code;
     if (const int code = check_firmware()) return code;
     if (const int code = read_description()) return code;
@@ -82,21 +76,22 @@ int device_opener::prepare() {
 
 int device_opener::check_firmware() {
     std::uint32_t firmware = 0;
-    if (const int code =
-            cmd.trtcp_get(firmware_register, firmware, read_delay_ms, false, nullptr, 0))
+    if (const int code = cmd.trtcp_get(sensor_registers::fpga_version, firmware, read_delay_ms,
+                                       false, nullptr, 0))
         return code;
     if (firmware < oldest_firmware || firmware > newest_firmware) return TRQ5_ERR_FIRMWARE;
     if (firmware < first_low_voltage_firmware) cmd.scale_max = high_voltage_range_top;
 
     std::uint32_t second_version = 0;
-    if (const int code = cmd.trtcp_get(second_version_register, second_version, read_delay_ms,
-                                       false, nullptr, 0))
+    if (const int code = cmd.trtcp_get(sensor_registers::firmware_version, second_version,
+                                       read_delay_ms, false, nullptr, 0))
         return code;
     if (second_version > highest_second_version) return TRQ5_ERR_CONNECT;
     if (second_version < oldest_second_version) return TRQ5_ERR_FIRMWARE;
 
-    std::uint32_t value_166 = 0;
-    return cmd.trtcp_get(register_166, value_166, read_delay_ms, false, nullptr, 0);
+    // Read for the register image only.
+    std::uint32_t build = 0;
+    return cmd.trtcp_get(sensor_registers::firmware_build, build, read_delay_ms, false, nullptr, 0);
 }
 
 int device_opener::read_description() {
@@ -114,15 +109,17 @@ int device_opener::load_calibration(std::vector<std::vector<double>> table) {
 }
 
 int device_opener::mark_ready() {
-    if (const int code = cmd.set_regkey(register_297, value_297, nullptr, write_delay_ms, false, 0))
+    if (const int code = cmd.set_regkey(sensor_registers::kit_mode, served_kit_mode, nullptr,
+                                        write_delay_ms, false, 0))
         return code;
-    if (const int code = cmd.set_regkey(register_299, 0, nullptr, write_delay_ms, false, 0))
+    if (const int code =
+            cmd.set_regkey(sensor_registers::kit_option, 0, nullptr, write_delay_ms, false, 0))
         return code;
-    return cmd.set_regkey(ready_register, 1, nullptr, write_delay_ms, false, 0);
+    return cmd.set_regkey(sensor_registers::kit_ready, 1, nullptr, write_delay_ms, false, 0);
 }
 
 void device_opener::reapply_batch_mode() {
-    if (cmd.settings.get_vals(batch_mode_register) != 1) return;
+    if (cmd.settings.get_vals(sensor_registers::batch_mode) != 1) return;
     std::uint8_t on[4] = {1, 0, 0, 0};
     // The device is ready whether or not the sensor takes the item again.
     cmd.ops.set_batch_on(setting_value{on, sizeof on});

@@ -9,11 +9,10 @@
 #include "sdk/api/device_ops.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sdk_tools.h"
+#include "sdk/net/sensor_registers.h"
 #include "sdk/net/trq5_stop_watch.h"
 
 namespace {
-constexpr std::uint32_t batch_mode_register = 287;
-constexpr std::uint32_t frame_counter_register = 294;
 constexpr int counter_read_delay_ms = 10;
 constexpr int io_poll_pause_ms = 20;
 // A counter step this small is reported frame by frame.
@@ -26,8 +25,8 @@ int device_ops::wait_io_measure(int timeout_ms) {
     // Any failed read of the frame counter reports 1001, whatever the transfer reported.
     std::uint32_t counter = 0;
     if (client->io_frame < 0) {
-        if (client->trtcp_get(frame_counter_register, counter, counter_read_delay_ms, false,
-                              nullptr, 0) != TRQ5_OK)
+        if (client->trtcp_get(sensor_registers::batch_counter, counter, counter_read_delay_ms,
+                              false, nullptr, 0) != TRQ5_OK)
             return TRQ5_ERR_NO_SOCKET;
         client->io_frame = static_cast<int>(counter);
     }
@@ -35,8 +34,8 @@ int device_ops::wait_io_measure(int timeout_ms) {
     watch.start();
     for (;;) {
         sleep_ms(io_poll_pause_ms);
-        if (client->trtcp_get(frame_counter_register, counter, counter_read_delay_ms, false,
-                              nullptr, 0) != TRQ5_OK)
+        if (client->trtcp_get(sensor_registers::batch_counter, counter, counter_read_delay_ms,
+                              false, nullptr, 0) != TRQ5_OK)
             return TRQ5_ERR_NO_SOCKET;
         const auto last = static_cast<std::uint32_t>(client->io_frame);
         if (counter != last) {
@@ -60,7 +59,8 @@ int device_ops::read_batch(std::vector<unsigned char>& heights,
                            std::vector<std::uint32_t>& word0s, std::vector<std::uint32_t>& encoders,
                            std::vector<std::uint64_t>& timestamps, TRQ5_PROFILE_INFO* info,
                            TRQ5_BATCH_RESPONSE* response, std::size_t capacity) {
-    if (client->settings.get_vals(batch_mode_register) != 1) return TRQ5_ERR_NOT_BATCH_MODE;
+    if (client->settings.get_vals(sensor_registers::batch_mode) != 1)
+        return TRQ5_ERR_NOT_BATCH_MODE;
     std::vector<unsigned char> block;
     batch_header header;
     const int code = client->recv_batch_data(block, header);

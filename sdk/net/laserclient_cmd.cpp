@@ -11,6 +11,7 @@
 #include "corvane/trq5_result_codes.h"
 #include "sdk/net/frame_codec.h"
 #include "sdk/net/sdk_tools.h"
+#include "sdk/net/sensor_registers.h"
 #include "sdk/net/trq5_stop_watch.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr int raw_reply_pause_ms = 2;
 constexpr int flush_recv_timeout_ms = 5;
 constexpr int until_retry_pause_ms = 10;
 constexpr int until_reconnect_pause_ms = 100;
-constexpr std::uint32_t batch_header_register = 278;
 constexpr int user_reg_read_delay_ms = 10;
 constexpr char body_end[] = ",end\r\n";
 constexpr std::size_t body_end_size = sizeof body_end - 1;
@@ -280,7 +280,8 @@ int laserclient_cmd::trtcp_get(std::uint32_t reg, std::uint32_t& value, int dela
     get_sdk_tools().log("trtcp_get res = " + std::to_string(result));
     if (result == TRQ5_OK && want_body) {
         // The batch header register answers with the length of the header that follows.
-        const int length = reg == batch_header_register ? static_cast<int>(value) : body_length;
+        const int length =
+            reg == sensor_registers::batch_header ? static_cast<int>(value) : body_length;
         result = recv_body(body, length, true);
         get_sdk_tools().log("trtcp_get havebody res = " + std::to_string(result));
     }

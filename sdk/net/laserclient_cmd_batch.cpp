@@ -10,13 +10,11 @@
 #include "sdk/net/batch_block.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sdk_tools.h"
+#include "sdk/net/sensor_registers.h"
 #include "sdk/net/trq5_stop_watch.h"
 
 namespace {
 
-constexpr std::uint32_t batch_header_register = 278;
-constexpr std::uint32_t batch_counter_register = 294;
-constexpr std::uint32_t batch_timeout_register = 309;
 constexpr int header_request_delay_ms = 5;
 constexpr int counter_read_delay_ms = 10;
 constexpr int position_attempts = 5;
@@ -42,8 +40,8 @@ void log(const std::string& message) { get_sdk_tools().log(message); }
 // Register 294, read once more when the sensor answers all ones.
 int read_batch_counter(laserclient_cmd& connection, std::uint32_t& value) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (connection.trtcp_get(batch_counter_register, value, counter_read_delay_ms, false,
-                                 nullptr, 0) != TRQ5_OK)
+        if (connection.trtcp_get(sensor_registers::batch_counter, value, counter_read_delay_ms,
+                                 false, nullptr, 0) != TRQ5_OK)
             return TRQ5_ERR_NO_SOCKET;
         if (value != counter_unreadable) break;
     }
@@ -65,7 +63,7 @@ std::string fixed_ms(double ms) {
 int laserclient_cmd::recv_batch_data(byte_vector& body, batch_header& header) {
     std::lock_guard<std::mutex> guard(trans_mutex);
     std::uint32_t length = 0;
-    int code = send_recv(cmd_read, batch_header_register, length, header_request_delay_ms);
+    int code = send_recv(cmd_read, sensor_registers::batch_header, length, header_request_delay_ms);
     if (code != TRQ5_OK) return code;
     if (!is_batch_header_length(length)) {
         // Nothing of this answer can be read safely; drop it whole.
@@ -147,7 +145,7 @@ int laserclient_cmd::recv_one_batch(batch_record& record) {
     }
     log("recv_one_batch = " + std::to_string(batch));
 
-    std::uint32_t limit = settings.get_vals(batch_timeout_register);
+    std::uint32_t limit = settings.get_vals(sensor_registers::batch_timeout);
     if (limit != 0) limit += batch_timeout_margin_ms;
 
     trq5_stop_watch watch;

@@ -11,14 +11,10 @@
 #include "sdk/net/multi_exposure_block.h"
 #include "sdk/net/profile_block.h"
 #include "sdk/net/sdk_tools.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
 
-constexpr std::uint32_t reg_data_trigger = 2;
-constexpr std::uint32_t reg_data_request = 319;
-constexpr std::uint32_t reg_rows = 11;
-constexpr std::uint32_t reg_intensity = 233;
-constexpr std::uint32_t reg_exposures = 238;
 constexpr int register_read_delay_ms = 10;
 constexpr int trigger_delay_ms = 20;
 
@@ -41,9 +37,10 @@ void log(const std::string& text) { get_sdk_tools().log(text); }
 }  // namespace
 
 int laserclient_cmd::request_data_block() {
-    if (const int code = send_cmd(cmd_write, reg_data_trigger, 1, trigger_delay_ms, nullptr))
+    if (const int code =
+            send_cmd(cmd_write, sensor_registers::trigger, 1, trigger_delay_ms, nullptr))
         return code;
-    return send_frame(cmd_read, reg_data_request, 1);
+    return send_frame(cmd_read, sensor_registers::data_request, 1);
 }
 
 int laserclient_cmd::get_outline(int* profile, unsigned char* intensity, std::uint32_t count) {
@@ -80,14 +77,15 @@ int laserclient_cmd::get_img_and_center(unsigned char* image, std::uint32_t capa
     if (n > static_cast<std::uint32_t>(profile_processor::columns))
         return TRQ5_ERR_INVALID_ARGUMENT;
     std::uint32_t row_count = 0;
-    if (const int code = trtcp_get(reg_rows, row_count, register_read_delay_ms, false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::camera_rows, row_count, register_read_delay_ms,
+                                   false, nullptr, 0))
         return code;
     if (rows) *rows = static_cast<int>(row_count);
     // Nothing is sized by a row count that no camera delivers.
     if (!camera_block::valid_rows(row_count)) return TRQ5_ERR_MALFORMED;
     std::uint32_t intensity_flag = 0;
-    if (const int code =
-            trtcp_get(reg_intensity, intensity_flag, register_read_delay_ms, false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::intensity_section, intensity_flag,
+                                   register_read_delay_ms, false, nullptr, 0))
         return code;
     const std::uint64_t expected = camera_block::expected_length(row_count, intensity_flag == 1);
     log("recv get_img_and_center alllen = : " + std::to_string(expected));
@@ -137,19 +135,20 @@ int laserclient_cmd::recv_to_end(std::vector<byte_vector>& images,
                                  std::vector<std::vector<int>>& centres,
                                  std::vector<byte_vector>& intensities, int* rows) {
     std::uint32_t row_count = 0;
-    if (const int code = trtcp_get(reg_rows, row_count, register_read_delay_ms, false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::camera_rows, row_count, register_read_delay_ms,
+                                   false, nullptr, 0))
         return code;
     if (rows) *rows = static_cast<int>(row_count);
     if (!camera_block::valid_rows(row_count)) return TRQ5_ERR_MALFORMED;
     std::uint32_t exposures = 0;
-    if (const int code =
-            trtcp_get(reg_exposures, exposures, register_read_delay_ms, false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::exposure_count, exposures,
+                                   register_read_delay_ms, false, nullptr, 0))
         return code;
     if (exposures == 0 || exposures > multi_exposure_block::max_additional_exposures)
         return TRQ5_ERR_INVALID_ARGUMENT;
     std::uint32_t intensity_flag = 0;
-    if (const int code =
-            trtcp_get(reg_intensity, intensity_flag, register_read_delay_ms, false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::intensity_section, intensity_flag,
+                                   register_read_delay_ms, false, nullptr, 0))
         return code;
     const bool with_intensity = intensity_flag != 0;
     const std::uint32_t frames = exposures + 1;
