@@ -12,9 +12,9 @@
 #include "corvane/trq5_settings.h"
 #include "platform/socket.h"
 #include "sdk/algo/profile_processor.h"
-#include "sdk/api/device_ops.h"
 #include "sdk/net/batch_header.h"
 #include "sdk/net/batch_record.h"
+#include "sdk/net/device_ops.h"
 #include "sdk/net/serial_info.h"
 
 struct TRQ5_BATCH_RESPONSE;
