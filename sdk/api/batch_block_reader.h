@@ -10,8 +10,7 @@
 #include "corvane/trq5_records.h"
 #include "corvane/trq5_result_codes.h"
 #include "sdk/net/batch_header.h"
-
-class profile_processor;
+#include "sdk/net/processed_profile.h"
 
 // Where a batch read delivers; heights and intensities are appended, the per-profile lists
 // are resized to the read's profile count.
@@ -47,7 +46,6 @@ class batch_block_reader {
     profile_processor& processor;
     int points_per_profile;
     std::vector<std::uint32_t> peaks;
-    std::vector<std::int32_t> point_heights;
-    std::vector<unsigned char> point_intensities;
+    processed_profile profile;
     bool warning = false;
 };

@@ -4,22 +4,16 @@
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sensor_registers.h"
 
-namespace {
-constexpr int read_delay_ms = 10;
-}
-
 int device_liveness::heartbeat(laserclient_cmd& connection, std::uint32_t* value) {
     std::uint32_t word = 0;
-    const int code =
-        connection.trtcp_get(sensor_registers::heartbeat, word, read_delay_ms, false, nullptr, 0);
+    const int code = connection.ops.read_register(sensor_registers::heartbeat, word);
     if (code == TRQ5_OK) *value = word;
     return code;
 }
 
 int device_liveness::check_alive(laserclient_cmd& connection) {
     std::uint32_t word = 0;
-    const int code =
-        connection.trtcp_get(sensor_registers::alive, word, read_delay_ms, false, nullptr, 0);
+    const int code = connection.ops.read_register(sensor_registers::alive, word);
     if (code != TRQ5_OK) return code;
     return word == 0 ? TRQ5_ERR_NO_SOCKET : TRQ5_OK;
 }

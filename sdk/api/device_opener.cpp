@@ -26,8 +26,6 @@ constexpr std::uint32_t highest_second_version = 65280;
 constexpr std::size_t calibration_rows = 2048;
 constexpr std::size_t calibration_coefficients = 10;
 constexpr char description_magic[4] = {'T', 'R', '-', 'H'};
-constexpr int read_delay_ms = 10;
-constexpr int write_delay_ms = 2;
 
 std::string dotted(const std::uint8_t (&address)[4]) {
     return std::to_string(address[0]) + "." + std::to_string(address[1]) + "." +
@@ -60,9 +58,7 @@ int device_opener::close(int id) {
 device_opener::device_opener(laserclient_cmd& cmd) : cmd(cmd) {}
 
 int device_opener::prepare() {
-    if (const int code =
-            cmd.set_regkey(sensor_registers::kit_ready, 0, nullptr, write_delay_ms, false, 0))
-        return code;
+    if (const int code = cmd.ops.write_register(sensor_registers::kit_ready, 0)) return code;
     if (const int code = check_firmware()) return code;
     if (const int code = read_description()) return code;
     if (const int code = cmd.read_user_regs()) return code;
@@ -76,22 +72,20 @@ int device_opener::prepare() {
 
 int device_opener::check_firmware() {
     std::uint32_t firmware = 0;
-    if (const int code = cmd.trtcp_get(sensor_registers::fpga_version, firmware, read_delay_ms,
-                                       false, nullptr, 0))
+    if (const int code = cmd.ops.read_register(sensor_registers::fpga_version, firmware))
         return code;
     if (firmware < oldest_firmware || firmware > newest_firmware) return TRQ5_ERR_FIRMWARE;
     if (firmware < first_low_voltage_firmware) cmd.scale_max = high_voltage_range_top;
 
     std::uint32_t second_version = 0;
-    if (const int code = cmd.trtcp_get(sensor_registers::firmware_version, second_version,
-                                       read_delay_ms, false, nullptr, 0))
+    if (const int code = cmd.ops.read_register(sensor_registers::firmware_version, second_version))
         return code;
     if (second_version > highest_second_version) return TRQ5_ERR_CONNECT;
     if (second_version < oldest_second_version) return TRQ5_ERR_FIRMWARE;
 
     // Read for the register image only.
     std::uint32_t build = 0;
-    return cmd.trtcp_get(sensor_registers::firmware_build, build, read_delay_ms, false, nullptr, 0);
+    return cmd.ops.read_register(sensor_registers::firmware_build, build);
 }
 
 int device_opener::read_description() {
@@ -109,13 +103,10 @@ int device_opener::load_calibration(std::vector<std::vector<double>> table) {
 }
 
 int device_opener::mark_ready() {
-    if (const int code = cmd.set_regkey(sensor_registers::kit_mode, served_kit_mode, nullptr,
-                                        write_delay_ms, false, 0))
+    if (const int code = cmd.ops.write_register(sensor_registers::kit_mode, served_kit_mode))
         return code;
-    if (const int code =
-            cmd.set_regkey(sensor_registers::kit_option, 0, nullptr, write_delay_ms, false, 0))
-        return code;
-    return cmd.set_regkey(sensor_registers::kit_ready, 1, nullptr, write_delay_ms, false, 0);
+    if (const int code = cmd.ops.write_register(sensor_registers::kit_option, 0)) return code;
+    return cmd.ops.write_register(sensor_registers::kit_ready, 1);
 }
 
 void device_opener::reapply_batch_mode() {

@@ -5,7 +5,7 @@
 #include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr int write_delay_ms = 2;
+constexpr int read_delay_ms = 10;
 constexpr int position_delay_ms = 3;
 }  // namespace
 
@@ -13,11 +13,19 @@ device_ops::device_ops(laserclient_cmd* connection) : client(connection) {}
 
 device_ops::~device_ops() = default;
 
+int device_ops::write_register(std::uint32_t reg, std::uint32_t value, int delay_ms) {
+    return client->set_regkey(reg, value, nullptr, delay_ms, false, 0);
+}
+
+int device_ops::read_register(std::uint32_t reg, std::uint32_t& value) {
+    value = 0;
+    return client->trtcp_get(reg, value, read_delay_ms, false, nullptr, 0);
+}
+
 int device_ops::write_batch_control(int sub) {
     const std::uint32_t reg =
         (static_cast<std::uint32_t>(sub) << 16) + sensor_registers::batch_position;
-    const int code = client->set_regkey(reg, 0, nullptr, write_delay_ms, false, 0);
-    return code == TRQ5_OK ? 0 : TRQ5_ERR_TRANSFER;
+    return write_register(reg, 0) == TRQ5_OK ? 0 : TRQ5_ERR_TRANSFER;
 }
 
 int device_ops::set_batch_dist(int value, int sub) {
@@ -33,6 +41,5 @@ int device_ops::set_batch_dist(int value, int sub) {
 int device_ops::start_or_stop_measure(bool start) {
     const std::uint32_t reg =
         start ? sensor_registers::measure_start : sensor_registers::measure_stop;
-    const int code = client->set_regkey(reg, 1, nullptr, write_delay_ms, false, 0);
-    return code == TRQ5_OK ? 0 : TRQ5_ERR_TRANSFER;
+    return write_register(reg, 1) == TRQ5_OK ? 0 : TRQ5_ERR_TRANSFER;
 }

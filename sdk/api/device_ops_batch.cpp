@@ -13,7 +13,6 @@
 #include "sdk/net/trq5_stop_watch.h"
 
 namespace {
-constexpr int counter_read_delay_ms = 10;
 constexpr int io_poll_pause_ms = 20;
 // A counter step this small is reported frame by frame.
 constexpr std::uint32_t largest_single_step = 3;
@@ -25,8 +24,7 @@ int device_ops::wait_io_measure(int timeout_ms) {
     // Any failed read of the frame counter reports 1001, whatever the transfer reported.
     std::uint32_t counter = 0;
     if (client->io_frame < 0) {
-        if (client->trtcp_get(sensor_registers::batch_counter, counter, counter_read_delay_ms,
-                              false, nullptr, 0) != TRQ5_OK)
+        if (read_register(sensor_registers::batch_counter, counter) != TRQ5_OK)
             return TRQ5_ERR_NO_SOCKET;
         client->io_frame = static_cast<int>(counter);
     }
@@ -34,8 +32,7 @@ int device_ops::wait_io_measure(int timeout_ms) {
     watch.start();
     for (;;) {
         sleep_ms(io_poll_pause_ms);
-        if (client->trtcp_get(sensor_registers::batch_counter, counter, counter_read_delay_ms,
-                              false, nullptr, 0) != TRQ5_OK)
+        if (read_register(sensor_registers::batch_counter, counter) != TRQ5_OK)
             return TRQ5_ERR_NO_SOCKET;
         const auto last = static_cast<std::uint32_t>(client->io_frame);
         if (counter != last) {

@@ -5,11 +5,8 @@
 #include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr int write_delay_ms = 2;
-
 int write_mode(laserclient_cmd& connection, unsigned mode) {
-    return connection.set_regkey(sensor_registers::io_mode, mode, nullptr, write_delay_ms, false,
-                                 0);
+    return connection.ops.write_register(sensor_registers::io_mode, mode);
 }
 }  // namespace
 

@@ -15,15 +15,11 @@ constexpr std::uint32_t mode_io_start = 13;
 constexpr std::uint32_t mode_software_start = 14;
 // Written by the rolling-batch and callback starts; a start must not overwrite it.
 constexpr std::uint32_t mode_kept = 15;
-constexpr int read_delay_ms = 10;
-constexpr int write_delay_ms = 2;
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 int write_reg(laserclient_cmd& cmd, std::uint32_t reg, std::uint32_t value) {
-    return cmd.set_regkey(reg, value, nullptr, write_delay_ms, false, 0) == TRQ5_OK
-               ? 0
-               : TRQ5_ERR_TRANSFER;
+    return cmd.ops.write_register(reg, value) == TRQ5_OK ? 0 : TRQ5_ERR_TRANSFER;
 }
 }  // namespace
 
@@ -35,8 +31,7 @@ bool measurement::batch_mode_on() const {
 
 int measurement::announce(std::uint32_t mode) {
     std::uint32_t current = 0;
-    if (device.cmd.trtcp_get(sensor_registers::io_mode, current, read_delay_ms, false, nullptr,
-                             0) != TRQ5_OK)
+    if (device.cmd.ops.read_register(sensor_registers::io_mode, current) != TRQ5_OK)
         return TRQ5_ERR_TRANSFER;
     return current == mode_kept ? 0 : write_reg(device.cmd, sensor_registers::io_mode, mode);
 }
@@ -61,8 +56,7 @@ int measurement::end_rolling_batch() {
     stop_data_connection(data);
     // The flag stays set when the old value cannot be restored, so a later stop tries again.
     const auto saved = static_cast<std::uint32_t>(data.saved_register_value.load());
-    if (const int code = device.cmd.set_regkey(sensor_registers::batch_rows, saved, nullptr,
-                                               write_delay_ms, false, 0))
+    if (const int code = device.cmd.ops.write_register(sensor_registers::batch_rows, saved))
         return code;
     data.set_rolling(false);
     return 0;

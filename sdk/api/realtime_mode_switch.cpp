@@ -7,8 +7,6 @@
 #include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr int read_delay_ms = 10;
-constexpr int write_delay_ms = 2;
 
 struct mode_writes {
     unsigned line_source;
@@ -23,13 +21,13 @@ realtime_mode_switch::realtime_mode_switch(laserclient_cmd& connection) : client
 
 int realtime_mode_switch::read(unsigned reg, unsigned& value) {
     std::uint32_t word = 0;
-    const int code = client.trtcp_get(reg, word, read_delay_ms, false, nullptr, 0);
+    const int code = client.ops.read_register(reg, word);
     value = word;
     return code;
 }
 
 int realtime_mode_switch::write(unsigned reg, unsigned value) {
-    return client.set_regkey(reg, value, nullptr, write_delay_ms, false, 0);
+    return client.ops.write_register(reg, value);
 }
 
 int realtime_mode_switch::apply(int mode) {

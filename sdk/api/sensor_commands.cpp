@@ -12,8 +12,6 @@ namespace {
 constexpr int clear_memory_area = 2;
 constexpr std::uint8_t highest_laser_level = 99;
 constexpr std::size_t text_length = 16;
-constexpr int read_delay_ms = 10;
-constexpr int write_delay_ms = 2;
 
 int as_transfer_result(int code) { return code == TRQ5_OK ? 0 : TRQ5_ERR_TRANSFER; }
 
@@ -27,11 +25,11 @@ void copy_text(char* out, const char* text) {
 sensor_commands::sensor_commands(laserclient_cmd& cmd) : cmd(cmd) {}
 
 int sensor_commands::write(std::uint32_t reg, std::uint32_t value) {
-    return as_transfer_result(cmd.set_regkey(reg, value, nullptr, write_delay_ms, false, 0));
+    return as_transfer_result(cmd.ops.write_register(reg, value));
 }
 
 int sensor_commands::read(std::uint32_t reg, std::uint32_t& value) {
-    return as_transfer_result(cmd.trtcp_get(reg, value, read_delay_ms, false, nullptr, 0));
+    return as_transfer_result(cmd.ops.read_register(reg, value));
 }
 
 int sensor_commands::reboot() { return write(sensor_registers::reboot, 1); }
@@ -43,13 +41,9 @@ int sensor_commands::control_laser(std::uint8_t level) {
 
 int sensor_commands::trigger_and_pulse_count(int& trigger_count, int& pulse_count) {
     std::uint32_t value = 0;
-    if (const int code =
-            cmd.trtcp_get(sensor_registers::trigger_count, value, read_delay_ms, false, nullptr, 0))
-        return code;
+    if (const int code = cmd.ops.read_register(sensor_registers::trigger_count, value)) return code;
     trigger_count = static_cast<int>(value);
-    if (const int code =
-            cmd.trtcp_get(sensor_registers::encoder_count, value, read_delay_ms, false, nullptr, 0))
-        return code;
+    if (const int code = cmd.ops.read_register(sensor_registers::encoder_count, value)) return code;
     pulse_count = static_cast<int>(value);
     return 0;
 }

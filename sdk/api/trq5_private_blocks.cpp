@@ -8,7 +8,6 @@
 #include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr int write_delay_ms = 2;
 constexpr int stored_program = 0;
 constexpr std::uint32_t profile_points = 4096;
 constexpr std::size_t optional_section_size = 2048;
@@ -133,8 +132,7 @@ int trq5_pri_reflect_setting(int id) {
 int trq5_pri_set_ignore_area(int id, std::int32_t sub, const unsigned char* block,
                              std::int32_t length) {
     return with_device(id, [&](mirow_tr_clients& device) {
-        if (const int code = device.cmd.set_regkey(sensor_registers::mask_enable, 1, nullptr,
-                                                   write_delay_ms, false, 0))
+        if (const int code = device.cmd.ops.write_register(sensor_registers::mask_enable, 1))
             return code;
         return device.cmd.write_user_block(static_cast<std::uint32_t>(sub), block, length);
     });

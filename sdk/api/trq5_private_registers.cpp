@@ -10,8 +10,6 @@
 #include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr int read_delay_ms = 10;
-constexpr int write_delay_ms = 2;
 constexpr int online_delay_ms = 20;
 constexpr int stop_pause_ms = 20;
 constexpr int camera_columns = 2048;
@@ -21,8 +19,7 @@ constexpr int full_profile_points = 4096;
 int trq5_pri_get_reg(int id, std::int32_t reg, std::uint32_t* value) {
     return with_device(id, [&](mirow_tr_clients& device) {
         std::uint32_t word = 0;
-        const int code = device.cmd.trtcp_get(static_cast<std::uint32_t>(reg), word, read_delay_ms,
-                                              false, nullptr, 0);
+        const int code = device.cmd.ops.read_register(static_cast<std::uint32_t>(reg), word);
         if (code == TRQ5_OK) *value = word;
         return code;
     });
@@ -30,8 +27,7 @@ int trq5_pri_get_reg(int id, std::int32_t reg, std::uint32_t* value) {
 
 int trq5_pri_set_reg(int id, std::int32_t reg, std::uint32_t value) {
     return with_device(id, [&](mirow_tr_clients& device) {
-        return device.cmd.set_regkey(static_cast<std::uint32_t>(reg), value, nullptr,
-                                     write_delay_ms, false, 0);
+        return device.cmd.ops.write_register(static_cast<std::uint32_t>(reg), value);
     });
 }
 

@@ -67,7 +67,9 @@ class device_ops {
     // (an exposure of about a second or more), which leaves no period to enforce.
     std::uint32_t shortest_frame_period_us();
 
-    // Register access of the item operations; the connection's codes pass unchanged.
+    // Register access of the kit outside the connection class: a write with a pause of
+    // delay_ms, a read (value 0 in the request) with 10 ms; the connection's codes pass
+    // unchanged.
     int write_register(std::uint32_t reg, std::uint32_t value, int delay_ms = item_write_delay_ms);
     int read_register(std::uint32_t reg, std::uint32_t& value);
     // Marks one setting change for the connection until the returned guard ends.

@@ -9,6 +9,7 @@
 #include "sdk/net/camera_block.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/multi_exposure_block.h"
+#include "sdk/net/processed_profile.h"
 #include "sdk/net/profile_block.h"
 #include "sdk/net/sdk_tools.h"
 #include "sdk/net/sensor_registers.h"
@@ -60,14 +61,10 @@ int laserclient_cmd::get_outline(int* profile, unsigned char* intensity, std::ui
     if (decoded->has_intensity && intensity)
         std::copy(decoded->intensity.begin(), decoded->intensity.end(), intensity);
 
-    std::vector<std::int32_t> heights(profile_points);
-    {
-        std::lock_guard<std::mutex> guard(processor.lock);
-        processor.process_profile(decoded->values.data(), nullptr, profile_processor::columns,
-                                  nullptr, false, false, false);
-        processor.get_profile_x100(heights.data(), profile_points);
-    }
-    std::copy_n(heights.begin(), std::min<std::uint32_t>(count, profile_points), profile);
+    const auto processed = std::make_unique<processed_profile>();
+    processed->process(processor, decoded->values.data(), nullptr, nullptr, false, false);
+    std::copy_n(processed->heights.begin(), std::min<std::uint32_t>(count, profile_points),
+                profile);
     return TRQ5_OK;
 }
 
