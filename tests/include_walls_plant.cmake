@@ -1,6 +1,6 @@
 # The wall check must catch a planted include: a view that includes a kit-internal header.
-set(tree ${WORK}/planted)
-file(REMOVE_RECURSE ${tree})
+include(${CMAKE_CURRENT_LIST_DIR}/scratch_folder.cmake)
+scratch_folder(tree corvane_planted_includes)
 file(WRITE ${tree}/views/profile/planted_view.cpp
      "#include \"data/batch_store.h\"\n#include \"sdk/net/laserclient_cmd.h\"\n")
 file(WRITE ${tree}/settings/planted_page.ui
