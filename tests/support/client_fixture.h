@@ -67,8 +67,8 @@ class client_fixture {
     int connect() {
         const int result = client.connectSensor(address(), sensor.command_port());
         if (result == 0) {
-            shorten_command_timeout();
             hand_over_stopped();
+            set_command_timeout(command_timeout_ms);
         }
         return result;
     }
@@ -103,20 +103,21 @@ class client_fixture {
     emulator::sensor_emulator sensor;
     LinelaserClient& client;
 
+    // The kit's wait for a reply or block of the connected device. The heartbeat and the
+    // acquisition threads read it inside their kit calls: set it while acquisition is stopped.
+    void set_command_timeout(int ms) {
+        std::lock_guard<std::mutex> kit(kitCallMutex);  // the heartbeat's calls are made under it
+        const client_manager::device device = get_client_manager().get(client.deviceId);
+        ASSERT_TRUE(device) << "the kit holds no device";
+        device->cmd.set_timeout(ms);
+        device->cmd.flush_recv();  // applies it to the socket as well
+    }
+
   private:
     static bool is_acquisition_word(const std::string& word) {
         for (const char* acquired : {"oneline", "oneimg", "batch_start", "batchone", "batch_stop"})
             if (word == acquired) return true;
         return false;
-    }
-
-    void shorten_command_timeout() {
-        // The heartbeat reads the time-out inside its kit calls, all made under this mutex.
-        std::lock_guard<std::mutex> kit(kitCallMutex);
-        const client_manager::device device = get_client_manager().get(client.deviceId);
-        ASSERT_TRUE(device) << "the kit holds no device after a successful connect";
-        device->cmd.set_timeout(command_timeout_ms);
-        device->cmd.flush_recv();  // applies it to the socket as well
     }
 
     scoped_storage_root storage_root_;

@@ -35,6 +35,9 @@ class batch_fixture : public client_fixture {
         : client_fixture(address, {{batch_mode_register, 1}}) {
         EXPECT_EQ(connect(), 0);
         set_device_register(batch_mode_register, 1);
+        // The kit's own wait: a block of a thousand profiles takes longer than the short one
+        // when the sanitizers slow both sides down.
+        set_command_timeout(5000);
     }
 
     // Starts the batch thread and waits until its first trigger wait has noted the sensor's
@@ -45,10 +48,12 @@ class batch_fixture : public client_fixture {
         return wait_frames(sensor, read_command, trigger_counter_register, 1);
     }
 
-    bool wait_batch_stop(const emitted_signals& log) {
-        return pump_until([&] {
-            return std::find(log.seen.begin(), log.seen.end(), batch_stopped) != log.seen.end();
-        });
+    bool wait_batch_stop(const emitted_signals& log, int ms = acquisition_wait_ms) {
+        return pump_until(
+            [&] {
+                return std::find(log.seen.begin(), log.seen.end(), batch_stopped) != log.seen.end();
+            },
+            ms);
     }
 };
 
@@ -221,7 +226,10 @@ TEST(BatchThread, ABatchBeyond30000ProfilesKeeps30000RowsAndStillEnds) {
     emitted_signals log(client);
     ASSERT_TRUE(fixture.start_armed());
     fixture.sensor.state().add_batch({0, 30005, true, false, 0});
-    ASSERT_TRUE(fixture.wait_batch_stop(log)) << "rows stored: " << stored_rows(client);
+    // About 20 s; three minutes under ThreadSanitizer, which slows the kit's conversion.
+    const int whole_batch_wait_ms = 240000;
+    ASSERT_TRUE(fixture.wait_batch_stop(log, whole_batch_wait_ms))
+        << "rows stored: " << stored_rows(client);
 
     const signal_list seen = batch_signals(log.seen);
     ASSERT_EQ(seen.size(), 32u);  // start, 30 full reads, stop after the read of the last 5
