@@ -29,11 +29,6 @@ constexpr const char* mergeMode = "merge_simple3";
 
 bool storableRows(int rows) { return rows > 0 && rows % rowMultiple == 0; }
 
-int imageWidth(int deviceId) {
-    return std::clamp(trq5_pri_get_point_counts(deviceId).camera_columns, 0,
-                      LinelaserClient::profilePoints);
-}
-
 // Every frame as large as `rows` x `width` and every peak line `width` long.
 bool wholeFrames(const std::vector<std::vector<unsigned char>>& images,
                  const std::vector<std::vector<int>>& peaks, int rows, int width) {
@@ -50,7 +45,7 @@ bool wholeFrames(const std::vector<std::vector<unsigned char>>& images,
 
 void LinelaserClient::readImageAndCenter() {
     std::lock_guard<std::mutex> kit(kitCallMutex);
-    const int width = imageWidth(deviceId);
+    const int width = std::clamp(imageWidth(), 0, profilePoints);
     std::int32_t capacityRows = 0;
     if (trq5_pri_get_cached_reg(deviceId, acquisitionRegisters::cameraRows, &capacityRows) !=
         TRQ5_OK)
@@ -77,7 +72,7 @@ void LinelaserClient::readMergedImages() {
     if (trq5_pri_get_multi_exposure_images(deviceId, &images, &peaks, &unusedInfo, &rows) !=
         TRQ5_OK)
         return;
-    const int width = imageWidth(deviceId);
+    const int width = std::clamp(imageWidth(), 0, profilePoints);
     const int exposures = static_cast<int>(images.size());
     if (!storableRows(rows) || exposures < 2 || !wholeFrames(images, peaks, rows, width)) return;
 
