@@ -14,10 +14,10 @@
 #include <QTabWidget>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "named_control.h"
 #include "settings_test_address.h"
 #include "shown_controls.h"
 #include "support/client_fixture.h"
@@ -47,13 +47,6 @@ constexpr std::uint32_t height_on = 330;
 constexpr std::uint32_t height_factor = 331;
 
 std::uint32_t word_of(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-
-template <typename Control>
-Control& control(QWidget& page, const char* name) {
-    auto* found = page.findChild<Control*>(name);
-    if (!found) throw std::runtime_error(std::string("the page has no control ") + name);
-    return *found;
-}
 
 // The boxes a step showed: answered with Ok, at most `expected` of them.
 struct failure_boxes {
@@ -231,79 +224,87 @@ TEST(OutLineSettingAdvancedWrites, EachControlWritesItsSettingAtOnce) {
         {"X smoothing",
          {},
          [](QWidget& p) {
-             control<QComboBox>(p, "comboBox_outline_filter_xaverage").setCurrentText("64");
+             named_control<QComboBox>(p, "comboBox_outline_filter_xaverage").setCurrentText("64");
          },
          {w(x_average, 64)}},
         {"X median off writes 1",
          {{x_median, 5}},
          [](QWidget& p) {
-             control<QComboBox>(p, "comboBox_outline_filter_xmedian").setCurrentText("off");
+             named_control<QComboBox>(p, "comboBox_outline_filter_xmedian").setCurrentText("off");
          },
          {w(x_median, 1)}},
         {"X median 17",
          {},
          [](QWidget& p) {
-             control<QComboBox>(p, "comboBox_outline_filter_xmedian").setCurrentText("17");
+             named_control<QComboBox>(p, "comboBox_outline_filter_xmedian").setCurrentText("17");
          },
          {w(x_median, 17)}},
         {"time-axis average",
          {},
          [](QWidget& p) {
-             control<QComboBox>(p, "comboBox_outline_filter_yaverage").setCurrentText("128");
+             named_control<QComboBox>(p, "comboBox_outline_filter_yaverage").setCurrentText("128");
          },
          {w(y_average, 128)}},
         {"the hidden time-axis median",
          {{y_median, 9}},
          [](QWidget& p) {
-             control<QComboBox>(p, "comboBox_outline_filter_ymedian").setCurrentText("off");
+             named_control<QComboBox>(p, "comboBox_outline_filter_ymedian").setCurrentText("off");
          },
          {w(y_median, 1)}},
         {"processing count writes both counts",
          {{invalid_recover, 2}},
-         [](QWidget& p) { control<QSpinBox>(p, "spinBox_outline_invalid_process").setValue(5); },
+         [](QWidget& p) {
+             named_control<QSpinBox>(p, "spinBox_outline_invalid_process").setValue(5);
+         },
          {w(invalid_process, 5), w(invalid_recover, 2)}},
         {"recovery count writes both counts",
          {{invalid_process, 5}},
-         [](QWidget& p) { control<QSpinBox>(p, "spinBox_outline_invalid_recover").setValue(2); },
+         [](QWidget& p) {
+             named_control<QSpinBox>(p, "spinBox_outline_invalid_recover").setValue(2);
+         },
          {w(invalid_process, 5), w(invalid_recover, 2)}},
         {"a click on straight-line interpolation",
          {},
-         [](QWidget& p) { control<QRadioButton>(p, "radioButton_process_invalid_1").click(); },
+         [](QWidget& p) {
+             named_control<QRadioButton>(p, "radioButton_process_invalid_1").click();
+         },
          {w(dead_angle_mode, 1)}},
         {"a click on the checked button writes again",
          {{dead_angle_mode, 2}},
-         [](QWidget& p) { control<QRadioButton>(p, "radioButton_process_invalid_2").click(); },
+         [](QWidget& p) {
+             named_control<QRadioButton>(p, "radioButton_process_invalid_2").click();
+         },
          {w(dead_angle_mode, 2)},
          {{"radioButton_process_invalid_2", "checked"}}},
         {"ticking left-right keeps up-down",
          {{reversal_bits, 2}},
-         [](QWidget& p) { control<QCheckBox>(p, "checkBox_reversal_2").click(); },
+         [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_reversal_2").click(); },
          {r(reversal_bits), w(reversal_bits, 3)}},
         {"unticking up-down",
          {{reversal_bits, 7}},
-         [](QWidget& p) { control<QCheckBox>(p, "checkBox_reversal1_2").click(); },
+         [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_reversal1_2").click(); },
          {r(reversal_bits), w(reversal_bits, 1)}},
         {"sharpening on writes 0",
          {{sharpening, 1}},
-         [](QWidget& p) { control<QCheckBox>(p, "checkBox_windx").click(); },
+         [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_windx").click(); },
          {w(sharpening, 0)}},
         {"sharpening off writes 1",
          {{sharpening, 0}},
-         [](QWidget& p) { control<QCheckBox>(p, "checkBox_windx").click(); },
+         [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_windx").click(); },
          {w(sharpening, 1)}},
         {"unchecking the tilt switch writes 0 without reading back",
          {{tilt_on, 1}},
-         [](QWidget& p) { control<QCheckBox>(p, "checkBox_k_en").click(); },
+         [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_k_en").click(); },
          {w(tilt_on, 0)},
          {{"checkBox_k_en", "unchecked"}, {"pushButton_k", "button (disabled)"}}},
         {"checking the tilt switch",
          {{tilt_on, 0}},
-         [](QWidget& p) { control<QCheckBox>(p, "checkBox_k_en").click(); },
+         [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_k_en").click(); },
          {w(tilt_on, 1)},
          {{"checkBox_k_en", "checked"}, {"pushButton_k", "button"}}},
         {"the hidden height switch",
          {{height_on, 0}},
-         [](QWidget& p) { control<QCheckBox>(p, "checkBox_b_en").click(); },
+         [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_b_en").click(); },
          {w(height_on, 1)},
          {{"pushButton_b", "button"}}},
     };
@@ -327,12 +328,12 @@ TEST(OutLineSettingAdvancedWrites, CountsAbove127ReadBackAsWritten) {
     ASSERT_TRUE(sensor.connect_and_load());
     ASSERT_EQ(sensor.shown("spinBox_outline_invalid_recover"), "150");
     failure_boxes boxes(0);
-    control<QSpinBox>(sensor.page, "spinBox_outline_invalid_process").setValue(200);
+    named_control<QSpinBox>(sensor.page, "spinBox_outline_invalid_process").setValue(200);
     EXPECT_EQ(sensor.frames(),
               (std::vector<frame>{w(invalid_process, 200), w(invalid_recover, 150)}));
 
-    control<QSpinBox>(sensor.page, "spinBox_outline_invalid_process").setValue(0);
-    control<QSpinBox>(sensor.page, "spinBox_outline_invalid_recover").setValue(0);
+    named_control<QSpinBox>(sensor.page, "spinBox_outline_invalid_process").setValue(0);
+    named_control<QSpinBox>(sensor.page, "spinBox_outline_invalid_recover").setValue(0);
     sensor.set(invalid_process, 200);
     sensor.set(invalid_recover, 150);
     ASSERT_TRUE(sensor.load());
@@ -349,14 +350,14 @@ TEST(OutLineSettingAdvancedWrites, TheCorrectionButtonsAskForTheirForms) {
                      [&asked](btnenv env) { asked.push_back(env); });
     failure_boxes boxes(0);
 
-    control<QPushButton>(sensor.page, "pushButton_k").click();
+    named_control<QPushButton>(sensor.page, "pushButton_k").click();
     EXPECT_EQ(sensor.frames(), std::vector<frame>{w(tilt_on, 0)});
     EXPECT_EQ(sensor.shown("checkBox_k_en"), "checked") << "the switch shows the last loading";
     ASSERT_EQ(asked, std::vector<btnenv>{btnenv::Tilt});
     EXPECT_EQ(static_cast<int>(asked[0]), 0);
 
     sensor.fixture.sensor.clear_traffic();
-    control<QPushButton>(sensor.page, "pushButton_b").click();
+    named_control<QPushButton>(sensor.page, "pushButton_b").click();
     EXPECT_TRUE(sensor.frames().empty()) << "the height button wrote to the sensor";
     ASSERT_EQ(asked, (std::vector<btnenv>{btnenv::Tilt, btnenv::Height}));
     EXPECT_EQ(static_cast<int>(asked[1]), 1);
@@ -368,7 +369,7 @@ TEST(OutLineSettingAdvancedWrites, TheHiddenButtonAsksForTheStandardPage) {
     int asked = 0;
     QObject::connect(&page, &OutLineSettingAdvanced::signal_OnNormalSettings,
                      [&asked] { ++asked; });
-    auto& button = control<QPushButton>(page, "pushButton_NormalSettings");
+    auto& button = named_control<QPushButton>(page, "pushButton_NormalSettings");
     EXPECT_TRUE(button.isHidden());
     button.click();
     EXPECT_EQ(asked, 1);
@@ -410,9 +411,9 @@ TEST(OutLineSettingAdvancedFailures, AFailedItemReadEndsTheLoadingAtThatItem) {
         SCOPED_TRACE(c.name);
         page_on_sensor sensor(last_part++, first);
         ASSERT_TRUE(sensor.connect_and_load());
-        auto& median_row = control<QComboBox>(sensor.page, "comboBox_outline_filter_ymedian");
+        auto& median_row = named_control<QComboBox>(sensor.page, "comboBox_outline_filter_ymedian");
         median_row.show();
-        control<QWidget>(sensor.page, "label_9").show();
+        named_control<QWidget>(sensor.page, "label_9").show();
         shown_state expected = shown_controls(sensor.page);
         for (const auto& [name, text] : c.changed) expected[name] = text;
 
@@ -424,7 +425,7 @@ TEST(OutLineSettingAdvancedFailures, AFailedItemReadEndsTheLoadingAtThatItem) {
         EXPECT_TRUE(boxes.one_failure_box());
         EXPECT_EQ(shown_controls(sensor.page), expected);
         EXPECT_TRUE(median_row.isHidden());
-        EXPECT_TRUE(control<QWidget>(sensor.page, "label_9").isHidden());
+        EXPECT_TRUE(named_control<QWidget>(sensor.page, "label_9").isHidden());
         EXPECT_EQ(sensor.frames().back(), r(c.reg)) << "reads went on after the failure";
         const char* const loadable[] = {"comboBox_outline_filter_xaverage",
                                         "comboBox_outline_filter_xmedian",
@@ -442,7 +443,7 @@ TEST(OutLineSettingAdvancedFailures, AFailedItemReadEndsTheLoadingAtThatItem) {
                                         "lineEdit_b_val",
                                         "lineEdit_k_val"};
         for (const char* name : loadable)
-            EXPECT_FALSE(control<QWidget>(sensor.page, name).signalsBlocked()) << name;
+            EXPECT_FALSE(named_control<QWidget>(sensor.page, name).signalsBlocked()) << name;
     }
 }
 
@@ -491,16 +492,17 @@ TEST(OutLineSettingAdvancedFailures, AFailedWriteShowsTheBoxAndKeepsTheChoice) {
     const std::vector<failed_write> cases = {
         {"X smoothing", x_average,
          [](QWidget& p) {
-             control<QComboBox>(p, "comboBox_outline_filter_xaverage").setCurrentText("32");
+             named_control<QComboBox>(p, "comboBox_outline_filter_xaverage").setCurrentText("32");
          },
          "comboBox_outline_filter_xaverage", "32"},
         {"sharpening", sharpening,
-         [](QWidget& p) { control<QCheckBox>(p, "checkBox_windx").click(); }, "checkBox_windx",
+         [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_windx").click(); },
+         "checkBox_windx", "checked"},
+        {"tilt switch", tilt_on,
+         [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_k_en").click(); }, "checkBox_k_en",
          "checked"},
-        {"tilt switch", tilt_on, [](QWidget& p) { control<QCheckBox>(p, "checkBox_k_en").click(); },
-         "checkBox_k_en", "checked"},
         {"height switch", height_on,
-         [](QWidget& p) { control<QCheckBox>(p, "checkBox_b_en").click(); }, "checkBox_b_en",
+         [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_b_en").click(); }, "checkBox_b_en",
          "checked"},
     };
     int last_part = 48;
@@ -524,7 +526,7 @@ TEST(OutLineSettingAdvancedFailures, TheTiltButtonAsksForNoFormWhenTheSwitchStay
                      [&asked](btnenv) { ++asked; });
     sensor.fixture.sensor.inject(failing(write_command, tilt_on));
     failure_boxes boxes(1);
-    control<QPushButton>(sensor.page, "pushButton_k").click();
+    named_control<QPushButton>(sensor.page, "pushButton_k").click();
     EXPECT_TRUE(boxes.one_failure_box());
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(sensor.frames(), std::vector<frame>{w(tilt_on, 0)});
@@ -532,18 +534,18 @@ TEST(OutLineSettingAdvancedFailures, TheTiltButtonAsksForNoFormWhenTheSwitchStay
 
 TEST(OutLineSettingAdvancedForm, TabsAndHiddenControlsAfterConstruction) {
     OutLineSettingAdvanced page;
-    auto& tabs = control<QTabWidget>(page, "tabWidget");
+    auto& tabs = named_control<QTabWidget>(page, "tabWidget");
     ASSERT_EQ(tabs.count(), 2);
     EXPECT_EQ(tabs.currentIndex(), 0);
     EXPECT_EQ(tabs.tabText(0), "平滑处理");
     EXPECT_EQ(tabs.tabText(1), "倾斜补正");
     for (const char* hidden : {"checkBox_b_en", "lineEdit_b_val", "label_5", "pushButton_b",
                                "pushButton_NormalSettings"})
-        EXPECT_TRUE(control<QWidget>(page, hidden).isHidden()) << hidden;
+        EXPECT_TRUE(named_control<QWidget>(page, hidden).isHidden()) << hidden;
     // One dead-angle mode at a time.
-    control<QRadioButton>(page, "radioButton_process_invalid_0").setChecked(true);
-    control<QRadioButton>(page, "radioButton_process_invalid_2").setChecked(true);
-    EXPECT_FALSE(control<QRadioButton>(page, "radioButton_process_invalid_0").isChecked());
+    named_control<QRadioButton>(page, "radioButton_process_invalid_0").setChecked(true);
+    named_control<QRadioButton>(page, "radioButton_process_invalid_2").setChecked(true);
+    EXPECT_FALSE(named_control<QRadioButton>(page, "radioButton_process_invalid_0").isChecked());
 }
 
 }  // namespace
