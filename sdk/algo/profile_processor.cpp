@@ -164,10 +164,10 @@ void profile_processor::apply_temporal_filters(bool recreate) {
         moving_average_filter = createMovAvgT(points, frames);
         invalid_point_filter = createProcessInvalidT(hold, confirm, points);
     }
-    history.push_back(z_output);
+    history.push_back(z_output.data());
     // One profile per call at most, so a lowered depth shrinks the history gradually.
-    if (history.size() > static_cast<std::size_t>(depth) + 1) history.pop_front();
-    get_sdk_tools().temporal_median(history, z_output.data(), static_cast<std::uint16_t>(depth));
+    if (history.size() > depth + 1) history.pop_front();
+    history.filter(z_output.data(), depth);
     if (moving_average_filter) moving_average_filter->process(z_output.data(), points);
 }
 

@@ -99,9 +99,9 @@ template <typename Scalar>
 void expect_medians_match_sorted_windows(unsigned seed) {
     using Vector = Eigen::Matrix<Scalar, Eigen::Dynamic, 1>;
     std::mt19937 random(seed);
-    const int windows[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 31, 33, 65, 129};
+    const int windows[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 31, 33, 65, 129, 512, 513};
     for (int window : windows) {
-        for (int n : {window - 1, window, window + 1, 2 * window + 3, 300}) {
+        for (int n : {window - 1, window, window + 1, 2 * window + 3, 300, 2032}) {
             for (int profile = 0; profile < 4; ++profile) {
                 const std::vector<Scalar> values = random_profile<Scalar>(random, n);
                 Vector filtered = Eigen::Map<const Vector>(values.data(), n);
@@ -111,6 +111,21 @@ void expect_medians_match_sorted_windows(unsigned seed) {
                     << "window " << window << ", " << n << " values, profile " << profile;
             }
         }
+    }
+}
+
+// An exchange network selects the median of every input when it does so for every input of
+// zeros and ones; a long random line of them holds every pattern of 9 many times over.
+TEST(SmoothingKernelsMedian, NetworkWindowsSelectTheMedianOfEveryPatternOfZerosAndOnes) {
+    std::mt19937 random(19);
+    std::bernoulli_distribution one(0.5);
+    std::vector<double> values(20000);
+    for (double& value : values) value = one(random) ? 1.0 : 0.0;
+    for (int window : {3, 5, 7, 9}) {
+        Eigen::VectorXd filtered = doubles(values);
+        median_filter(filtered, window);
+        ASSERT_EQ(as_vector(filtered), plain::sorted_window_medians(values, window))
+            << "window " << window;
     }
 }
 
