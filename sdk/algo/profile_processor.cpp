@@ -67,9 +67,7 @@ profile_processor::profile_processor()
       column_distance(columns, 0.0),
       gap_flags(columns, 0),
       output_flags(points, 0),
-      levelling(std::make_shared<kv_rotate_2d>()) {
-    resampler.set_grid(grid_x.data(), points);
-}
+      levelling(std::make_shared<kv_rotate_2d>()) {}
 
 void profile_processor::attach(trq5_settings* image, tr_laser_reg::laser_model* record) {
     settings = image;
@@ -91,7 +89,6 @@ bool profile_processor::load_calibration_table(std::vector<std::vector<double>> 
         grid_x[i] = (i - 2047) * x_pitch;
         grid_x[points - 1 - i] = x_pitch - grid_x[i];
     }
-    resampler.set_grid(grid_x.data(), points);
     return true;
 }
 
@@ -145,10 +142,10 @@ int profile_processor::process_profile(const std::uint32_t* peaks, const unsigne
     tools.mean_smooth(distance, window_count,
                       static_cast<std::uint16_t>(std::max(chain.mean_width / 2, 1)));
     tools.repair_x_order(x, distance, window_count, invalid_distance);
-    resampler.resample(x, distance, intensity_input.data() + window_start,
-                       gap_flags.data() + window_start, window_count, z_output.data(),
-                       intensity_output.data(), output_flags.data(), chain.gap_slope,
-                       chain.gap_mode, static_cast<int>(invalid_distance));
+    tools.resample_to_grid(x, distance, intensity_input.data() + window_start,
+                           gap_flags.data() + window_start, window_count, grid_x.data(),
+                           z_output.data(), intensity_output.data(), output_flags.data(), points,
+                           chain.gap_slope, chain.gap_mode, static_cast<int>(invalid_distance));
 
     if (temporal) apply_temporal_filters(recreate);
     apply_heights_and_orientation(chain);

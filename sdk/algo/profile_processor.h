@@ -12,7 +12,6 @@
 
 #include "corvane/laser_model.h"
 #include "corvane/trq5_settings.h"
-#include "sdk/algo/grid_resampler.h"
 #include "sdk/algo/kv_rotate_2d.h"
 #include "sdk/algo/mov_avg_t.h"
 #include "sdk/algo/process_invalid_t.h"
@@ -86,7 +85,6 @@ class profile_processor {
     std::vector<double> column_distance;
     std::vector<int> gap_flags;
     std::vector<int> output_flags;
-    grid_resampler resampler;
     temporal_median_history history{points};
     std::shared_ptr<MovAvgT> moving_average_filter;
     // Created with the moving average so that its state follows the batch; no step applies it.
