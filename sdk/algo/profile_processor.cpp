@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "sdk/algo/peak_distances.h"
-#include "sdk/algo/saturating_cast.h"
+#include "sdk/algo/profile_heights.h"
 #include "sdk/net/sdk_tools.h"
 
 namespace {
@@ -67,6 +67,7 @@ profile_processor::profile_processor()
       column_distance(columns, 0.0),
       gap_flags(columns, 0),
       output_flags(points, 0),
+      height_scratch(points, 0.0),
       levelling(std::make_shared<kv_rotate_2d>()) {}
 
 void profile_processor::attach(trq5_settings* image, tr_laser_reg::laser_model* record) {
@@ -171,7 +172,7 @@ void profile_processor::apply_temporal_filters(bool recreate) {
 
 void profile_processor::apply_heights_and_orientation(const chain_settings& chain) {
     const double reference = static_cast<std::uint32_t>(chain.z_ref);
-    for (double& z : z_output) z = z < 0 ? invalid_height : reference - z;
+    distances_to_heights(z_output.data(), points, reference, invalid_height, height_scratch.data());
 
     const unsigned output_bits = settings->get_vals(output_bits_register) & 0xFFu;
     if (output_bits & mirror_bit) {
@@ -244,10 +245,7 @@ std::vector<double> profile_processor::convert_center_line(const double* rows, i
 }
 
 void profile_processor::get_profile_x100(std::int32_t* out, int n) const {
-    const int count = std::clamp(n, 0, points);
-    for (int i = 0; i < count; ++i) {
-        out[i] = saturating_cast<std::int32_t>(z_output[i] * 100.0, invalid_output);
-    }
+    heights_x100(z_output.data(), std::clamp(n, 0, points), invalid_output, out);
 }
 
 void profile_processor::get_intensity(unsigned char* out, int n) const {

@@ -85,6 +85,7 @@ class profile_processor {
     std::vector<double> column_distance;
     std::vector<int> gap_flags;
     std::vector<int> output_flags;
+    std::vector<double> height_scratch;
     temporal_median_history history{points};
     std::shared_ptr<MovAvgT> moving_average_filter;
     // Created with the moving average so that its state follows the batch; no step applies it.

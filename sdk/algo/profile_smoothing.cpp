@@ -28,9 +28,7 @@ void profile_smoothing::median_smooth(double* values, int count, std::uint16_t w
 void profile_smoothing::mean_smooth(double* values, int count, std::uint16_t window) {
     if (window <= 1) return;
     const int even_window = window % 2 == 0 ? window : window + 1;
-    Eigen::VectorXd& work = working_copy(values, count);
-    moving_average(work, even_window);
-    std::copy(work.data(), work.data() + count, values);
+    if (count >= even_window) moving_average(values, count, even_window);
 }
 
 void profile_smoothing::temporal_median(profile_history& history, double* output,

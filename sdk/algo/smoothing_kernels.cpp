@@ -32,8 +32,20 @@ void median_filter(Eigen::VectorXf& values, int window) { median_filter_of(value
 void moving_average(Eigen::VectorXd& values, int window) {
     if (window % 2 != 0) throw moving_average_odd_window;
     if (window <= 0 || values.size() < window) return;
+    moving_average(values.data(), static_cast<int>(values.size()), window);
+}
+
+void moving_average(double* values, int n, int window) {
+    // The means stay with the thread, so that a profile costs no allocation.
+    thread_local std::vector<float> means;
+    means.resize(n);
+    valid_running_mean(values, n, window, window / 2, means.data());
     // Invalid points and zeros stay as they are; only positive points are smoothed.
-    valid_running_mean(values, window, window / 2, [&](int j, float mean) {
-        if (values[j] > 0) values[j] = mean;
-    });
+    const float* const mean_of = means.data();
+#pragma omp simd
+    for (int j = 0; j < n; ++j) {
+        const double mean = mean_of[j];
+        const double value = values[j];
+        values[j] = value > 0 ? mean : value;
+    }
 }
