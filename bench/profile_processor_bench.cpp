@@ -200,39 +200,37 @@ void step_calibration(benchmark::State& state, chain which) {
     report_budget(state);
 }
 
-// The median and the mean on the smoothed columns; the argument is the register value.
-void step_median(benchmark::State& state, chain which) {
+// The median and the mean on the smoothed columns, each with the window it takes from the
+// register value given as the argument (the mean's is half the register value).
+using smoothing_step = void (*)(double* values, int count, int window);
+
+void fast_median(double* values, int count, int window) {
+    profile_smoothing::median_smooth(values, count, static_cast<std::uint16_t>(window));
+}
+void fast_mean(double* values, int count, int window) {
+    profile_smoothing::mean_smooth(values, count, static_cast<std::uint16_t>(window / 2));
+}
+void plain_mean(double* values, int count, int window) {
+    plain::mean_smooth(values, count, window / 2);
+}
+
+void run_smoothing(benchmark::State& state, smoothing_step step) {
     chain_columns c;
     const int window = static_cast<int>(state.range(0));
     std::vector<double> values;
     for (auto _ : state) {
         values.assign(c.distance.begin() + first, c.distance.begin() + first + smoothed);
-        if (which == chain::fast) {
-            profile_smoothing::median_smooth(values.data(), smoothed,
-                                             static_cast<std::uint16_t>(window));
-        } else {
-            plain::median_smooth(values.data(), smoothed, window);
-        }
+        step(values.data(), smoothed, window);
         benchmark::DoNotOptimize(values.data());
     }
     report_budget(state);
 }
 
+void step_median(benchmark::State& state, chain which) {
+    run_smoothing(state, which == chain::fast ? fast_median : plain::median_smooth);
+}
 void step_mean(benchmark::State& state, chain which) {
-    chain_columns c;
-    const int window = static_cast<int>(state.range(0)) / 2;
-    std::vector<double> values;
-    for (auto _ : state) {
-        values.assign(c.distance.begin() + first, c.distance.begin() + first + smoothed);
-        if (which == chain::fast) {
-            profile_smoothing::mean_smooth(values.data(), smoothed,
-                                           static_cast<std::uint16_t>(window));
-        } else {
-            plain::mean_smooth(values.data(), smoothed, window);
-        }
-        benchmark::DoNotOptimize(values.data());
-    }
-    report_budget(state);
+    run_smoothing(state, which == chain::fast ? fast_mean : plain_mean);
 }
 
 void step_resampling(benchmark::State& state, chain which) {
