@@ -3,11 +3,15 @@
 // sensor's top rate is 23,711 frames/s (42 µs per frame), to be taken without a drop.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "emulator/sensor_emulator.h"
 #include "emulator/stream_messages.h"
@@ -125,16 +129,45 @@ BENCHMARK(emulator_batches)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// Keeps one core busy with arithmetic until it is stopped, as an application beside the kit.
+class busy_core {
+  public:
+    busy_core()
+        : worker([this] {
+              double x = 1.0;
+              while (!stop.load(std::memory_order_relaxed)) {
+                  for (int k = 0; k < 1000; ++k) x = x * 1.0000001 + 1e-9;
+              }
+              benchmark::DoNotOptimize(x);
+          }) {}
+    ~busy_core() {
+        stop = true;
+        worker.join();
+    }
+
+  private:
+    std::atomic<bool> stop{false};
+    std::thread worker;
+};
+
 // The kit's own capacity: prepared batches of 2000 frames with intensity (the emulator needs
 // longer to build a frame than the kit to take it) paced to the given rate (0: unpaced),
 // 20 batches in a row. Frames beyond what processing keeps up with wait in the queue; the
-// queue holds 10,000 messages, so a rate the kit cannot sustain shows as drops.
-void loopback_batches(benchmark::State& state) {
+// queue holds 10,000 messages, so a rate the kit cannot sustain shows as drops. With
+// `loaded`, the processor runs typical and temporal filters (median 5, mean 8, gap 16,
+// temporal median depth 9, moving average over 16 frames) while two other cores are kept
+// busy.
+void run_loopback_batches(benchmark::State& state, bool loaded) {
     constexpr int frames = 2000;
     constexpr int batches = 20;
     emulator::sensor_state sensor;
     laserclient_cmd command;
     prepare(command, sensor);
+    if (loaded) {
+        const std::pair<std::uint32_t, std::uint32_t> filters[] = {{186, 5}, {187, 8}, {183, 16},
+                                                                   {185, 1}, {192, 9}, {193, 16}};
+        for (const auto& [reg, value] : filters) command.settings.set_regvals(reg, value);
+    }
     std::vector<emulator::bytes> messages;
     for (int b = 0; b < batches; ++b) {
         messages.push_back(emulator::stream_marker("MESSTA"));
@@ -152,6 +185,10 @@ void loopback_batches(benchmark::State& state) {
     int incomplete = 0;
     std::int64_t received = 0;  // frames that reached the processing thread
     std::chrono::duration<double> sending{0};
+    std::optional<busy_core> busy[2];
+    if (loaded) {
+        for (std::optional<busy_core>& core : busy) core.emplace();
+    }
     for (auto _ : state) {
         laserclient_height data;
         std::mutex mutex;
@@ -192,8 +229,18 @@ void loopback_batches(benchmark::State& state) {
     state.counters["sent/s"] =
         static_cast<double>(state.iterations()) * batches * frames / sending.count();
 }
+void loopback_batches(benchmark::State& state) { run_loopback_batches(state, false); }
 BENCHMARK(loopback_batches)
     ->Arg(0)
+    ->Arg(23711)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+void loopback_batches_temporal_two_cores_busy(benchmark::State& state) {
+    run_loopback_batches(state, true);
+}
+BENCHMARK(loopback_batches_temporal_two_cores_busy)
     ->Arg(23711)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sdk/algo/vector_loops.h"
+
 MovAvgTImpl::MovAvgTImpl(int width, int frames)
     : width(width),
       frames(frames),
@@ -16,27 +18,31 @@ int MovAvgTImpl::process(float* values, int n) { return filter(values, n); }
 template <typename Value>
 int MovAvgTImpl::filter(Value* values, int n) {
     if (n != width || width < frames || frames < 2) return -1;
-    float* newest_row = &ring[static_cast<std::size_t>(processed % frames) * width];
-    const float* leaving_row = &ring[static_cast<std::size_t>((processed + 1) % frames) * width];
-    for (int i = 0; i < width; ++i) {
+    float* const newest_row = &ring[static_cast<std::size_t>(processed % frames) * width];
+    const float* const leaving_row =
+        &ring[static_cast<std::size_t>((processed + 1) % frames) * width];
+    float* const sum_of = sums.data();
+    int* const count_of = counts.data();
+    const int window = frames;
+    const int columns = width;
+#pragma omp simd
+    for (int i = 0; i < columns; ++i) {
         // One rule for valid samples throughout: above 0. A zero distance is a real sample
         // upstream; counting it in one place and not in another let the count drift to 0 or
         // below and a later valid sample divide by it.
         const float v = static_cast<float>(values[i]);
         const bool valid = v > 0;
-        const float sum = valid ? sums[i] + v : sums[i];
-        float output;
-        if (valid) {
-            output = sum / std::min(counts[i] + 1, frames);
-        } else {
-            output = counts[i] > 0 ? sums[i] / counts[i] : v;
-        }
+        const int count = count_of[i];
+        const float sum = either(valid, sum_of[i] + v, sum_of[i]);
+        const int divisor = valid ? (count + 1 < window ? count + 1 : window) : count;
+        // Not taken when it divides by 0: every step computes both sides and then chooses.
+        const float mean = sum / static_cast<float>(divisor);
         const float leaving = leaving_row[i];
         const bool leaving_valid = leaving > 0;
-        sums[i] = leaving_valid ? sum - leaving : sum;
-        counts[i] += static_cast<int>(valid) - static_cast<int>(leaving_valid);
+        sum_of[i] = either(leaving_valid, sum - leaving, sum);
+        count_of[i] = count + static_cast<int>(valid) - static_cast<int>(leaving_valid);
         newest_row[i] = v;
-        values[i] = output;
+        values[i] = either(valid | (count > 0), mean, v);
     }
     ++processed;
     return 0;

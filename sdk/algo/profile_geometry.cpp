@@ -33,6 +33,7 @@ double steep_distance(int mode, double interpolated, double left, double right, 
 void profile_geometry::columns_to_x(double a, double b, double c, const double* distance, double* x,
                                     int n) {
     const int covered = n / 2 * 2;
+#pragma omp simd
     for (int k = 0; k < covered; ++k) {
         const double d = distance[k];
         x[k] = (a * d * d + b * d + c) * (k - centre_column);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sdk/algo/saturating_cast.h"
+#include "sdk/algo/peak_distances.h"
+#include "sdk/algo/profile_geometry.h"
+#include "sdk/algo/profile_heights.h"
+#include "sdk/algo/profile_smoothing.h"
 
 namespace {
 
@@ -65,6 +68,7 @@ profile_processor::profile_processor()
       column_distance(columns, 0.0),
       gap_flags(columns, 0),
       output_flags(points, 0),
+      height_scratch(points, 0.0),
       levelling(std::make_shared<kv_rotate_2d>()) {}
 
 void profile_processor::attach(trq5_settings* image, tr_laser_reg::laser_model* record) {
@@ -109,10 +113,7 @@ int profile_processor::process_profile(const std::uint32_t* peaks, const unsigne
 
     // 64-bit: a large reference distance plus range would wrap in 32 bits.
     const std::int64_t raw_limit = (std::int64_t{chain.z_ref} + chain.z_max) * 256;
-    for (int i = 0; i < count; ++i) {
-        column_distance[i] =
-            std::int64_t{peaks[i]} > raw_limit ? invalid_distance : peaks[i] / 256.0;
-    }
+    peaks_to_distances(peaks, count, raw_limit, column_distance.data());
 
     chain.levelling_angle = signed_register(*settings, levelling_angle_register);
     chain.levelling = signed_register(*settings, levelling_register) == 1 &&
@@ -164,16 +165,16 @@ void profile_processor::apply_temporal_filters(bool recreate) {
         moving_average_filter = createMovAvgT(points, frames);
         invalid_point_filter = createProcessInvalidT(hold, confirm, points);
     }
-    history.push_back(z_output);
+    history.push_back(z_output.data());
     // One profile per call at most, so a lowered depth shrinks the history gradually.
-    if (history.size() > static_cast<std::size_t>(depth) + 1) history.pop_front();
-    profile_smoothing::temporal_median(history, z_output.data(), static_cast<std::uint16_t>(depth));
+    if (history.size() > depth + 1) history.pop_front();
+    history.filter(z_output.data(), depth);
     if (moving_average_filter) moving_average_filter->process(z_output.data(), points);
 }
 
 void profile_processor::apply_heights_and_orientation(const chain_settings& chain) {
     const double reference = static_cast<std::uint32_t>(chain.z_ref);
-    for (double& z : z_output) z = z < 0 ? invalid_height : reference - z;
+    distances_to_heights(z_output.data(), points, reference, invalid_height, height_scratch.data());
 
     const unsigned output_bits = settings->get_vals(output_bits_register) & 0xFFu;
     if (output_bits & mirror_bit) {
@@ -246,10 +247,7 @@ std::vector<double> profile_processor::convert_center_line(const double* rows, i
 }
 
 void profile_processor::get_profile_x100(std::int32_t* out, int n) const {
-    const int count = std::clamp(n, 0, points);
-    for (int i = 0; i < count; ++i) {
-        out[i] = saturating_cast<std::int32_t>(z_output[i] * 100.0, invalid_output);
-    }
+    heights_x100(z_output.data(), std::clamp(n, 0, points), invalid_output, out);
 }
 
 void profile_processor::get_intensity(unsigned char* out, int n) const {

@@ -16,7 +16,7 @@
 #include "sdk/algo/mov_avg_t.h"
 #include "sdk/algo/process_invalid_t.h"
 #include "sdk/algo/profile_geometry.h"
-#include "sdk/algo/profile_smoothing.h"
+#include "sdk/algo/temporal_median_history.h"
 
 class profile_processor {
   public:
@@ -85,7 +85,8 @@ class profile_processor {
     std::vector<double> column_distance;
     std::vector<int> gap_flags;
     std::vector<int> output_flags;
-    profile_smoothing::profile_history history;
+    std::vector<double> height_scratch;
+    temporal_median_history history{points};
     std::shared_ptr<MovAvgT> moving_average_filter;
     // Created with the moving average so that its state follows the batch; no step applies it.
     std::shared_ptr<ProcessInvalidT> invalid_point_filter;

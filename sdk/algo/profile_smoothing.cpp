@@ -3,6 +3,7 @@
 #include <Eigen/Core>
 #include <algorithm>
 
+#include "sdk/algo/running_median.h"
 #include "sdk/algo/smoothing_kernels.h"
 
 namespace {
@@ -20,17 +21,14 @@ Eigen::VectorXd& working_copy(const double* values, int count) {
 void profile_smoothing::median_smooth(double* values, int count, std::uint16_t window) {
     if (window <= 1) return;
     const int odd_window = window % 2 == 0 ? window + 1 : window;
-    Eigen::VectorXd& work = working_copy(values, count);
-    median_filter(work, odd_window);
-    std::copy(work.data(), work.data() + count, values);
+    const Eigen::VectorXd& source = working_copy(values, count);
+    running_median(source.data(), values, count, odd_window);
 }
 
 void profile_smoothing::mean_smooth(double* values, int count, std::uint16_t window) {
     if (window <= 1) return;
     const int even_window = window % 2 == 0 ? window : window + 1;
-    Eigen::VectorXd& work = working_copy(values, count);
-    moving_average(work, even_window);
-    std::copy(work.data(), work.data() + count, values);
+    if (count >= even_window) moving_average(values, count, even_window);
 }
 
 void profile_smoothing::temporal_median(profile_history& history, double* output,

@@ -16,6 +16,8 @@ void median_filter(Eigen::VectorXf& values, int window);
 // throws the text "Located to function moving_average: win_size % 2 != 1!" (as const char*).
 // Does nothing for a window of 0 or less or longer than the vector.
 void moving_average(Eigen::VectorXd& values, int window);
+// The same on n values in place, for an even window of 2 to n.
+void moving_average(double* values, int n, int window);
 
 // The text thrown by the mean kernels for an odd window.
 extern const char* const moving_average_odd_window;

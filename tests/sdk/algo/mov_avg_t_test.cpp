@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "plain_profile_chain.h"
 #include "sdk/algo/line_laser_mov_avg_t.h"
 
 namespace {
@@ -109,6 +110,29 @@ TEST(MovAvgT, TheLineLaserCopyGivesTheSameOutputs) {
     }
     std::vector<float> short_profile(width - 1, 1.0f);
     EXPECT_EQ(copy->process(short_profile), -1);
+}
+
+TEST(MovAvgT, MatchesThePlainFilterOnRandomColumns) {
+    // Zeros, invalid samples, long valid and invalid stretches and a column that stays invalid.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::uniform_real_distribution<double> value(0.25, 90000.0);
+    for (int frames : {2, 3, 16, 40}) {
+        const int width = 71;
+        const std::shared_ptr<MovAvgT> fast = createMovAvgT(width, frames);
+        plain::moving_average_t reference(width, frames);
+        for (int profile = 0; profile < 3 * frames + 10; ++profile) {
+            std::vector<double> samples(width);
+            for (int i = 0; i < width; ++i) {
+                const int k = i == 0 ? 0 : (i % 7 == 3 && profile % 20 < 8) ? 1 : kind(random);
+                samples[i] = k == 0 ? -1.0 : k == 1 ? 0.0 : value(random);
+            }
+            std::vector<double> expected = samples;
+            reference.process(expected.data());
+            ASSERT_EQ(fast->process(samples.data(), width), 0);
+            ASSERT_EQ(samples, expected) << "frames " << frames << ", profile " << profile;
+        }
+    }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/algo/saturating_cast.h"
+#include "plain_profile_chain.h"
 #include "sdk/net/sdk_tools.h"
 
 namespace {
@@ -572,40 +572,15 @@ struct column_line {
     std::vector<int> flags;
 };
 
-// Resampling as plainly written: every grid point searches forward from the last bracket.
 resampled plain_resample(const column_line& c, const std::vector<double>& grid, double slope_limit,
                          int mode, int invalid) {
-    const int n = static_cast<int>(c.x.size());
     const int points = static_cast<int>(grid.size());
-    resampled out{std::vector<double>(points, invalid), std::vector<unsigned char>(points, 0),
-                  std::vector<int>(points, 0)};
-    const auto is_invalid = [&](double d) { return d - invalid < static_cast<double>(1e-6f); };
-    int p = 0;
-    for (int i = 0; i < points; ++i) {
-        const double g = grid[i];
-        if (n < 1 || g < c.x[0] || g > c.x[n - 1]) continue;
-        for (int j = p; j <= n - 2; ++j) {
-            const double x0 = c.x[j], x1 = c.x[j + 1], d0 = c.distance[j], d1 = c.distance[j + 1];
-            if (x0 >= x1 || !(x0 <= g && g <= x1)) continue;
-            const double across = ((x1 - g) * d0 + (g - x0) * d1) / (x1 - x0);
-            const double steep = mode == 1 ? across : mode == 2 ? std::max(d0, d1) : invalid;
-            if (c.flags[j] == 1 || c.flags[j + 1] == 1) {
-                out.flags[i] = 1;
-                out.distance[i] = steep;
-            } else if (is_invalid(d0) || is_invalid(d1)) {
-                out.distance[i] = invalid;
-            } else if (slope_limit > std::fabs((d1 - d0) / (x1 - x0))) {
-                out.distance[i] = across;
-                const double level =
-                    ((x1 - g) * c.intensity[j] + (g - x0) * c.intensity[j + 1]) / (x1 - x0);
-                out.intensity[i] = saturating_cast<unsigned char>(static_cast<float>(level), 0);
-            } else {
-                out.distance[i] = steep;
-            }
-            p = j;
-            break;
-        }
-    }
+    resampled out{std::vector<double>(points), std::vector<unsigned char>(points),
+                  std::vector<int>(points)};
+    plain::resample_to_grid(c.x.data(), c.distance.data(), c.intensity.data(), c.flags.data(),
+                            static_cast<int>(c.x.size()), grid.data(), out.distance.data(),
+                            out.intensity.data(), out.flags.data(), points, slope_limit, mode,
+                            invalid);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_profile_chain.h"
 #include "sdk/algo/line_laser_smoothing_kernels.h"
 
 namespace {
@@ -94,41 +95,37 @@ std::vector<Scalar> random_profile(std::mt19937& random, int n) {
     return values;
 }
 
-// The plain definition: sort a copy of each window and take its middle rank. Away from the
-// ends the window holds `window` values from i - window / 2 on; near the ends it shrinks to the
-// centred window that still fits.
-template <typename Scalar>
-std::vector<Scalar> sorted_window_medians(const std::vector<Scalar>& values, int window) {
-    const int n = static_cast<int>(values.size());
-    if (window <= 1 || n < window) return values;
-    const int half = window / 2;
-    std::vector<Scalar> result = values;
-    for (int i = 1; i < n - 1; ++i) {
-        const int reach = std::min({i, n - 1 - i, half});
-        const int size = reach == half ? window : 2 * reach + 1;
-        std::vector<Scalar> part(values.begin() + i - reach, values.begin() + i - reach + size);
-        std::sort(part.begin(), part.end());
-        result[i] = part[reach];
-    }
-    return result;
-}
-
 template <typename Scalar>
 void expect_medians_match_sorted_windows(unsigned seed) {
     using Vector = Eigen::Matrix<Scalar, Eigen::Dynamic, 1>;
     std::mt19937 random(seed);
-    const int windows[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 31, 33, 65, 129};
+    const int windows[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 31, 33, 65, 129, 512, 513};
     for (int window : windows) {
-        for (int n : {window - 1, window, window + 1, 2 * window + 3, 300}) {
+        for (int n : {window - 1, window, window + 1, 2 * window + 3, 300, 2032}) {
             for (int profile = 0; profile < 4; ++profile) {
                 const std::vector<Scalar> values = random_profile<Scalar>(random, n);
                 Vector filtered = Eigen::Map<const Vector>(values.data(), n);
                 median_filter(filtered, window);
                 ASSERT_EQ(std::vector<Scalar>(filtered.data(), filtered.data() + n),
-                          sorted_window_medians(values, window))
+                          plain::sorted_window_medians(values, window))
                     << "window " << window << ", " << n << " values, profile " << profile;
             }
         }
+    }
+}
+
+// An exchange network selects the median of every input when it does so for every input of
+// zeros and ones; a long random line of them holds every pattern of 9 many times over.
+TEST(SmoothingKernelsMedian, NetworkWindowsSelectTheMedianOfEveryPatternOfZerosAndOnes) {
+    std::mt19937 random(19);
+    std::bernoulli_distribution one(0.5);
+    std::vector<double> values(20000);
+    for (double& value : values) value = one(random) ? 1.0 : 0.0;
+    for (int window : {3, 5, 7, 9}) {
+        Eigen::VectorXd filtered = doubles(values);
+        median_filter(filtered, window);
+        ASSERT_EQ(as_vector(filtered), plain::sorted_window_medians(values, window))
+            << "window " << window;
     }
 }
 
@@ -198,45 +195,6 @@ TEST(SmoothingKernelsMean, OddWindowThrowsItsTextAndLeavesTheValues) {
     }
 }
 
-// The plain running mean, reading each window's oldest and newest samples straight from the
-// values before the pass: the window of point j starts `before` positions ahead of it, ends
-// read the end values, samples are floats, the newest counts only when > 0. The kit's form
-// writes only positive points, the line_laser form every point.
-template <typename Scalar>
-std::vector<Scalar> plain_running_mean(const std::vector<Scalar>& v, int window, int before,
-                                       bool every_point) {
-    const int n = static_cast<int>(v.size());
-    if (n < window) return v;
-    const auto sample = [&](int position) {
-        return static_cast<float>(v[std::clamp(position, 0, n - 1)]);
-    };
-    float sum = 0.0f;
-    int count = 0;
-    for (int position = -before; position < window - 1 - before; ++position) {
-        if (sample(position) >= 0) {
-            sum += sample(position);
-            ++count;
-        }
-    }
-    std::vector<Scalar> result = v;
-    for (int j = 0; j < n; ++j) {
-        const float s = sample(j - before + window - 1);
-        float mean;
-        if (s > 0) {
-            sum += s;
-            mean = sum / std::min(count + 1, window);
-        } else {
-            mean = count > 0 ? sum / count : s;
-        }
-        const float oldest = sample(j - before);
-        if (oldest >= 0) sum -= oldest;
-        if (oldest < 0 && s >= 0) ++count;
-        if (oldest >= 0 && s < 0) --count;
-        if (every_point || v[j] > 0) result[j] = mean;
-    }
-    return result;
-}
-
 TEST(SmoothingKernelsMean, BothFormsMatchThePlainRunningMeanOnRandomProfiles) {
     std::mt19937 random(23);
     for (int window : {2, 4, 6, 8, 16, 64, 256}) {
@@ -244,14 +202,14 @@ TEST(SmoothingKernelsMean, BothFormsMatchThePlainRunningMeanOnRandomProfiles) {
             const std::vector<double> values = random_profile<double>(random, n);
             Eigen::VectorXd kit_form = doubles(values);
             moving_average(kit_form, window);
-            ASSERT_EQ(as_vector(kit_form), plain_running_mean(values, window, window / 2, false))
+            ASSERT_EQ(as_vector(kit_form), plain::running_mean(values, window, window / 2, false))
                 << "window " << window << ", " << n << " values";
 
             const std::vector<float> floats = random_profile<float>(random, n);
             Eigen::VectorXf line_laser_form = Eigen::Map<const Eigen::VectorXf>(floats.data(), n);
             line_laser::moving_average(line_laser_form, window);
             ASSERT_EQ(std::vector<float>(line_laser_form.data(), line_laser_form.data() + n),
-                      plain_running_mean(floats, window, window / 2 - 1, true))
+                      plain::running_mean(floats, window, window / 2 - 1, true))
                 << "line_laser form, window " << window << ", " << n << " values";
         }
     }
