@@ -37,20 +37,8 @@ void moveMouse(QWidget* widget, QPoint to) {
 // device facts of a fresh client and the initial time-axis rows.
 class D3dSetDialogTest : public testing::Test {
   protected:
-    void SetUp() override { resetClient(); }
-    void TearDown() override { resetClient(); }
-
-    static void resetClient() {
-        LinelaserClient& client = LinelaserClient::instance();
-        set_device_info(client, DeviceInfo{});
-        {
-            std::lock_guard<std::mutex> lock(client.deviceMutex);
-            client.heightRange.rowFirst = 1;
-            client.heightRange.rowLast = 30000;
-        }
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        client.batchStore.storedRows = 0;
-    }
+    void SetUp() override { reset_view_records(LinelaserClient::instance()); }
+    void TearDown() override { reset_view_records(LinelaserClient::instance()); }
 
     template <typename T>
     static T* child(D3dSetDialog& dialog, const char* name) {
