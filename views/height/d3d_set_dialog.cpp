@@ -87,7 +87,7 @@ void D3dSetDialog::showRange(float min, float max) {
 void D3dSetDialog::loadHistogram() {
     LinelaserClient& client = LinelaserClient::instance();
     // Asks the kit, so before any of the client's data mutexes.
-    const int width = LinelaserClient::profilePoints;  // TODO: the client's profileWidth()
+    const int width = client.profileWidth();
     double floor = 0.0;
     {
         std::lock_guard<std::mutex> lock(client.deviceMutex);
