@@ -154,3 +154,16 @@ inline void set_device_info(LinelaserClient& client, const DeviceInfo& info) {
     client.heightRange.low = client.heightRange.low3d = info.zMin;
     client.heightRange.high = client.heightRange.high3d = info.zMax;
 }
+
+// Puts back what view tests change in the client's records: the device facts of a fresh client
+// with both range pairs, the initial time-axis rows, and no stored batch rows.
+inline void reset_view_records(LinelaserClient& client) {
+    set_device_info(client, DeviceInfo{});
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        client.heightRange.rowFirst = HeightDisplayRange{}.rowFirst;
+        client.heightRange.rowLast = HeightDisplayRange{}.rowLast;
+    }
+    std::lock_guard<std::mutex> lock(client.batchMutex);
+    client.batchStore.storedRows = 0;
+}
