@@ -56,7 +56,10 @@ void OutLineChartAreaView::buildChart() {
     setGeometry(67, 66, 200, 100);
     raise();
     setRenderHint(QPainter::Antialiasing);
+    // The view releases its own default chart without deleting it.
+    QChart* defaultChart = QChartView::chart();
     setChart(chart);
+    delete defaultChart;
     chart->setBackgroundVisible(false);
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setMargins(QMargins());
