@@ -13,15 +13,14 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <vector>
 
-#include "app/client/kit_call_mutex.h"
 #include "corvane/trq5_api.h"
-#include "sdk/api/trq5_private.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
 #include "support/qt_print.h"
@@ -45,16 +44,13 @@ QPushButton& button(OutlineChartWidget& panel, const char* name) {
     return *panel.findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
-// Stores the sensor's current profile in the client, in mm, as the client's outline thread
-// does with each profile it reads.
-void store_sensor_profile(LinelaserClient& client) {
-    std::vector<std::int32_t> raw(full_width);
-    {
-        std::lock_guard<std::mutex> kit(kitCallMutex);
-        ASSERT_EQ(trq5_pri_get_outline(client.deviceId, raw.data(), full_width), 0);
-    }
-    std::lock_guard<std::mutex> lock(client.profileMutex);
-    for (int i = 0; i < full_width; ++i) client.profileZ[i] = raw[i] / 100000.0;
+// Runs the client's outline thread until it has stored at least one profile of the sensor.
+void take_one_sensor_profile(LinelaserClient& client) {
+    const int frames = client.frameCount;
+    ASSERT_EQ(client.startOutlineThread(), 1);
+    const bool stored = QTest::qWaitFor([&] { return client.frameCount > frames; }, 5000);
+    client.stopAcquisition();
+    ASSERT_TRUE(stored) << "the outline thread stored no profile within 5 s";
 }
 
 // Puts a profile of the given points into the client; the rest of its 4096 points hold 0.
@@ -65,15 +61,6 @@ void store_profile(LinelaserClient& client, const std::vector<double>& x,
     std::fill(std::begin(client.profileZ), std::end(client.profileZ), 0.0);
     std::copy(x.begin(), x.end(), client.profileX);
     std::copy(z.begin(), z.end(), client.profileZ);
-}
-
-// Switches batch mode in the sensor and in the kit's image of its registers, as the batch
-// switch of the settings leaves them.
-void set_batch_mode(client_fixture& fixture, std::uint32_t on) {
-    fixture.sensor.state().set_register(batch_mode_register, on);
-    const client_manager::device device = get_client_manager().get(fixture.client.deviceId);
-    ASSERT_TRUE(device) << "the kit holds no device";
-    device->cmd.settings.set_regvals(batch_mode_register, on);
 }
 
 QStringList lines_of(const QString& path) {
@@ -210,7 +197,7 @@ TEST(OutlineChartWidgetUpdate, ShowsTheSensorsProfileOnlyInProfileMode) {
     fixture.sensor.state().set_scene(step);
     OutlineChartWidget panel;
     ASSERT_EQ(fixture.connect(), 0);
-    store_sensor_profile(fixture.client);
+    take_one_sensor_profile(fixture.client);
 
     panel.updateOutLine();
     const QVector<QVector2D> live = shownPoints(panel);
@@ -225,7 +212,7 @@ TEST(OutlineChartWidgetUpdate, ShowsTheSensorsProfileOnlyInProfileMode) {
     }
 
     // Batch mode: the last live profile stays, whatever the client holds now.
-    set_batch_mode(fixture, 1);
+    fixture.set_device_register(batch_mode_register, 1);
     store_profile(fixture.client, {1, 2, 3}, {4, 5, 6});
     panel.updateOutLine();
     EXPECT_EQ(shownPoints(panel), live);
@@ -233,7 +220,7 @@ TEST(OutlineChartWidgetUpdate, ShowsTheSensorsProfileOnlyInProfileMode) {
     EXPECT_EQ(shownPoints(panel), live);
 
     // Back in profile mode the slot refreshes as updateOutLine does.
-    set_batch_mode(fixture, 0);
+    fixture.set_device_register(batch_mode_register, 0);
     panel.slot_ShowOutLine();
     ASSERT_EQ(shownPoints(panel).size(), full_width);
     EXPECT_EQ(shownPoints(panel)[1], QVector2D(2, 5));
