@@ -133,6 +133,8 @@ class modal_answerer {
                 return false;
             case modal_answer::kind::file:
                 if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                    // A file dialog leaves its name field as it is while that has the focus.
+                    if (QWidget* focused = files->focusWidget()) focused->clearFocus();
                     files->selectFile(answer.value);
                     dialog.accept();  // QFileDialog's own accept, protected there
                     return true;
