@@ -148,7 +148,7 @@ TEST_F(ProfileChartTest, ConstructsResizesAndClosesWithoutWarnings) {
     EXPECT_DOUBLE_EQ(x().lower, 9.5 - 16);
     chart->close();
     chart.reset();
-    EXPECT_TRUE(messages.taken().isEmpty()) << messages.taken().join("\n").toStdString();
+    EXPECT_EQ(messages.takenFromTheApplication(), QStringList());
 }
 
 }  // namespace
