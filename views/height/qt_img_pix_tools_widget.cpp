@@ -5,9 +5,9 @@ QtImgPixToolsWidget::QtImgPixToolsWidget(QWidget* parent)
       scene(new DrawScene(this)),
       view(new DrawView(scene, false)),
       pixmapItem(new QGraphicsPixmapItem),  // the null picture until setPixmap
-      layout(new QVBoxLayout(this)) {
+      viewLayout(new QVBoxLayout(this)) {
     scene->setView(view);
-    layout->addWidget(view);
+    viewLayout->addWidget(view);
     scene->addToGroup(pixmapItem);
     auto* grid = new GridTool;
     scene->addToGroup(grid);

@@ -28,6 +28,6 @@ class QtImgPixToolsWidget : public QWidget {
     DrawScene* scene;  // children of the widget
     DrawView* view;
     QGraphicsPixmapItem* pixmapItem;  // in the scene's group
-    QVBoxLayout* layout;
+    QVBoxLayout* viewLayout;
     QPixmap current;
 };

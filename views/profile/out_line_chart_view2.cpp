@@ -217,7 +217,11 @@ void OutLineChartView2::resizeEvent(QResizeEvent* event) {
 }
 
 OutLineChartView2::AxisLimits OutLineChartView2::limitsOf(QCPAxis* axis) const {
-    const ProfileChartLimits l = profileChartLimits();
+    return limitsOf(axis, profileChartLimits());
+}
+
+OutLineChartView2::AxisLimits OutLineChartView2::limitsOf(QCPAxis* axis,
+                                                          const ProfileChartLimits& l) const {
     if (axis == xAxis) {
         return {l.xMin, l.xMax, l.xStep, static_cast<int>(l.xZoomLevels), l.xDivisions};
     }
@@ -238,8 +242,9 @@ void OutLineChartView2::emitRange(QCPAxis* axis) {
 }
 
 void OutLineChartView2::clampToLimits() {
+    const ProfileChartLimits all = profileChartLimits();
     for (QCPAxis* axis : {xAxis, yAxis}) {
-        const AxisLimits limits = limitsOf(axis);
+        const AxisLimits limits = limitsOf(axis, all);
         // The span is not kept: a range dragged past a limit is cut there.
         if (limits.min >= axis->range().lower) axis->setRange(limits.min, axis->range().upper);
         if (axis->range().upper >= limits.max) axis->setRange(axis->range().lower, limits.max);
@@ -247,13 +252,13 @@ void OutLineChartView2::clampToLimits() {
 }
 
 void OutLineChartView2::updateScale(bool x) {
+    const ProfileChartLimits all = profileChartLimits();
+    const AxisLimits xLimits = limitsOf(xAxis, all);
+    const AxisLimits zLimits = limitsOf(yAxis, all);
     QCPAxis* axis = x ? xAxis : yAxis;
-    const AxisLimits limits = limitsOf(axis);
     const QSharedPointer<MyQCPAxisTickerFixed>& ticker = x ? xTicker : yTicker;
     ticker->setTickOrigin(axis->range().lower);
-    ticker->setTickStep(axis->range().size() / limits.divisions);
-    const AxisLimits xLimits = limitsOf(xAxis);
-    const AxisLimits zLimits = limitsOf(yAxis);
+    ticker->setTickStep(axis->range().size() / (x ? xLimits : zLimits).divisions);
     const double xPerDivision = xLimits.span(zoomLevelX) / xLimits.divisions;
     const double zPerDivision = zLimits.span(zoomLevelZ) / zLimits.divisions;
     captionItem->setText(captionFormat.arg(QString::number(xPerDivision, 'f', 2),

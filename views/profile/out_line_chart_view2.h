@@ -69,6 +69,7 @@ class OutLineChartView2 : public QCustomPlot {
         double span(int level) const { return (max - min) - level * step * 2; }
     };
     AxisLimits limitsOf(QCPAxis* axis) const;
+    AxisLimits limitsOf(QCPAxis* axis, const ProfileChartLimits& limits) const;
     int& zoomLevelOf(QCPAxis* axis);
     void zoomAxis(QCPAxis* axis, bool in);
     void emitRange(QCPAxis* axis);
