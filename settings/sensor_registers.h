@@ -15,6 +15,11 @@ constexpr int tiltAngle = 325;
 constexpr int heightCorrectionOn = 330;
 // Unsigned, in 0.00001.
 constexpr int heightFactor = 331;
+// The edge of the batch start and stop inputs: 0 falling, 1 rising.
+constexpr int batchStartEdge = 311;
+constexpr int batchStopEdge = 312;
+// Writing 0 clears the encoder value and the batch count.
+constexpr int ioCountersReset = 207;
 
 constexpr double angleUnitsPerDegree = 100000.0;
 constexpr double factorUnitsPerOne = 100000.0;
