@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,18 +33,33 @@ class panel_sensor {
 
     // The register writes the sensor received since connecting, in order.
     std::vector<setting_exchange::frame> writes() const {
-        std::vector<setting_exchange::frame> frames =
-            setting_exchange::frames_of(fixture.sensor.traffic());
-        frames.erase(std::remove_if(frames.begin(), frames.end(),
-                                    [](const setting_exchange::frame& f) {
-                                        return f.command != setting_exchange::write_command;
-                                    }),
-                     frames.end());
-        return frames;
+        return frames_where([](const setting_exchange::frame& f) {
+            return f.command == setting_exchange::write_command;
+        });
+    }
+
+    // The register reads since connecting, in order, without the heartbeat's.
+    std::vector<setting_exchange::frame> reads() const {
+        return frames_where([](const setting_exchange::frame& f) {
+            return f.command == setting_exchange::read_command && f.reg != heartbeat_register;
+        });
     }
 
     void clear() { fixture.sensor.clear_traffic(); }
     void inject(const emulator::fault& fault) { fixture.sensor.inject(fault); }
 
     client_fixture fixture;
+
+  private:
+    static constexpr std::uint32_t heartbeat_register = 65532;
+
+    template <typename Predicate>
+    std::vector<setting_exchange::frame> frames_where(Predicate keep) const {
+        std::vector<setting_exchange::frame> frames =
+            setting_exchange::frames_of(fixture.sensor.traffic());
+        frames.erase(std::remove_if(frames.begin(), frames.end(),
+                                    [&keep](const setting_exchange::frame& f) { return !keep(f); }),
+                     frames.end());
+        return frames;
+    }
 };

@@ -11,19 +11,19 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "camera_panel_sensor.h"
+#include "panel_controls.h"
 #include "support/modal_answer.h"
 #include "support/qt_print.h"
-#include "views/camera/full_view_auto_search_setting_dialog.h"
 #include "views/camera/full_view_light_ab_line_setting_widget.h"
 #include "views/camera/full_view_light_setting_widget.h"
 
@@ -112,53 +112,17 @@ const std::vector<frame> auto_writes = {w(153, 180),
 const std::vector<frame> manual_writes = {w(153, 180), w(155, 30), w(laser_adjust, 1),
                                           w(power_control, 1)};
 
-template <typename Control>
-Control& control(QWidget& panel, const char* name) {
-    auto* found = panel.findChild<Control*>(QString::fromLatin1(name));
-    if (!found) throw std::logic_error(std::string("the panel has no ") + name);
-    return *found;
+// The panel as the settings dialog builds it: it loads at once. The caller answers the boxes.
+std::unique_ptr<FullViewLightSettingWidget> loaded_panel() {
+    return shown_active(std::make_unique<FullViewLightSettingWidget>());
 }
 
-void expect_failure_boxes(const modal_answerer& answers, std::size_t count) {
-    EXPECT_EQ(answers.boxes().size(), count) << "failure boxes";
-    for (const modal_box& box : answers.boxes()) {
-        EXPECT_EQ(box.kind, "QMessageBox");
-        EXPECT_EQ(box.title, "提示");
-        EXPECT_EQ(box.text, "通信失败!");
-        EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        EXPECT_EQ(box.defaultButton, QMessageBox::Ok);
-    }
-    EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
-}
-
-std::vector<modal_answer> oks() { return std::vector(3, modal_answer::button(QMessageBox::Ok)); }
-
-// The panel as the settings dialog builds it (loading at once), shown and active, so that the
-// keyboard and the focus work as for the user.
+// The same from a sensor that answers every read of the loading.
 std::unique_ptr<FullViewLightSettingWidget> open_panel() {
-    auto panel = std::make_unique<FullViewLightSettingWidget>();
-    panel->show();
-    QApplication::setActiveWindow(panel.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get())) << "the panel never became active";
+    modal_answerer answers(failure_box_answers());
+    auto panel = loaded_panel();
+    expect_failure_boxes(answers, 0);
     return panel;
-}
-
-// Types the number over the spin box's text; nothing commits it yet.
-void type_value(QSpinBox& box, int value) {
-    box.setFocus();
-    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(&box, QString::number(value));
-}
-
-void commit_value(QSpinBox& box, int value) {
-    type_value(box, value);
-    QTest::keyClick(&box, Qt::Key_Return);
-}
-
-void choose(QComboBox& combo, const QString& text) {
-    const int index = combo.findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    combo.setCurrentIndex(index);
 }
 
 struct load_case {
@@ -288,8 +252,8 @@ TEST(LaserPowerPanelLoad, ShowsTheSensorsSettingsAndLeavesTheSensorInLock) {
         panel_sensor sensor(c.address, c.presets);
         ASSERT_TRUE(sensor.connect());
         if (c.fault) sensor.inject(*c.fault);
-        modal_answerer answers(oks());
-        const auto panel = open_panel();
+        modal_answerer answers(failure_box_answers());
+        const auto panel = loaded_panel();
 
         EXPECT_EQ(control<QLabel>(*panel, "label_extime_range").text(), c.range_text);
         for (const char* name : {"spinBox_laser_extime_max", "spinBox_laser_extime_min"}) {
@@ -364,8 +328,8 @@ TEST(LaserPowerPanelLoad, ARefusedLockShowsTheModeTheSensorKept) {
         panel_sensor sensor(c.address, {{power_control, c.mode}, {exposure_step, 16}});
         ASSERT_TRUE(sensor.connect());
         sensor.inject(failing(write_command, laser_adjust));
-        modal_answerer answers(oks());
-        const auto panel = open_panel();
+        modal_answerer answers(failure_box_answers());
+        const auto panel = loaded_panel();
 
         const auto& mode = control<QComboBox>(*panel, "comboBox_laser_power_control");
         EXPECT_EQ(mode.currentText(), c.mode_shown);
@@ -380,8 +344,8 @@ TEST(LaserPowerPanelLoad, ARefusedLockShowsTheModeTheSensorKept) {
 // A loading that fails at its last read leaves the mode choosable, in the LOCK layout.
 std::unique_ptr<FullViewLightSettingWidget> open_choosable_panel(panel_sensor& sensor) {
     sensor.inject(failing(read_command, laser_power));
-    modal_answerer answers(oks());
-    auto panel = open_panel();
+    modal_answerer answers(failure_box_answers());
+    auto panel = loaded_panel();
     expect_failure_boxes(answers, 1);
     EXPECT_TRUE(control<QComboBox>(*panel, "comboBox_laser_power_control").isEnabled());
     EXPECT_EQ(layout_of(*panel), lock_layout);
@@ -394,7 +358,7 @@ TEST(LaserPowerPanelModes, AChoosableModeWritesItsItemAndShowsItsLayout) {
     ASSERT_TRUE(sensor.connect());
     const auto panel = open_choosable_panel(sensor);
     auto& mode = control<QComboBox>(*panel, "comboBox_laser_power_control");
-    modal_answerer answers(oks());
+    modal_answerer answers(failure_box_answers());
 
     choose(mode, "AUTO");
     EXPECT_EQ(sensor.writes(), auto_writes);
@@ -415,7 +379,7 @@ TEST(LaserPowerPanelModes, ARefusedModeKeepsTheLayoutAndTheChoice) {
     const auto panel = open_choosable_panel(sensor);
     auto& mode = control<QComboBox>(*panel, "comboBox_laser_power_control");
     sensor.inject(failing(write_command, power_control));
-    modal_answerer answers(oks());
+    modal_answerer answers(failure_box_answers());
 
     choose(mode, "AUTO");
 
@@ -488,7 +452,7 @@ TEST(LaserPowerPanelPower, WritesTheCommittedPowerToTheItemOfTheMode) {
         const auto panel = open_choosable_panel(sensor);
         if (c.manual) choose(control<QComboBox>(*panel, "comboBox_laser_power_control"), "MANUAL");
         sensor.clear();
-        modal_answerer answers(oks());
+        modal_answerer answers(failure_box_answers());
 
         commit_value(control<QSpinBox>(*panel, c.spin_box), c.value);
 
@@ -514,7 +478,7 @@ TEST(LaserPowerPanelPower, AFailedPowerWriteShowsOneBox) {
         ASSERT_TRUE(sensor.connect());
         const auto panel = open_panel();
         sensor.inject(failing(write_command, c.reg));
-        modal_answerer answers(oks());
+        modal_answerer answers(failure_box_answers());
 
         commit_value(control<QSpinBox>(*panel, c.spin_box), 40);
 
@@ -565,7 +529,7 @@ TEST(LaserPowerPanelExposure, WritesTheExposureThenItsLimits) {
         const auto panel = open_panel();
         sensor.clear();
         if (c.fault) sensor.inject(*c.fault);
-        modal_answerer answers(oks());
+        modal_answerer answers(failure_box_answers());
 
         commit_value(control<QSpinBox>(*panel, c.spin_box), 300);
 
@@ -602,6 +566,7 @@ TEST(LaserPowerPanelEditing, TypedDigitsWriteOnlyOnceTheValueIsCommitted) {
             << "a spin box starts in edit mode";
         sensor.clear();
         auto& power = control<QSpinBox>(*panel, "spinBox_laser_power_max");
+        modal_answerer answers(failure_box_answers());
 
         type_value(power, 45);
         EXPECT_EQ(sensor.writes(), std::vector<frame>{}) << "written while typing";
@@ -610,6 +575,7 @@ TEST(LaserPowerPanelEditing, TypedDigitsWriteOnlyOnceTheValueIsCommitted) {
         EXPECT_EQ(sensor.writes(),
                   (std::vector<frame>{w(power_source, 10),
                                       w(laser_power, low_voltage_drive.power_counts(45))}));
+        expect_failure_boxes(answers, 0);
     }
 }
 
