@@ -6,15 +6,15 @@
 #include <iostream>
 #include <limits>
 
+#include <pcl/common/io.h>
 #include <pcl/conversions.h>
-#include <pcl/io/pcd_io.h>
-#include <pcl/io/ply_io.h>
 #include <pcl/point_types.h>
 
 #include "corvane/cloud_conversion.h"
 #include "data/cloud_fill.h"
 #include "data/cloud_header_check.h"
 #include "data/cloud_path.h"
+#include "data/point_cloud_file_io.h"
 
 namespace kv {
 namespace common {
@@ -63,59 +63,51 @@ bool blobIsConsistent(const pcl::PCLPointCloud2& blob) {
            blob.data.size() == rowBytes * blob.height;
 }
 
-template <typename Reader, typename Point>
-int convertBlob(Reader& reader, const std::string& path, pcl::PointCloud<Point>& points) {
-    pcl::PCLPointCloud2 blob;
-    if (reader.read(path, blob, 0) < 0 || !blobIsConsistent(blob)) return -1;
+// Converts a blob the module read once its sizes agree with its data.
+template <typename Point>
+int convertBlob(int readResult, const pcl::PCLPointCloud2& blob, pcl::PointCloud<Point>& points) {
+    if (readResult != 0 || !blobIsConsistent(blob)) return -1;
     pcl::fromPCLPointCloud2(blob, points);
     return 0;
 }
+
+enum class PointFile { pcd, ply };
 
 // The installed PCL sizes its buffer from one part of a PCD header and parses the body by
 // another: a header without fields (any text file named .pcd) or with repeated or damaged
 // lines makes it write past that buffer. The header is checked before the body is read.
 template <typename Point>
-int readPoints(pcl::PCDReader& reader, const std::string& path, pcl::PointCloud<Point>& points) {
-    pcl::PCLPointCloud2 header;
-    Eigen::Vector4f origin;
-    Eigen::Quaternionf orientation;
-    int version = 0;
-    int dataType = 0;
-    unsigned int dataStart = 0;
-    if (reader.readHeader(path, header, origin, orientation, version, dataType, dataStart, 0) < 0 ||
-        !blobIsConsistent(header))
-        return -1;
-    return convertBlob(reader, path, points);
+int readPoints(PointFile file, const std::string& path, pcl::PointCloud<Point>& points) {
+    const PointCloudFileIo* io = pointCloudFileIo();
+    if (io == nullptr) return -1;
+    pcl::PCLPointCloud2 blob;
+    if (file == PointFile::ply) return convertBlob(io->readPly(path, blob), blob, points);
+    if (io->readPcdHeader(path, blob) != 0 || !blobIsConsistent(blob)) return -1;
+    pcl::PCLPointCloud2 body;
+    return convertBlob(io->readPcd(path, body), body, points);
 }
 
-template <typename Point>
-int readPoints(pcl::PLYReader& reader, const std::string& path, pcl::PointCloud<Point>& points) {
-    return convertBlob(reader, path, points);
-}
-
-// Reads the channel's point type with reader and fills the cloud's grids from it.
-template <typename Reader>
-int readAndFill(Reader& reader, const std::string& path, cloudChannelType channel, kvCloud& cloud) {
+// Reads the channel's point type from the file and fills the cloud's grids from it.
+int readAndFill(PointFile file, const std::string& path, cloudChannelType channel, kvCloud& cloud) {
     if (channel == channelZIntensity) {
         pcl::PointCloud<pcl::PointXYZI> points;
-        if (readPoints(reader, path, points) != 0) return -1;
+        if (readPoints(file, path, points) != 0) return -1;
         fillIntensityFromCloud(points, cloud);
         return fillZFromCloud(points, cloud);
     }
     if (channel == channelZRgba) {
         pcl::PointCloud<pcl::PointXYZRGBA> points;
-        if (readPoints(reader, path, points) != 0) return -1;
+        if (readPoints(file, path, points) != 0) return -1;
         fillRgbFromCloud(points, cloud);
         return fillZFromCloud(points, cloud);
     }
     pcl::PointCloud<pcl::PointXYZ> points;
-    if (readPoints(reader, path, points) != 0) return -1;
+    if (readPoints(file, path, points) != 0) return -1;
     return fillZFromCloud(points, cloud);
 }
 
 // Sets the scalars and makes z a rows x cols grid of invalid, then fills it from the file.
-template <typename Reader>
-int readIntoGrid(Reader& reader, const std::string& path, kvCloud& cloud, int cols, int rows,
+int readIntoGrid(PointFile file, const std::string& path, kvCloud& cloud, int cols, int rows,
                  float xpitch, float ypitch, float zmin, float zmax, float invalid,
                  cloudChannelType channel) {
     cloud.xpitch = xpitch;
@@ -124,7 +116,7 @@ int readIntoGrid(Reader& reader, const std::string& path, kvCloud& cloud, int co
     cloud.zmin = zmin;
     cloud.invalid = invalid;
     cloud.z = cv::Mat(rows, cols, CV_32F, cv::Scalar(invalid));
-    return readAndFill(reader, path, channel, cloud);
+    return readAndFill(file, path, channel, cloud);
 }
 
 void releaseGrids(kvCloud& cloud) {
@@ -172,9 +164,8 @@ int readPcdCloud(const std::string& path, kvCloud& cloud, int cols, int rows, fl
     }
     if (height <= 1 && (cols < 1 || rows < 1 || xpitch <= 0.0f || ypitch <= 0.0f)) return -1;
     if (cols < 1 || rows < 1) return -1;
-    pcl::PCDReader reader;
-    return readIntoGrid(reader, path, cloud, cols, rows, xpitch, ypitch, zmin, zmax, invalid,
-                        channel);
+    return readIntoGrid(PointFile::pcd, path, cloud, cols, rows, xpitch, ypitch, zmin, zmax,
+                        invalid, channel);
 }
 
 int readPlyCloud(const std::string& path, kvCloud& cloud, int cols, int rows, float xpitch,
@@ -188,9 +179,8 @@ int readPlyCloud(const std::string& path, kvCloud& cloud, int cols, int rows, fl
     probeCloudSize(path, height, vertices);
     if (static_cast<long long>(cols) * rows != vertices && (xpitch <= 0.0f || ypitch <= 0.0f))
         return -1;
-    pcl::PLYReader reader;
-    return readIntoGrid(reader, path, cloud, cols, rows, xpitch, ypitch, zmin, zmax, invalid,
-                        channel);
+    return readIntoGrid(PointFile::ply, path, cloud, cols, rows, xpitch, ypitch, zmin, zmax,
+                        invalid, channel);
 }
 
 int probeCloudSize(const std::string& path, int& height, int& width) {
@@ -230,16 +220,17 @@ int probeCloudSize(const std::string& path, int& height, int& width) {
 template <typename Point>
 int savePcdFile(const pcl::PointCloud<Point>& points, const std::string& path, cloudFileType type) {
     if (points.empty()) return -1;
-    const int result = type == filePcdAscii ? pcl::io::savePCDFileASCII(path, points)
-                                            : pcl::io::savePCDFileBinary(path, points);
-    return result == 0 ? 0 : -1;
+    const PointCloudFileIo* io = pointCloudFileIo();
+    if (io == nullptr) return -1;
+    return io->write(points, path, type == filePcdAscii ? filePcdAscii : filePcdBinary);
 }
 
 template <typename Point>
 int savePlyFile(const pcl::PointCloud<Point>& points, const std::string& path, cloudFileType type) {
     if (points.empty()) return -1;
-    pcl::PLYWriter writer;
-    return writer.write(path, points, type != filePlyAscii, true) == 0 ? 0 : -1;
+    const PointCloudFileIo* io = pointCloudFileIo();
+    if (io == nullptr) return -1;
+    return io->write(points, path, type == filePlyAscii ? filePlyAscii : filePlyBinary);
 }
 
 template int savePcdFile(const pcl::PointCloud<pcl::PointXYZ>&, const std::string&, cloudFileType);

@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +14,17 @@ std::string executable_path() {
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (length <= 0) return {};
     return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+std::string module_path(const void* address) {
+    Dl_info info{};
+    link_map* file = nullptr;
+    if (dladdr1(address, &info, reinterpret_cast<void**>(&file), RTLD_DL_LINKMAP) == 0 ||
+        file == nullptr)
+        return {};
+    // The main program's entry has an empty name (dladdr would give the name it was started by).
+    if (file->l_name == nullptr || file->l_name[0] == '\0') return executable_path();
+    return file->l_name;
 }
 
 std::string logical_drive_letters(std::uint32_t drive_mask) {

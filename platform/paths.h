@@ -13,6 +13,10 @@ constexpr char path_separator = '/';
 // Full path of the running executable; empty when it cannot be read.
 std::string executable_path();
 
+// Full path of the loaded file (shared object or executable) that holds `address`; empty when
+// no loaded file holds it.
+std::string module_path(const void* address);
+
 // The environment that decides the storage root.
 struct storage_environment {
     std::optional<std::string> userprofile;

@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "app/client/acquisition_registers.h"
 #include "app/client/caught_worker.h"
 #include "app/client/connect_result.h"
 #include "app/client/event_words.h"
@@ -24,6 +25,7 @@ constexpr double registerUnitsPerMm = 100000.0;
 constexpr double micrometresPerMm = 1000.0;
 constexpr int heartbeatFirstDelayMs = 1000;
 constexpr int heartbeatPeriodMs = 2000;
+constexpr int acquisitionStartDelayMs = 200;
 
 // The pitch's mm added up point by point, as the grid is built.
 double measuringWidth(double pitchMm) {
@@ -149,6 +151,15 @@ void LinelaserClient::startHeartbeat(bool ok) {
     if (heartbeatWorker.joinable()) heartbeatWorker.join();
     connected = true;
     heartbeatWorker = std::thread(&LinelaserClient::thread_heartbeat, this);
+
+    workerPause.sleepFor(acquisitionStartDelayMs, connected);
+    std::int32_t batchMode = -1;
+    if (trq5_pri_get_cached_reg(deviceId, acquisitionRegisters::batchMode, &batchMode) != TRQ5_OK)
+        batchMode = -1;
+    if (batchMode == 1)
+        startAcquisitionLocked(batchWorker, &LinelaserClient::thread_get_batchon);
+    else
+        startAcquisitionLocked(outlineWorker, &LinelaserClient::thread_get_outline);
 }
 
 int LinelaserClient::disconnectSensor() {

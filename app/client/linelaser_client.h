@@ -230,9 +230,44 @@ class LinelaserClient : public QObject {
     void stopWorkersAndClose();
     void thread_heartbeat();
 
+    // Acquisition: at most one of the outline, batch and IO-status threads runs; `running` keeps
+    // it going. Each starter first stops and joins whichever runs; 0 while no sensor is
+    // connected (nothing started), else 1.
+  public:
+    int startOutlineThread();
+    int startBatchThread();
+    // Zeroes the encoder value, the batch count and the pins of ioStatus before it starts.
+    int startIoStatusThread();
+    // Clears `running`; false while no sensor is connected, else joins the acquisition
+    // threads (the running one ends after its current pass) and returns true.
+    bool stopAcquisition();
+
+  protected:
+    // One pass each, as the threads make them; all of one pass under kitCallMutex.
+    void readImageAndCenter();
+    void readMergedImages();
+    // Reads one batch from its first profiles until it is complete or times out.
+    void readBatch();
+
+  private:
+    using Worker = void (LinelaserClient::*)();
+    // The starters' and stopAcquisition's work, for callers that hold lifecycleMutex.
+    bool stopAcquisitionLocked();
+    int startAcquisitionLocked(std::thread& slot, Worker body);
+    void launchAcquisition(std::thread& slot, Worker body);
+    void thread_get_outline();
+    void readProfile(std::int32_t* buffer);
+    // Stores a copy of `image` with `width` peaks in `unitsPerRow` as the camera image, then
+    // counts and announces it.
+    void storeCameraImage(const cv::Mat& image, const std::int32_t* peaks, int width, int rows,
+                          double unitsPerRow);
+    void thread_get_batchon();
+    void ioStatusThread();
+    void pollIoStatus();
+
     ThreadPause workerPause;
-    // Held by connectSensor (with startHeartbeat), disconnectSensor and shutdown, which start
-    // and join the workers.
+    // Held by connectSensor (with startHeartbeat), disconnectSensor, shutdown and the
+    // acquisition starters, which start and join the workers.
     std::mutex lifecycleMutex;
     bool tornDown = false;  // under lifecycleMutex
 };

@@ -152,7 +152,8 @@ TRQ5_EXPORT int trq5_test_add(int id, int a, int b);
 
 #include <functional>
 
-/* The batch handler as a callable object; C++ callers only. */
+/* The batch handler as a callable object; C++ callers only. Called like TRQ5_2_BATCH_HANDLER,
+   on the high-speed connection's processing thread, after it. */
 using TRQ5_2_BATCH_HANDLER_FUNCTION = std::function<void(const TRQ5_2_BATCH_INFO*, int*)>;
 TRQ5_API int TRQ5_2_SetBatchOneTimeDataHandler_V2(int id, TRQ5_2_BATCH_HANDLER_FUNCTION handler);
 #endif

@@ -111,10 +111,14 @@ typedef struct TRQ5_2_OUTLINE16_RESULT {
     int32_t reserved;
 } TRQ5_2_OUTLINE16_RESULT;
 
-/* Called at the end of every batch of the high-speed connection. */
+/* Called at the end of every batch of the high-speed connection, on that connection's
+   processing thread (never the caller's), with no lock of the kit held; it must return
+   before the next batch is handled. See docs/threads.md. */
 typedef void (*TRQ5_2_HIGHSPEED_CALLBACK)(const int32_t* heights, uint32_t points,
                                           uint32_t profiles, uint32_t status, int caller_value);
-/* Called at the end of every batch with the batch and a pointer to the device id. */
+/* Called at the end of every batch with the batch and a pointer to the device id, on the
+   high-speed connection's processing thread, after TRQ5_2_HIGHSPEED_CALLBACK and with no lock
+   of the kit held. */
 typedef void (*TRQ5_2_BATCH_HANDLER)(const TRQ5_2_BATCH_INFO* info, int* device_id);
 
 #ifdef __cplusplus

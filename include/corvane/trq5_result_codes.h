@@ -22,7 +22,7 @@ enum trq5_result_code {
     TRQ5_ERR_INVALID_ARGUMENT = 4102,
     /* Malformed calibration or camera-image data, or a program item value above 3. */
     TRQ5_ERR_BAD_DATA = 4103,
-    /* The camera-image block is shorter than its rows times 2048 bytes. */
+    /* The caller's image buffer is smaller than the image's rows times 2048 bytes. */
     TRQ5_ERR_IMAGE_SHORT = 4108,
     /* Parameter or sensor state out of range. */
     TRQ5_ERR_OUT_OF_RANGE = 5001,

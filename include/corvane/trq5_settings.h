@@ -63,7 +63,9 @@ class TRQ5_EXPORT trq5_settings {
 
     std::vector<std::uint32_t> regs;
     tr_laser_reg::laser_model model;
-    std::mutex mutex;  // guards regs, model and extend; innermost lock of the kit
+    // Guards regs, model and extend. Taken inside a connection's locks and the profile
+    // processor's lock; only the kit's log lock is taken inside it.
+    std::mutex mutex;
     TRQ5_2_EXTEND extend;
     // Held by pointer so that this public header needs no internal one.
     std::unique_ptr<::extend_file> extend_file;

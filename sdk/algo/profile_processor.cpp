@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "sdk/algo/saturating_cast.h"
-#include "sdk/net/sdk_tools.h"
 
 namespace {
 
@@ -123,31 +122,32 @@ int profile_processor::process_profile(const std::uint32_t* peaks, const unsigne
     chain.median_window = register_in_range(*settings, median_register, 1, 512, 1);
     chain.mean_width = register_in_range(*settings, mean_register, 1, 512, 1);
 
-    sdk_tools& tools = get_sdk_tools();
-    tools.columns_to_x(chain.x_a, chain.x_b, chain.x_c, column_distance.data(), column_x.data(),
-                       columns);
+    profile_geometry::columns_to_x(chain.x_a, chain.x_b, chain.x_c, column_distance.data(),
+                                   column_x.data(), columns);
     const float gap_slope = static_cast<float>(chain.gap_slope);
 
     if (raw) {
-        tools.fill_gaps(column_x.data(), column_distance.data(), peak_row_buffer.data(),
-                        intensity_input.data(), gap_flags.data(), columns, chain.largest_gap,
-                        gap_slope, chain.gap_mode);
+        profile_geometry::fill_gaps(column_x.data(), column_distance.data(), peak_row_buffer.data(),
+                                    intensity_input.data(), gap_flags.data(), columns,
+                                    chain.largest_gap, gap_slope, chain.gap_mode);
         return 0;
     }
 
     double* const x = column_x.data() + window_start;
     double* const distance = column_distance.data() + window_start;
-    tools.fill_gaps(x, distance, peak_row_buffer.data() + window_start,
-                    intensity_input.data() + window_start, gap_flags.data() + window_start,
-                    window_count, chain.largest_gap, gap_slope, chain.gap_mode);
-    tools.median_smooth(distance, window_count, static_cast<std::uint16_t>(chain.median_window));
-    tools.mean_smooth(distance, window_count,
-                      static_cast<std::uint16_t>(std::max(chain.mean_width / 2, 1)));
-    tools.repair_x_order(x, distance, window_count, invalid_distance);
-    tools.resample_to_grid(x, distance, intensity_input.data() + window_start,
-                           gap_flags.data() + window_start, window_count, grid_x.data(),
-                           z_output.data(), intensity_output.data(), output_flags.data(), points,
-                           chain.gap_slope, chain.gap_mode, static_cast<int>(invalid_distance));
+    profile_geometry::fill_gaps(x, distance, peak_row_buffer.data() + window_start,
+                                intensity_input.data() + window_start,
+                                gap_flags.data() + window_start, window_count, chain.largest_gap,
+                                gap_slope, chain.gap_mode);
+    profile_smoothing::median_smooth(distance, window_count,
+                                     static_cast<std::uint16_t>(chain.median_window));
+    profile_smoothing::mean_smooth(distance, window_count,
+                                   static_cast<std::uint16_t>(std::max(chain.mean_width / 2, 1)));
+    profile_geometry::repair_x_order(x, distance, window_count, invalid_distance);
+    profile_geometry::resample_to_grid(
+        x, distance, intensity_input.data() + window_start, gap_flags.data() + window_start,
+        window_count, grid_x.data(), z_output.data(), intensity_output.data(), output_flags.data(),
+        points, chain.gap_slope, chain.gap_mode, static_cast<int>(invalid_distance));
 
     if (temporal) apply_temporal_filters(recreate);
     apply_heights_and_orientation(chain);
@@ -167,7 +167,7 @@ void profile_processor::apply_temporal_filters(bool recreate) {
     history.push_back(z_output);
     // One profile per call at most, so a lowered depth shrinks the history gradually.
     if (history.size() > static_cast<std::size_t>(depth) + 1) history.pop_front();
-    get_sdk_tools().temporal_median(history, z_output.data(), static_cast<std::uint16_t>(depth));
+    profile_smoothing::temporal_median(history, z_output.data(), static_cast<std::uint16_t>(depth));
     if (moving_average_filter) moving_average_filter->process(z_output.data(), points);
 }
 
@@ -240,7 +240,7 @@ std::vector<double> profile_processor::convert_center_line(const double* rows, i
     const int count = std::clamp(n, 0, columns);
     std::copy_n(rows, count, peak_row_buffer.begin());
     std::vector<double> distances(columns);
-    get_sdk_tools().calib_line(table, peak_row_buffer.data(), columns, distances.data());
+    profile_geometry::calib_line(table, peak_row_buffer.data(), columns, distances.data());
     distances.resize(count);
     return distances;
 }

@@ -1,11 +1,12 @@
 #include "sdk/api/batch_block_reader.h"
 
 #include <algorithm>
-#include <mutex>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/algo/profile_processor.h"
 #include "sdk/net/batch_block.h"
 #include "sdk/net/frame_info.h"
+#include "sdk/net/processed_profile.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ void append_le(std::vector<unsigned char>& out, const std::int32_t* values, int 
 }  // namespace
 
 batch_block_reader::batch_block_reader(profile_processor& processor, int points_per_profile)
-    : processor(processor),
-      points_per_profile(points_per_profile),
-      peaks(batch_block::columns),
-      point_heights(profile_processor::points),
-      point_intensities(profile_processor::points) {}
+    : processor(processor), points_per_profile(points_per_profile), peaks(batch_block::columns) {}
 
 int batch_block_reader::warning_threshold(int profiles) { return std::max(profiles / 5, 100); }
 
@@ -53,7 +50,7 @@ int batch_block_reader::read(const batch_header& header, const std::vector<unsig
     const bool with_intensity = header.has_intensity != 0;
     const auto opened =
         batch_block::open(block.data(), block.size(), count, with_intensity, capacity);
-    if (count > 0 && !opened) return code_malformed;
+    if (count > 0 && !opened) return TRQ5_ERR_MALFORMED;
 
     if (response) fill_response(header, *response);
     if (info) {
@@ -76,17 +73,8 @@ int batch_block_reader::read(const batch_header& header, const std::vector<unsig
         // Temporal filters start afresh at the batch's first profile only, so a read that
         // continues a batch carries them on.
         const bool batch_start = header.top_profile_no + i == 0;
-        int points;
-        {
-            std::lock_guard<std::mutex> guard(processor.lock);
-            points = processor.process_profile(peaks.data(), opened->intensity(i),
-                                               static_cast<int>(batch_block::columns), &record,
-                                               true, false, batch_start);
-            if (points >= 0 && points <= profile_processor::points) {
-                processor.get_profile_x100(point_heights.data(), points);
-                processor.get_intensity(point_intensities.data(), points);
-            }
-        }
+        profile.process(processor, peaks.data(), opened->intensity(i), &record, true, batch_start);
+        const int points = profile.points;
         if (info) info->points = static_cast<std::uint16_t>(points);
         if (points < 0 || points > profile_processor::points) continue;
 
@@ -94,9 +82,9 @@ int batch_block_reader::read(const batch_header& header, const std::vector<unsig
         out.encoders[i] = record.encoder;
         out.timestamps[i] = record.timestamp;
         if (header.warning_count > threshold) warning = true;
-        append_le(out.heights, point_heights.data(), points);
-        out.intensities.insert(out.intensities.end(), point_intensities.begin(),
-                               point_intensities.begin() + points);
+        append_le(out.heights, profile.heights.data(), points);
+        out.intensities.insert(out.intensities.end(), profile.intensities.begin(),
+                               profile.intensities.begin() + points);
     }
     return 0;
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "corvane/trq5_records.h"
+#include "corvane/trq5_result_codes.h"
 #include "sdk/net/batch_header.h"
-
-class profile_processor;
+#include "sdk/net/processed_profile.h"
 
 // Where a batch read delivers; heights and intensities are appended, the per-profile lists
 // are resized to the read's profile count.
@@ -24,14 +24,14 @@ struct batch_outputs {
 
 class batch_block_reader {
   public:
-    static constexpr int code_malformed = 4099;
+    static constexpr int code_malformed = TRQ5_ERR_MALFORMED;
     static constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
 
     batch_block_reader(profile_processor& processor, int points_per_profile);
 
     // Fills the response and the profile info from the header and converts the block that the
     // header announces. A block of another length than its profiles need, or with more
-    // profiles than `capacity`, fails with code_malformed and writes nothing.
+    // profiles than `capacity`, fails with TRQ5_ERR_MALFORMED and writes nothing.
     int read(const batch_header& header, const std::vector<unsigned char>& block,
              std::size_t capacity, const batch_outputs& out, TRQ5_PROFILE_INFO* info,
              TRQ5_BATCH_RESPONSE* response);
@@ -46,7 +46,6 @@ class batch_block_reader {
     profile_processor& processor;
     int points_per_profile;
     std::vector<std::uint32_t> peaks;
-    std::vector<std::int32_t> point_heights;
-    std::vector<unsigned char> point_intensities;
+    processed_profile profile;
     bool warning = false;
 };

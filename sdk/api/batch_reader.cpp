@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/device_ops.h"
 
 batch_reader::batch_reader(device_ops& ops, bool accept_position_end)
@@ -16,12 +17,11 @@ int batch_reader::position(const TRQ5_BATCH_REQUEST& request) {
             return ops.write_batch_control(0);
         case from_position: {
             const int code = ops.set_batch_dist(request.batch_no, request.profile_no);
-            if (code == 0 || (accept_position_end && code == device_ops::code_position_two))
-                return 0;
-            return code_transfer_failed;
+            if (code == 0 || (accept_position_end && code == TRQ5_ERR_BATCH_POSITION_END)) return 0;
+            return TRQ5_ERR_TRANSFER;
         }
         default:
-            return code_malformed;
+            return TRQ5_ERR_MALFORMED;
     }
 }
 

@@ -6,13 +6,12 @@
 #include <limits>
 
 #include "corvane/trq5_records.h"
+#include "corvane/trq5_result_codes.h"
 
 class device_ops;
 
 class batch_reader {
   public:
-    static constexpr int code_transfer_failed = 3090;
-    static constexpr int code_malformed = 4099;
     static constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
 
     // Request modes.

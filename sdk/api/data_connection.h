@@ -11,7 +11,7 @@ class mirow_tr_clients;
 void stop_data_connection(laserclient_height& data);
 
 // Stops the running data connection and opens a new one to ip:port for this device; 0, or
-// laserclient_height::code_connect_failed (reported on standard output by the connection).
+// TRQ5_ERR_CONNECT (reported on standard output by the connection).
 int restart_data_connection(mirow_tr_clients& device, const std::string& ip, int port,
                             int caller_value);
 

@@ -3,13 +3,10 @@
 #include <cstdint>
 
 #include "sdk/api/device_ops.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
 
-constexpr std::uint32_t reg_address = 167;
-constexpr std::uint32_t reg_gateway = 168;
-constexpr std::uint32_t reg_mask = 169;
-constexpr std::uint32_t reg_apply_network = 170;
 // The sensor reconfigures its interface before it answers.
 constexpr int apply_delay_ms = 500;
 
@@ -28,7 +25,7 @@ void unpack(std::uint32_t word, setting_value value) {
 }
 
 int apply_network(device_ops& ops, setting_value) {
-    return ops.write_register(reg_apply_network, 1, apply_delay_ms);
+    return ops.write_register(sensor_registers::apply_network, 1, apply_delay_ms);
 }
 
 template <std::uint32_t reg>
@@ -50,9 +47,11 @@ int read_address(device_ops& ops, setting_value value) {
 
 const std::vector<setting_item>& device_items() {
     static const std::vector<setting_item> items = {
-        {4, write_address<reg_address>, read_address<reg_address>},
-        {5, write_address<reg_mask>, read_address<reg_mask>},
-        {6, write_address<reg_gateway>, read_address<reg_gateway>},
+        {4, write_address<sensor_registers::ip_address>,
+         read_address<sensor_registers::ip_address>},
+        {5, write_address<sensor_registers::subnet_mask>,
+         read_address<sensor_registers::subnet_mask>},
+        {6, write_address<sensor_registers::gateway>, read_address<sensor_registers::gateway>},
         {7, apply_network, nullptr},
     };
     return items;

@@ -7,9 +7,6 @@ class laserclient_cmd;
 
 class device_liveness {
   public:
-    static constexpr std::uint32_t heartbeat_register = 65532;
-    static constexpr std::uint32_t alive_register = 65534;
-
     // Reads the heartbeat register; `value` is written only on success.
     static int heartbeat(laserclient_cmd& connection, std::uint32_t* value);
     // The read's code, 1001 when the sensor reports itself not alive (0), else 0.

@@ -5,21 +5,15 @@
 #include <vector>
 
 #include "corvane/trq5_records.h"
+#include "corvane/trq5_result_codes.h"
 
 class laserclient_cmd;
 
 class device_opener {
   public:
-    static constexpr int code_already_open = 4091;
-    // No connection, or a sensor that is not one the kit serves.
-    static constexpr int code_connect = 4096;
-    static constexpr int code_no_device = 4097;
-    static constexpr int code_bad_table = 4103;
-    static constexpr int code_firmware = 5100;
-
     // Connects device `id` and prepares it; 0 once it is ready.
     static int open(int id, const TRQ5_ETHERNET_CONFIG& config);
-    // Stops both connections and removes the id; code_no_device when it names no open device.
+    // Stops both connections and removes the id; TRQ5_ERR_NO_DEVICE when it names no open device.
     static int close(int id);
 
     explicit device_opener(laserclient_cmd& cmd);
@@ -28,7 +22,7 @@ class device_opener {
     // register image, the calibration table and the extension block, and marks the sensor as
     // served. The first failing step's code.
     int prepare();
-    // code_bad_table unless the table has 2048 rows, its first row 10 coefficients, and the
+    // TRQ5_ERR_BAD_DATA unless the table has 2048 rows, its first row 10 coefficients, and the
     // profile processor takes it.
     int load_calibration(std::vector<std::vector<double>> table);
 

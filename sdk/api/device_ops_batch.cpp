@@ -3,42 +3,37 @@
 #include <string>
 #include <thread>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/algo/profile_processor.h"
 #include "sdk/api/batch_block_reader.h"
 #include "sdk/api/device_ops.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sdk_tools.h"
+#include "sdk/net/sensor_registers.h"
 #include "sdk/net/trq5_stop_watch.h"
 
 namespace {
-constexpr std::uint32_t batch_mode_register = 287;
-constexpr std::uint32_t frame_counter_register = 294;
-constexpr int counter_read_delay_ms = 10;
 constexpr int io_poll_pause_ms = 20;
 // A counter step this small is reported frame by frame.
 constexpr std::uint32_t largest_single_step = 3;
-constexpr int code_no_profiles = 5002;
-// Any failed read of the frame counter, whatever the transfer reported.
-constexpr int code_counter_unreadable = 1001;
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 }  // namespace
 
 int device_ops::wait_io_measure(int timeout_ms) {
+    // Any failed read of the frame counter reports 1001, whatever the transfer reported.
     std::uint32_t counter = 0;
     if (client->io_frame < 0) {
-        if (client->trtcp_get(frame_counter_register, counter, counter_read_delay_ms, false,
-                              nullptr, 0) != laserclient_cmd::code_ok)
-            return code_counter_unreadable;
+        if (read_register(sensor_registers::batch_counter, counter) != TRQ5_OK)
+            return TRQ5_ERR_NO_SOCKET;
         client->io_frame = static_cast<int>(counter);
     }
     trq5_stop_watch watch;
     watch.start();
     for (;;) {
         sleep_ms(io_poll_pause_ms);
-        if (client->trtcp_get(frame_counter_register, counter, counter_read_delay_ms, false,
-                              nullptr, 0) != laserclient_cmd::code_ok)
-            return code_counter_unreadable;
+        if (read_register(sensor_registers::batch_counter, counter) != TRQ5_OK)
+            return TRQ5_ERR_NO_SOCKET;
         const auto last = static_cast<std::uint32_t>(client->io_frame);
         if (counter != last) {
             if (counter - last <= largest_single_step) counter = last + 1;
@@ -50,7 +45,7 @@ int device_ops::wait_io_measure(int timeout_ms) {
         interval.stop();
         if (timeout_ms > 0 && interval.elapsed_ms() >= timeout_ms) {
             get_sdk_tools().log("TRQ5_StartIOMeasure timeout");
-            return laserclient_cmd::code_timeout;
+            return TRQ5_ERR_TIMEOUT;
         }
         sleep_ms(io_poll_pause_ms);
     }
@@ -61,16 +56,17 @@ int device_ops::read_batch(std::vector<unsigned char>& heights,
                            std::vector<std::uint32_t>& word0s, std::vector<std::uint32_t>& encoders,
                            std::vector<std::uint64_t>& timestamps, TRQ5_PROFILE_INFO* info,
                            TRQ5_BATCH_RESPONSE* response, std::size_t capacity) {
-    if (client->settings.get_vals(batch_mode_register) != 1) return code_not_batch_mode;
+    if (client->settings.get_vals(sensor_registers::batch_mode) != 1)
+        return TRQ5_ERR_NOT_BATCH_MODE;
     std::vector<unsigned char> block;
     batch_header header;
     const int code = client->recv_batch_data(block, header);
-    if (code != laserclient_cmd::code_ok && code != code_no_profiles) return code;
+    if (code != TRQ5_OK && code != TRQ5_ERR_BATCH_REFUSED) return code;
 
     batch_block_reader reader(client->processor, points_per_profile);
     const int result =
         reader.read(header, block, capacity, {heights, intensities, word0s, encoders, timestamps},
                     info, response);
-    if (reader.warned()) client->warning = code_batch_warning;
+    if (reader.warned()) client->warning = TRQ5_WARN_BATCH;
     return result;
 }

@@ -2,13 +2,11 @@
 
 #include "corvane/trq5_result_codes.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr int write_delay_ms = 2;
-
 int write_mode(laserclient_cmd& connection, unsigned mode) {
-    return connection.set_regkey(io_measure_arm::io_mode_register, mode, nullptr, write_delay_ms,
-                                 false, 0);
+    return connection.ops.write_register(sensor_registers::io_mode, mode);
 }
 }  // namespace
 

@@ -5,7 +5,6 @@ class laserclient_cmd;
 
 class io_measure_arm {
   public:
-    static constexpr unsigned io_mode_register = 336;
     static constexpr unsigned armed = 15;
     static constexpr unsigned disarmed = 12;
 

@@ -6,8 +6,6 @@
 
 class io_status_reply {
   public:
-    static constexpr std::uint32_t status_register = 300;
-
     // True for an 11-byte reply: `word` gets bytes 1 (low) and 2 (high), `value` bytes 5 to
     // 8, lowest first. Any other length leaves both untouched.
     static bool decode(const std::vector<unsigned char>& reply, std::uint16_t* word,

@@ -8,8 +8,6 @@ class mirow_tr_clients;
 
 class measurement {
   public:
-    // The sensor takes a start only in batch mode.
-    static constexpr int code_batch_mode_off = 5005;
     // Pause between a setting change's stop and the last start.
     static constexpr int settle_before_stop_ms = 20;
 

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/device_ops.h"
 #include "sdk/api/laser_power_scale.h"
 #include "sdk/api/register_item_ops.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
 
@@ -18,43 +20,6 @@ using register_item::read_value;
 using register_item::value_size;
 using register_item::write_in_order;
 using register_item::write_value;
-
-constexpr std::uint32_t reg_sensor_rows = 11;
-constexpr std::uint32_t reg_sampling_period = 144;
-constexpr std::uint32_t reg_batch_acquisition = 149;
-constexpr std::uint32_t reg_peak_threshold = 150;
-constexpr std::uint32_t reg_peak_selection = 152;
-constexpr std::uint32_t reg_laser_adjust = 156;
-constexpr std::uint32_t reg_laser_power_source = 157;
-constexpr std::uint32_t reg_laser_power = 158;
-constexpr std::uint32_t reg_gain = 161;
-constexpr std::uint32_t reg_exposure = 162;
-constexpr std::uint32_t reg_hdr_enable = 165;
-constexpr std::uint32_t reg_power_lower_limit = 174;
-constexpr std::uint32_t reg_power_upper_limit = 175;
-constexpr std::uint32_t reg_gap_fill = 183;
-constexpr std::uint32_t reg_power_consumption = 199;
-constexpr std::uint32_t reg_sync_mode = 206;
-constexpr std::uint32_t reg_exposure_upper_limit = 211;
-constexpr std::uint32_t reg_exposure_lower_limit = 212;
-constexpr std::uint32_t reg_multiple_exposure = 221;
-constexpr std::uint32_t reg_light_area_start = 223;
-constexpr std::uint32_t reg_light_area_window = 224;
-constexpr std::uint32_t reg_hdr_steps = 235;
-constexpr std::uint32_t reg_hdr_gain = 236;
-constexpr std::uint32_t reg_exposure_count = 238;
-constexpr std::uint32_t reg_first_exposure_share = 261;
-constexpr std::uint32_t reg_exposure_step = 286;
-constexpr std::uint32_t reg_hdr_level = 288;
-constexpr std::uint32_t reg_imaging_mode = 289;
-constexpr std::uint32_t reg_laser_control = 290;
-constexpr std::uint32_t reg_peak_threshold_second = 298;
-constexpr std::uint32_t reg_transparent_apply = 303;
-constexpr std::uint32_t reg_transparent = 304;
-constexpr std::uint32_t reg_peak_threshold_third = 307;
-constexpr std::uint32_t reg_peak_code = 308;
-
-constexpr int code_out_of_range = 4103;
 
 constexpr std::array<std::uint32_t, 17> exposure_steps_us = {
     2, 5, 10, 25, 50, 100, 150, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000};
@@ -115,14 +80,15 @@ std::uint32_t sign_extended(std::int8_t value) {
 // leave them alone. Failed writes of the shares are not reported.
 int split_exposure(device_ops& ops, std::uint32_t exposure_us) {
     std::uint32_t count = 0;
-    if (const int code = ops.read_register(reg_exposure_count, count)) return code;
+    if (const int code = ops.read_register(sensor_registers::exposure_count, count)) return code;
     if (count < fewest_split_exposures || count > most_exposures) return 0;
     const double exposure = static_cast<float>(exposure_us);
     const auto& shares = exposure_shares[count - fewest_split_exposures];
     for (std::size_t frame = 0; frame < most_exposures; ++frame) {
         const auto share_us = static_cast<std::uint32_t>(exposure * shares[frame]);
-        ops.write_register(reg_first_exposure_share + static_cast<std::uint32_t>(frame),
-                           std::max(share_us, shortest_exposure_share_us));
+        ops.write_register(
+            sensor_registers::first_exposure_share + static_cast<std::uint32_t>(frame),
+            std::max(share_us, shortest_exposure_share_us));
     }
     return 0;
 }
@@ -131,18 +97,19 @@ int split_exposure(device_ops& ops, std::uint32_t exposure_us) {
 // allows it, splits the exposure and renews the synchronisation period.
 int write_exposure(device_ops& ops, std::uint32_t exposure_us) {
     const scope_guard change = ops.begin_setting_change();
-    if (const int code = ops.write_register(reg_exposure, exposure_us)) return code;
+    if (const int code = ops.write_register(sensor_registers::exposure, exposure_us)) return code;
     // Both reads refresh the register image that the frame-rate limit comes from.
     std::uint32_t mode = 0;
-    if (const int code = ops.read_register(reg_imaging_mode, mode)) return code;
+    if (const int code = ops.read_register(sensor_registers::imaging_mode, mode)) return code;
     std::uint32_t period = 0;
-    if (const int code = ops.read_register(reg_sampling_period, period)) return code;
+    if (const int code = ops.read_register(sensor_registers::sampling_period, period)) return code;
     const std::uint32_t shortest = ops.shortest_frame_period_us();
     if (period < shortest)
-        if (const int code = ops.write_register(reg_sampling_period, shortest)) return code;
+        if (const int code = ops.write_register(sensor_registers::sampling_period, shortest))
+            return code;
     split_exposure(ops, exposure_us);
     std::uint32_t sync_mode = 0;
-    if (const int code = ops.read_register(reg_sync_mode, sync_mode)) return code;
+    if (const int code = ops.read_register(sensor_registers::sync_mode, sync_mode)) return code;
     return ops.apply_sync_period(sync_mode);
 }
 
@@ -150,7 +117,7 @@ int write_exposure(device_ops& ops, std::uint32_t exposure_us) {
 // a change of the settings it depends on.
 int renew_exposure(device_ops& ops) {
     std::uint32_t exposure_us = 0;
-    if (const int code = ops.read_register(reg_exposure, exposure_us)) return code;
+    if (const int code = ops.read_register(sensor_registers::exposure, exposure_us)) return code;
     return write_exposure(ops, exposure_us);
 }
 
@@ -165,20 +132,21 @@ int accept_without_effect(device_ops&, setting_value) { return 0; }
 
 int write_measuring_range(device_ops& ops, setting_value value) {
     const std::uint32_t index = value.word();
-    if (index >= sensor_rows.size()) return code_out_of_range;
+    if (index >= sensor_rows.size()) return TRQ5_ERR_BAD_DATA;
     const scope_guard change = ops.begin_setting_change();
     const int limit_before = ops.client->settings.get_real_max_hz();
-    if (const int code = ops.write_register(reg_sensor_rows, sensor_rows[index])) return code;
+    if (const int code = ops.write_register(sensor_registers::camera_rows, sensor_rows[index]))
+        return code;
     // Fewer frames per second than before: the sampling period must lengthen to match. Only
     // the rows bound the limit when it drops here, so it never drops to 0.
     if (ops.client->settings.get_real_max_hz() >= limit_before) return 0;
-    return ops.write_register(reg_sampling_period, ops.shortest_frame_period_us());
+    return ops.write_register(sensor_registers::sampling_period, ops.shortest_frame_period_us());
 }
 
 // A failed read answers 0.
 int read_measuring_range(device_ops& ops, setting_value value) {
     std::uint32_t rows = 0;
-    const int code = ops.read_register(reg_sensor_rows, rows);
+    const int code = ops.read_register(sensor_registers::camera_rows, rows);
     value.store(code == 0 ? index_in(sensor_rows, rows) : 0);
     return code;
 }
@@ -187,26 +155,27 @@ int write_hdr(device_ops& ops, setting_value value) {
     const std::int8_t level = value.first_byte();
     if (level != 0) {
         std::uint32_t enabled = 0;
-        if (const int code = ops.read_register(reg_hdr_enable, enabled)) return code;
+        if (const int code = ops.read_register(sensor_registers::hdr_enable, enabled)) return code;
         if (enabled != 1)
-            if (const int code = ops.write_register(reg_hdr_enable, 1)) return code;
-    } else if (const int code = ops.write_register(reg_hdr_enable, 0)) {
+            if (const int code = ops.write_register(sensor_registers::hdr_enable, 1)) return code;
+    } else if (const int code = ops.write_register(sensor_registers::hdr_enable, 0)) {
         return code;
     }
-    if (const int code = ops.write_register(reg_hdr_level, sign_extended(level))) return code;
+    if (const int code = ops.write_register(sensor_registers::hdr_level, sign_extended(level)))
+        return code;
     const std::size_t index = level >= 0 && static_cast<std::size_t>(level) < hdr_gains.size()
                                   ? static_cast<std::size_t>(level)
                                   : 0;
-    if (const int code =
-            write_in_order(ops, {{reg_hdr_steps, 2 * static_cast<std::uint32_t>(index)},
-                                 {reg_hdr_gain, hdr_gains[index]}}))
+    if (const int code = write_in_order(
+            ops, {{sensor_registers::hdr_steps, 2 * static_cast<std::uint32_t>(index)},
+                  {sensor_registers::hdr_gain, hdr_gains[index]}}))
         return code;
     return renew_exposure(ops);
 }
 
 int write_exposure_step(device_ops& ops, setting_value value) {
     const std::uint32_t step = value.word();
-    if (const int code = ops.write_register(reg_exposure_step, step)) return code;
+    if (const int code = ops.write_register(sensor_registers::exposure_step, step)) return code;
     // Steps beyond the table are kept by the sensor but set no exposure.
     if (step >= exposure_steps_us.size()) return 0;
     return write_exposure(ops, exposure_steps_us[step]);
@@ -215,31 +184,32 @@ int write_exposure_step(device_ops& ops, setting_value value) {
 int write_imaging_mode(device_ops& ops, setting_value value) {
     const std::int8_t mode = value.first_byte();
     std::uint32_t count = 0;
-    if (const int code = ops.read_register(reg_exposure_count, count)) return code;
-    if (mode == imaging_optimised) return device_ops::code_refused;
+    if (const int code = ops.read_register(sensor_registers::exposure_count, count)) return code;
+    if (mode == imaging_optimised) return TRQ5_ERR_INVALID_ARGUMENT;
     if (mode == imaging_composite) {
         std::uint32_t batch_acquisition = 0;
-        if (const int code = ops.read_register(reg_batch_acquisition, batch_acquisition))
+        if (const int code = ops.read_register(sensor_registers::batch_busy, batch_acquisition))
             return code;
-        if (const int code =
-                write_in_order(ops, {{reg_exposure_count, count == 0 ? 1u : count},
-                                     {reg_multiple_exposure, batch_acquisition != 0 ? 1u : 3u}}))
+        if (const int code = write_in_order(
+                ops, {{sensor_registers::exposure_count, count == 0 ? 1u : count},
+                      {sensor_registers::exposure_output, batch_acquisition != 0 ? 1u : 3u}}))
             return code;
-    } else if (const int code =
-                   write_in_order(ops, {{reg_exposure_count, 1}, {reg_multiple_exposure, 0}})) {
+    } else if (const int code = write_in_order(ops, {{sensor_registers::exposure_count, 1},
+                                                     {sensor_registers::exposure_output, 0}})) {
         return code;
     }
-    return ops.write_register(reg_imaging_mode, sign_extended(mode));
+    return ops.write_register(sensor_registers::imaging_mode, sign_extended(mode));
 }
 
 int write_laser_power(device_ops& ops, setting_value value) {
-    ops.write_register(reg_laser_power_source, laser_power_source);
-    return ops.write_register(reg_laser_power, power_scale(ops).power_counts(value.word()));
+    ops.write_register(sensor_registers::laser_power_source, laser_power_source);
+    return ops.write_register(sensor_registers::laser_power,
+                              power_scale(ops).power_counts(value.word()));
 }
 
 int read_laser_power(device_ops& ops, setting_value value) {
     std::uint32_t counts = 0;
-    const int code = ops.read_register(reg_laser_power, counts);
+    const int code = ops.read_register(sensor_registers::laser_power, counts);
     if (code == 0) value.store(static_cast<std::uint32_t>(power_scale(ops).percent(counts)));
     return code;
 }
@@ -252,35 +222,38 @@ int renew_laser_power(device_ops& ops) {
 }
 
 int write_laser_power_control(device_ops& ops, setting_value value) {
-    if (value.size == 0) return device_ops::code_refused;  // no mode byte
+    if (value.size == 0) return TRQ5_ERR_INVALID_ARGUMENT;  // no mode byte
     const scope_guard change = ops.begin_setting_change();
     const std::int8_t mode = value.first_byte();
     std::uint32_t mode_code = laser_auto;
     if (mode != laser_lock)
-        if (const int code = write_in_order(ops, {{153, 180}, {155, 30}})) return code;
+        if (const int code = write_in_order(ops, {{sensor_registers::auto_laser_preset_1, 180},
+                                                  {sensor_registers::auto_laser_preset_2, 30}}))
+            return code;
     if (mode == laser_manual) {
-        if (const int code = ops.write_register(reg_laser_adjust, 1)) return code;
+        if (const int code = ops.write_register(sensor_registers::laser_adjust, 1)) return code;
         mode_code = laser_manual;
     } else if (mode == laser_lock) {
-        if (const int code = ops.write_register(reg_laser_adjust, 0)) return code;
+        if (const int code = ops.write_register(sensor_registers::laser_adjust, 0)) return code;
         if (const int code = renew_exposure(ops)) return code;
         if (const int code = renew_laser_power(ops)) return code;
         mode_code = laser_lock;
-    } else if (const int code = write_in_order(ops, {{reg_laser_adjust, 1},
-                                                     {reg_power_lower_limit, 10},
-                                                     {reg_power_upper_limit, 65534},
-                                                     {reg_exposure_lower_limit, 2},
-                                                     {reg_exposure_upper_limit, 2000},
-                                                     {213, 0},
-                                                     {214, 3}})) {
+    } else if (const int code =
+                   write_in_order(ops, {{sensor_registers::laser_adjust, 1},
+                                        {sensor_registers::power_lower_limit, 10},
+                                        {sensor_registers::power_upper_limit, 65534},
+                                        {sensor_registers::exposure_lower_limit, 2},
+                                        {sensor_registers::exposure_upper_limit, 2000},
+                                        {sensor_registers::auto_exposure_preset_1, 0},
+                                        {sensor_registers::auto_exposure_preset_2, 3}})) {
         return code;
     }
-    return ops.write_register(reg_laser_control, mode_code);
+    return ops.write_register(sensor_registers::laser_control, mode_code);
 }
 
 int read_laser_power_control(device_ops& ops, setting_value value) {
     std::uint32_t mode = 0;
-    const int code = ops.read_register(reg_laser_control, mode);
+    const int code = ops.read_register(sensor_registers::laser_control, mode);
     if (code == 0) value.data[0] = static_cast<std::uint8_t>(mode);
     return code;
 }
@@ -310,50 +283,52 @@ std::uint32_t light_window(std::uint16_t start, std::uint16_t end) {
 int write_light_area(device_ops& ops, setting_value value) {
     const auto start = static_cast<std::uint16_t>(value.data[0] | value.data[1] << 8);
     const auto end = static_cast<std::uint16_t>(value.data[2] | value.data[3] << 8);
-    return write_in_order(
-        ops, {{reg_light_area_start, start}, {reg_light_area_window, light_window(start, end)}});
+    return write_in_order(ops, {{sensor_registers::light_area_start, start},
+                                {sensor_registers::light_area_window, light_window(start, end)}});
 }
 
 int read_light_area(device_ops& ops, setting_value value) {
     std::uint32_t start = 0;
-    if (const int code = ops.read_register(reg_light_area_start, start)) return code;
+    if (const int code = ops.read_register(sensor_registers::light_area_start, start)) return code;
     std::uint32_t window = 0;
-    if (const int code = ops.read_register(reg_light_area_window, window)) return code;
+    if (const int code = ops.read_register(sensor_registers::light_area_window, window))
+        return code;
     value.store((window & 0xFFFF) << 16 | (start & 0xFFFF));
     return 0;
 }
 
 int write_peak_sensitivity(device_ops& ops, setting_value value) {
     const std::uint8_t index = value.data[0];
-    if (index > most_sensitive_index) return device_ops::code_refused;
+    if (index > most_sensitive_index) return TRQ5_ERR_INVALID_ARGUMENT;
     const scope_guard change = ops.begin_setting_change();
     const std::uint32_t threshold = peak_thresholds[index];
-    return write_in_order(ops, {{reg_peak_threshold, threshold},
-                                {reg_peak_threshold_second, threshold},
-                                {reg_peak_threshold_third, threshold}});
+    return write_in_order(ops, {{sensor_registers::peak_threshold, threshold},
+                                {sensor_registers::peak_threshold_second, threshold},
+                                {sensor_registers::peak_threshold_third, threshold}});
 }
 
 int read_peak_sensitivity(device_ops& ops, setting_value value) {
     std::uint32_t threshold = 0;
-    const int code = ops.read_register(reg_peak_threshold, threshold);
+    const int code = ops.read_register(sensor_registers::peak_threshold, threshold);
     if (code == 0) value.data[0] = static_cast<std::uint8_t>(index_in(peak_thresholds, threshold));
     return code;
 }
 
 int write_peak_selection(device_ops& ops, setting_value value) {
     const std::uint32_t index = value.word();
-    if (index >= peak_selection_codes.size()) return device_ops::code_refused;
+    if (index >= peak_selection_codes.size()) return TRQ5_ERR_INVALID_ARGUMENT;
     const std::uint32_t code = peak_selection_codes[index];
-    ops.write_register(reg_peak_selection,
+    ops.write_register(sensor_registers::peak_selection,
                        code == peak_code_308_only ? peak_code_in_its_place : code);
-    return ops.write_register(reg_peak_code, code);
+    return ops.write_register(sensor_registers::peak_code, code);
 }
 
 int read_peak_selection(device_ops& ops, setting_value value) {
     std::uint32_t code = 0;
-    if (const int result = ops.read_register(reg_peak_code, code)) return result;
+    if (const int result = ops.read_register(sensor_registers::peak_code, code)) return result;
     if (code != peak_code_308_only) {
-        if (const int result = ops.read_register(reg_peak_selection, code)) return result;
+        if (const int result = ops.read_register(sensor_registers::peak_selection, code))
+            return result;
         code = index_in(peak_selection_codes, code);
     }
     value.store(code);
@@ -374,13 +349,13 @@ int read_value_or_zero(device_ops& ops, setting_value value) {
 }
 
 int write_transparent_detection(device_ops& ops, setting_value value) {
-    ops.write_register(reg_transparent, value.word());
-    return ops.write_register(reg_transparent_apply, 1);
+    ops.write_register(sensor_registers::transparent, value.word());
+    return ops.write_register(sensor_registers::transparent_apply, 1);
 }
 
 int read_transparent_detection(device_ops& ops, setting_value value) {
     std::uint32_t state = 0;
-    const int code = ops.read_register(reg_transparent, state);
+    const int code = ops.read_register(sensor_registers::transparent, state);
     value.store(code == 0 && state == transparent_on ? transparent_on : 0);
     return code;
 }
@@ -394,27 +369,34 @@ const std::vector<setting_item>& imaging_items() {
     static const std::vector<setting_item> items = {
         {2, exactly_four<as_change<write_points_per_profile>>, accept_without_effect},
         {3, exactly_four<write_measuring_range>, exactly_four<read_measuring_range>},
-        {5, exactly_four<as_change<write_hdr>>, exactly_four<read_value<reg_hdr_level>>},
-        {6, exactly_four<write_exposure_step>, read_value<reg_exposure_step>},
+        {5, exactly_four<as_change<write_hdr>>,
+         exactly_four<read_value<sensor_registers::hdr_level>>},
+        {6, exactly_four<write_exposure_step>, read_value<sensor_registers::exposure_step>},
         {7, exactly_four<as_change<write_imaging_mode>>,
-         exactly_four<read_value<reg_imaging_mode>>},
-        {9, plain_write<reg_exposure_count>, read_value<reg_exposure_count>},
+         exactly_four<read_value<sensor_registers::imaging_mode>>},
+        {9, plain_write<sensor_registers::exposure_count>,
+         read_value<sensor_registers::exposure_count>},
         {10, accept_without_effect, accept_without_effect},
         {11, write_laser_power_control, read_laser_power_control},
-        {12, exactly_four<as_change<write_power_limit<reg_power_upper_limit>>>,
-         read_power_limit<reg_power_upper_limit>},
-        {13, exactly_four<as_change<write_power_limit<reg_power_lower_limit>>>,
-         read_power_limit<reg_power_lower_limit>},
+        {12, exactly_four<as_change<write_power_limit<sensor_registers::power_upper_limit>>>,
+         read_power_limit<sensor_registers::power_upper_limit>},
+        {13, exactly_four<as_change<write_power_limit<sensor_registers::power_lower_limit>>>,
+         read_power_limit<sensor_registers::power_lower_limit>},
         {14, exactly_four<as_change<write_light_area>>, exactly_four<read_light_area>},
         {15, exactly_four<write_peak_sensitivity>, exactly_four<read_peak_sensitivity>},
-        {16, plain_write<reg_gap_fill>, exactly_four<read_value<reg_gap_fill>>},
+        {16, plain_write<sensor_registers::gap_fill>,
+         exactly_four<read_value<sensor_registers::gap_fill>>},
         {17, exactly_four<write_peak_selection>, read_peak_selection},
-        {32, plain_write<reg_gain>, read_value<reg_gain>},
-        {33, exactly_four<write_exposure_item>, exactly_four<read_value<reg_exposure>>},
+        {32, plain_write<sensor_registers::gain>, read_value<sensor_registers::gain>},
+        {33, exactly_four<write_exposure_item>,
+         exactly_four<read_value<sensor_registers::exposure>>},
         {34, exactly_four<write_laser_power>, as_change<read_laser_power>},
-        {35, plain_write<reg_exposure_upper_limit>, read_value_or_zero<reg_exposure_upper_limit>},
-        {36, plain_write<reg_exposure_lower_limit>, read_value_or_zero<reg_exposure_lower_limit>},
-        {37, plain_write<reg_power_consumption>, read_value_or_zero<reg_power_consumption>},
+        {35, plain_write<sensor_registers::exposure_upper_limit>,
+         read_value_or_zero<sensor_registers::exposure_upper_limit>},
+        {36, plain_write<sensor_registers::exposure_lower_limit>,
+         read_value_or_zero<sensor_registers::exposure_lower_limit>},
+        {37, plain_write<sensor_registers::power_consumption>,
+         read_value_or_zero<sensor_registers::power_consumption>},
         {38, exactly_four<write_transparent_detection>, read_transparent_detection},
     };
     return items;

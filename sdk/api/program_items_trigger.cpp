@@ -3,28 +3,13 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/device_ops.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sdk_tools.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
-
-constexpr std::uint32_t reg_batch_rows = 138;
-constexpr std::uint32_t reg_trigger_source = 143;
-constexpr std::uint32_t reg_sampling_period = 144;
-constexpr std::uint32_t reg_encoder_mode = 145;
-constexpr std::uint32_t reg_encoder_interval = 176;
-constexpr std::uint32_t reg_sync_mode = 206;
-constexpr std::uint32_t reg_intensity_section = 233;
-constexpr std::uint32_t reg_sync_period = 260;
-constexpr std::uint32_t reg_encoder_interval_on = 282;
-constexpr std::uint32_t reg_y_interval_on = 283;
-constexpr std::uint32_t reg_y_interval = 284;
-constexpr std::uint32_t reg_batch_mode = 287;
-constexpr std::uint32_t reg_trigger_mode = 292;
-constexpr std::uint32_t reg_batch_points = 293;
-constexpr std::uint32_t reg_encoder_timeout = 309;
-constexpr std::uint32_t reg_batch_content = 318;
 
 constexpr std::uint32_t value_size = 4;
 constexpr std::uint32_t us_per_second = 1000000;
@@ -57,21 +42,22 @@ int enter_batch_mode(device_ops& ops, std::uint32_t trigger_mode) {
                                               {194, 5, settle_delay_ms}}))
         return code;
     std::uint32_t rows = 0;
-    if (const int code = ops.read_register(reg_batch_points, rows)) return code;
+    if (const int code = ops.read_register(sensor_registers::batch_points, rows)) return code;
     if (static_cast<std::int32_t>(rows) <= static_cast<std::int32_t>(fewest_batch_points))
         rows = fewest_batch_points;
-    if (const int code = ops.write_register(reg_batch_rows, rows)) return code;
+    if (const int code = ops.write_register(sensor_registers::batch_rows, rows)) return code;
     get_sdk_tools().log("set run trigmodel...");
-    if (const int code = ops.write_register(reg_trigger_source, trigger_mode, settle_delay_ms))
+    if (const int code =
+            ops.write_register(sensor_registers::trigger_source, trigger_mode, settle_delay_ms))
         return code;
     std::uint32_t content = 0;
-    if (const int code = ops.read_register(reg_batch_content, content)) return code;
-    return ops.write_register(reg_intensity_section, content);
+    if (const int code = ops.read_register(sensor_registers::batch_content, content)) return code;
+    return ops.write_register(sensor_registers::intensity_section, content);
 }
 
 int leave_batch_mode(device_ops& ops) {
     constexpr int d = device_ops::item_write_delay_ms;
-    return write_in_order(ops, {{reg_trigger_source, 1, settle_delay_ms},
+    return write_in_order(ops, {{sensor_registers::trigger_source, 1, settle_delay_ms},
                                 {149, 0, settle_delay_ms},
                                 {208, 1, d},
                                 {159, 1, settle_delay_ms},
@@ -106,9 +92,9 @@ int write_sampling_frequency(device_ops& ops, setting_value value) {
 }
 
 int read_sampling_frequency(device_ops& ops, setting_value value) {
-    if (value.size != value_size) return device_ops::code_refused;
+    if (value.size != value_size) return TRQ5_ERR_INVALID_ARGUMENT;
     std::uint32_t period = 0;
-    const int code = ops.read_register(reg_sampling_period, period);
+    const int code = ops.read_register(sensor_registers::sampling_period, period);
     // Callers display this value as it stands, so a failed read answers 0.
     if (code != 0)
         value.store(0);
@@ -122,14 +108,14 @@ int write_batch_on(device_ops& ops, setting_value value) { return ops.set_batch_
 int write_batch_points(device_ops& ops, setting_value value) { return ops.set_batch_points(value); }
 
 int read_batch_points(device_ops& ops, setting_value value) {
-    if (value.size != value_size) return device_ops::code_refused;
-    return read_copied_out<reg_batch_points>(ops, value);
+    if (value.size != value_size) return TRQ5_ERR_INVALID_ARGUMENT;
+    return read_copied_out<sensor_registers::batch_points>(ops, value);
 }
 
 int write_sync_mode(device_ops& ops, setting_value value) {
     const std::uint32_t mode = value.word() > highest_sync_mode ? 0 : value.word();
     // The period follows the requested mode even when the sensor did not confirm it.
-    ops.write_register(reg_sync_mode, mode);
+    ops.write_register(sensor_registers::sync_mode, mode);
     const int code = ops.apply_sync_period(mode);
     if (code == 0) value.store(mode);
     return code;
@@ -139,71 +125,77 @@ int write_sync_mode(device_ops& ops, setting_value value) {
 
 const std::vector<setting_item>& trigger_encoder_batch_items() {
     static const std::vector<setting_item> items = {
-        {1, write_trigger_mode, read_copied_out<reg_trigger_mode>},
+        {1, write_trigger_mode, read_copied_out<sensor_registers::trigger_mode>},
         {2, write_sampling_frequency, read_sampling_frequency},
-        {3, write_batch_on, read_copied_out<reg_batch_mode>},
-        {4, write_copied_back<reg_y_interval_on, unchanged>, read_copied_out<reg_y_interval_on>},
-        {5, write_copied_back<reg_y_interval, unchanged>, read_copied_out<reg_y_interval>},
-        {7, write_copied_back<reg_encoder_mode, encoder_mode>, read_copied_out<reg_encoder_mode>},
-        {8, write_copied_back<reg_encoder_interval_on, switch_state>,
-         read_copied_out<reg_encoder_interval_on>},
-        {9, write_copied_back<reg_encoder_interval, unchanged>,
-         read_copied_out<reg_encoder_interval>},
+        {3, write_batch_on, read_copied_out<sensor_registers::batch_mode>},
+        {4, write_copied_back<sensor_registers::y_interval_on, unchanged>,
+         read_copied_out<sensor_registers::y_interval_on>},
+        {5, write_copied_back<sensor_registers::y_interval, unchanged>,
+         read_copied_out<sensor_registers::y_interval>},
+        {7, write_copied_back<sensor_registers::encoder_mode, encoder_mode>,
+         read_copied_out<sensor_registers::encoder_mode>},
+        {8, write_copied_back<sensor_registers::encoder_interval_on, switch_state>,
+         read_copied_out<sensor_registers::encoder_interval_on>},
+        {9, write_copied_back<sensor_registers::encoder_interval, unchanged>,
+         read_copied_out<sensor_registers::encoder_interval>},
         {10, write_batch_points, read_batch_points},
-        {32, write_sync_mode, read_copied_out<reg_sync_mode>},
-        {33, write_copied_back<reg_encoder_timeout, unchanged>,
-         read_copied_out<reg_encoder_timeout>},
+        {32, write_sync_mode, read_copied_out<sensor_registers::sync_mode>},
+        {33, write_copied_back<sensor_registers::batch_timeout, unchanged>,
+         read_copied_out<sensor_registers::batch_timeout>},
     };
     return items;
 }
 
 int device_ops::set_trigger_mode(setting_value value) {
-    if (value.size != value_size) return code_refused;
+    if (value.size != value_size) return TRQ5_ERR_INVALID_ARGUMENT;
     const scope_guard change = begin_setting_change();
     // The sensor tells only modes 0 and 2 apart.
     const std::uint32_t mode = value.word() >= 2 ? 2 : 0;
-    if (const int code = write_register(reg_trigger_mode, mode)) return code;
+    if (const int code = write_register(sensor_registers::trigger_mode, mode)) return code;
     std::uint32_t batch_mode = 0;
-    if (const int code = read_register(reg_batch_mode, batch_mode)) return code;
+    if (const int code = read_register(sensor_registers::batch_mode, batch_mode)) return code;
     // Outside batch mode the sensor must keep triggering itself.
-    return write_register(reg_trigger_source, batch_mode == 1 ? mode : 1);
+    return write_register(sensor_registers::trigger_source, batch_mode == 1 ? mode : 1);
 }
 
 int device_ops::set_sampling_frequency(setting_value value) {
-    if (value.size != value_size) return code_refused;
+    if (value.size != value_size) return TRQ5_ERR_INVALID_ARGUMENT;
     const scope_guard change = begin_setting_change();
     const std::uint32_t hz = std::max(value.word(), lowest_sampling_hz);
-    if (const int code = write_register(reg_sampling_period, us_per_second / hz)) return code;
+    if (const int code = write_register(sensor_registers::sampling_period, us_per_second / hz))
+        return code;
     std::uint32_t sync_mode = 0;
-    if (const int code = read_register(reg_sync_mode, sync_mode)) return code;
+    if (const int code = read_register(sensor_registers::sync_mode, sync_mode)) return code;
     return apply_sync_period(sync_mode);
 }
 
 int device_ops::set_batch_on(setting_value value) {
-    if (value.size != value_size || !value.data) return code_refused;
+    if (value.size != value_size || !value.data) return TRQ5_ERR_INVALID_ARGUMENT;
     const std::int8_t mode = value.first_byte();
     // Any other value would store a batch state the sensor does not know.
-    if (mode != 0 && mode != 1) return code_refused;
+    if (mode != 0 && mode != 1) return TRQ5_ERR_INVALID_ARGUMENT;
     const scope_guard change = begin_setting_change();
     std::uint32_t trigger_mode = 0;
-    if (const int code = read_register(reg_trigger_mode, trigger_mode)) return code;
+    if (const int code = read_register(sensor_registers::trigger_mode, trigger_mode)) return code;
     if (trigger_mode == 1) trigger_mode = 0;
     const int code = mode == 1 ? enter_batch_mode(*this, trigger_mode) : leave_batch_mode(*this);
     if (code != 0) return code;
-    return write_register(reg_batch_mode, static_cast<std::uint32_t>(mode), settle_delay_ms);
+    return write_register(sensor_registers::batch_mode, static_cast<std::uint32_t>(mode),
+                          settle_delay_ms);
 }
 
 int device_ops::set_batch_points(setting_value value) {
-    if (value.size != value_size) return code_refused;
+    if (value.size != value_size) return TRQ5_ERR_INVALID_ARGUMENT;
     const std::uint32_t points = value.word();
-    if (points < fewest_batch_points || points > most_batch_points) return code_refused;
+    if (points < fewest_batch_points || points > most_batch_points)
+        return TRQ5_ERR_INVALID_ARGUMENT;
     const scope_guard change = begin_setting_change();
-    if (const int code = write_register(reg_batch_points, points)) return code;
-    return write_register(reg_batch_rows, points);
+    if (const int code = write_register(sensor_registers::batch_points, points)) return code;
+    return write_register(sensor_registers::batch_rows, points);
 }
 
 int device_ops::apply_sync_period(std::uint32_t mode) {
-    return write_register(reg_sync_period,
+    return write_register(sensor_registers::sync_period,
                           mode == sync_mode_with_period ? shortest_frame_period_us() : 0);
 }
 

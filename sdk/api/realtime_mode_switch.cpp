@@ -4,17 +4,9 @@
 
 #include "corvane/trq5_result_codes.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr unsigned batch_mode_register = 287;
-constexpr unsigned ready_register = 143;
-constexpr unsigned busy_register = 149;
-constexpr unsigned line_source_register = 194;
-constexpr unsigned image_output_register = 296;
-constexpr unsigned multi_exposure_register = 289;
-constexpr unsigned exposure_output_register = 221;
-constexpr int read_delay_ms = 10;
-constexpr int write_delay_ms = 2;
 
 struct mode_writes {
     unsigned line_source;
@@ -29,30 +21,30 @@ realtime_mode_switch::realtime_mode_switch(laserclient_cmd& connection) : client
 
 int realtime_mode_switch::read(unsigned reg, unsigned& value) {
     std::uint32_t word = 0;
-    const int code = client.trtcp_get(reg, word, read_delay_ms, false, nullptr, 0);
+    const int code = client.ops.read_register(reg, word);
     value = word;
     return code;
 }
 
 int realtime_mode_switch::write(unsigned reg, unsigned value) {
-    return client.set_regkey(reg, value, nullptr, write_delay_ms, false, 0);
+    return client.ops.write_register(reg, value);
 }
 
 int realtime_mode_switch::apply(int mode) {
     unsigned value = 0;
-    if (const int code = read(batch_mode_register, value)) return code;
+    if (const int code = read(sensor_registers::batch_mode, value)) return code;
     if (value == 1) return TRQ5_ERR_OUT_OF_RANGE;
-    if (const int code = read(ready_register, value)) return code;
+    if (const int code = read(sensor_registers::trigger_source, value)) return code;
     if (value != 1) return TRQ5_ERR_OUT_OF_RANGE;
-    if (const int code = read(busy_register, value)) return code;
+    if (const int code = read(sensor_registers::batch_busy, value)) return code;
     if (value != 0) return TRQ5_ERR_OUT_OF_RANGE;
 
     if (mode != profile_mode && mode != camera_image_mode) return TRQ5_ERR_INVALID_ARGUMENT;
     const mode_writes& writes = mode == profile_mode ? profile_writes : camera_image_writes;
-    if (const int code = write(line_source_register, writes.line_source)) return code;
-    if (const int code = write(image_output_register, writes.image_output)) return code;
+    if (const int code = write(sensor_registers::line_source, writes.line_source)) return code;
+    if (const int code = write(sensor_registers::image_output, writes.image_output)) return code;
 
-    if (const int code = read(multi_exposure_register, value)) return code;
-    if (value == 1) return write(exposure_output_register, writes.exposure_output);
+    if (const int code = read(sensor_registers::imaging_mode, value)) return code;
+    if (value == 1) return write(sensor_registers::exposure_output, writes.exposure_output);
     return TRQ5_OK;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/device_ops.h"
 #include "sdk/api/setting_item.h"
 
@@ -41,7 +42,7 @@ int read_value(device_ops& ops, setting_value value) {
 // Refuses any value that is not exactly four bytes.
 template <setting_item::operation op>
 int exactly_four(device_ops& ops, setting_value value) {
-    if (value.size != value_size) return device_ops::code_refused;
+    if (value.size != value_size) return TRQ5_ERR_INVALID_ARGUMENT;
     return op(ops, value);
 }
 

@@ -6,11 +6,11 @@
 
 #include "corvane/trq5_api.h"
 #include "sdk/algo/profile_processor.h"
-#include "sdk/net/delivered_rows.h"
 #include "sdk/api/device_lookup.h"
+#include "sdk/net/delivered_rows.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr std::uint32_t x_pitch_register = 285;
 constexpr std::uint32_t status_complete = 0x10000;
 constexpr double register_units_per_mm = 100000.0;
 
@@ -57,7 +57,7 @@ int TRQ5_2_ReceiveDataAuto(int id, TRQ5_2_BATCH_INFO* info, void*, void*, int) {
         info->points = profile_width(cmd);
         info->profiles = static_cast<int32_t>(record.count);
         info->batch_no = static_cast<int32_t>(record.batch_no);
-        info->x_pitch_mm = cmd.settings.get_vals(x_pitch_register) / register_units_per_mm;
+        info->x_pitch_mm = cmd.settings.get_vals(sensor_registers::x_pitch) / register_units_per_mm;
         info->first_encoder = record.count > 0 && !record.encoders.empty()
                                   ? static_cast<int32_t>(record.encoders.front())
                                   : 0;

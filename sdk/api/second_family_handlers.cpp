@@ -7,11 +7,10 @@
 #include "corvane/trq5_api.h"
 #include "sdk/api/data_connection.h"
 #include "sdk/api/device_lookup.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
 
-constexpr std::uint32_t mode_register = 336;
-constexpr std::uint32_t start_register = 141;
 // Tells the sensor that the caller's start must not be overwritten by the kit's own starts.
 constexpr std::uint32_t mode_kept = 15;
 constexpr std::uint8_t program_items = 16;
@@ -66,10 +65,10 @@ int TRQ5_2_StartMeasureWithCallback(int id, int no_start) {
     if (code != TRQ5_OK) return code;
     // Batch mode stays on when a later step fails.
     return with_device(id, static_cast<int>(TRQ5_OK), [no_start](mirow_tr_clients& device) {
-        if (device.cmd.ops.write_register(mode_register, mode_kept) != TRQ5_OK)
+        if (device.cmd.ops.write_register(sensor_registers::io_mode, mode_kept) != TRQ5_OK)
             return static_cast<int>(TRQ5_ERR_TRANSFER);
         if (no_start != 0) return static_cast<int>(TRQ5_OK);
-        return device.cmd.ops.write_register(start_register, 1);
+        return device.cmd.ops.write_register(sensor_registers::measure_start, 1);
     });
 }
 

@@ -6,9 +6,9 @@
 #include "corvane/trq5_api.h"
 #include "sdk/api/device_lookup.h"
 #include "sdk/api/trq5_private.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr std::int32_t batch_counter_register = 294;
 constexpr double micrometres_per_mm = 1000.0;
 // The first family writes 16 characters and a terminating 0 into buffers of this size, which
 // the texts then leave whole: every text field here is 32 bytes too.
@@ -53,7 +53,7 @@ int fill_model_infos(mirow_tr_clients& device, int id, TRQ5_2_MODEL_INFO& info) 
     if (const int code = fill_serials(id, info)) return code;
     info.encoder = TRQ5_2_GetCurrentEncoder(id, nullptr);
     std::uint32_t counter = 0;
-    if (trq5_pri_get_reg(id, batch_counter_register, &counter) != TRQ5_OK) return -1;
+    if (trq5_pri_get_reg(id, sensor_registers::batch_counter, &counter) != TRQ5_OK) return -1;
     info.batch_counter = static_cast<int32_t>(counter);
     fill_version(info);
 

@@ -2,15 +2,12 @@
 #include <cstdio>
 
 #include "corvane/trq5_api.h"
-#include "sdk/net/delivered_rows.h"
 #include "sdk/api/device_lookup.h"
 #include "sdk/api/trq5_private.h"
+#include "sdk/net/delivered_rows.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr std::int32_t batch_busy_register = 149;
-constexpr std::int32_t encoder_register = 196;
-constexpr std::int32_t y_interval_on_register = 283;
-constexpr std::int32_t y_interval_register = 284;
 constexpr int profile_points = 4096;
 constexpr double register_units_per_mm = 100000.0;
 // The batch size item of program 0: type 16, category 0, item 10.
@@ -21,7 +18,7 @@ constexpr std::uint8_t batch_points_item = 10;
 
 int TRQ5_2_GetSingleProfile(int id, int32_t* profile, int* encoder) {
     std::uint32_t busy = 0;
-    if (trq5_pri_get_reg(id, batch_busy_register, &busy) != TRQ5_OK) return -1;
+    if (trq5_pri_get_reg(id, sensor_registers::batch_busy, &busy) != TRQ5_OK) return -1;
     if (busy != 0) return TRQ5_ERR_OUT_OF_RANGE;
     *encoder = TRQ5_2_GetCurrentEncoder(id, nullptr);
     return trq5_pri_get_outline(id, profile, profile_points);
@@ -29,7 +26,7 @@ int TRQ5_2_GetSingleProfile(int id, int32_t* profile, int* encoder) {
 
 int TRQ5_2_GetCurrentEncoder(int id, void*) {
     std::uint32_t value = 0;
-    if (trq5_pri_get_reg(id, encoder_register, &value) != TRQ5_OK) return -1;
+    if (trq5_pri_get_reg(id, sensor_registers::encoder_count, &value) != TRQ5_OK) return -1;
     return static_cast<int>(value);
 }
 
@@ -58,7 +55,8 @@ double TRQ5_2_ProfileData_XPitch(int id, void*) {
 double TRQ5_2_ProfileData_YPitch(int id, void*) {
     std::uint32_t on = 0;
     std::uint32_t interval = 0;
-    if (trq5_pri_get_reg(id, y_interval_on_register, &on) != TRQ5_OK || on == 0) return -1.0;
-    if (trq5_pri_get_reg(id, y_interval_register, &interval) != TRQ5_OK) return -1.0;
+    if (trq5_pri_get_reg(id, sensor_registers::y_interval_on, &on) != TRQ5_OK || on == 0)
+        return -1.0;
+    if (trq5_pri_get_reg(id, sensor_registers::y_interval, &interval) != TRQ5_OK) return -1.0;
     return interval / register_units_per_mm;
 }

@@ -3,19 +3,16 @@
 #include "corvane/trq5_api.h"
 #include "sdk/api/data_connection.h"
 #include "sdk/api/device_lookup.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr std::uint32_t roll_register = 138;
-constexpr std::uint32_t start_register = 141;
-constexpr std::uint32_t batch_mode_register = 287;
-constexpr std::uint32_t mode_register = 336;
 // Keeps later measurement starts from rewriting the mode register.
 constexpr std::uint32_t mode_kept = 15;
 
 int start_rolling_batch(mirow_tr_clients& device) {
     laserclient_cmd& cmd = device.cmd;
     laserclient_height& data = device.data;
-    if (cmd.settings.get_vals(batch_mode_register) == 0) return TRQ5_ERR_BATCH_MODE_OFF;
+    if (cmd.settings.get_vals(sensor_registers::batch_mode) == 0) return TRQ5_ERR_BATCH_MODE_OFF;
     stop_data_connection(data);
     // Set before the connection opens: its processing thread must see it from the first message.
     data.set_rolling(true);
@@ -25,13 +22,15 @@ int start_rolling_batch(mirow_tr_clients& device) {
         return TRQ5_ERR_CONNECT;
     }
     std::uint32_t rows = 0;
-    if (cmd.ops.read_register(roll_register, rows) != TRQ5_OK) {
+    if (cmd.ops.read_register(sensor_registers::batch_rows, rows) != TRQ5_OK) {
         data.set_rolling(false);  // nothing saved that a stop could write back
         return TRQ5_ERR_MALFORMED;
     }
     data.saved_register_value = static_cast<int>(rows);
-    if (cmd.ops.write_register(roll_register, 0) != TRQ5_OK) return TRQ5_ERR_MALFORMED;
-    if (cmd.ops.write_register(mode_register, mode_kept) != TRQ5_OK) return TRQ5_ERR_MALFORMED;
+    if (cmd.ops.write_register(sensor_registers::batch_rows, 0) != TRQ5_OK)
+        return TRQ5_ERR_MALFORMED;
+    if (cmd.ops.write_register(sensor_registers::io_mode, mode_kept) != TRQ5_OK)
+        return TRQ5_ERR_MALFORMED;
     return TRQ5_OK;
 }
 
@@ -48,7 +47,7 @@ int TRQ5_2_SatrtIOBatchRollData(int id) { return with_device(id, start_rolling_b
 int TRQ5_2_SatrtBatchRollData(int id) {
     if (const int code = TRQ5_2_SatrtIOBatchRollData(id)) return code;
     return with_device(id, [](mirow_tr_clients& device) {
-        return device.cmd.ops.write_register(start_register, 1);
+        return device.cmd.ops.write_register(sensor_registers::measure_start, 1);
     });
 }
 

@@ -3,29 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr std::uint32_t trigger_register = 2;
-constexpr std::uint32_t temperature1_register = 131;
-constexpr std::uint32_t temperature2_register = 132;
-constexpr std::uint32_t temperature3_register = 133;
-constexpr std::uint32_t laser_level_register = 158;
-constexpr std::uint32_t pulse_count_register = 196;
-constexpr std::uint32_t trigger_count_register = 203;
-constexpr std::uint32_t reboot_register = 227;
-constexpr std::uint32_t x_pitch_register = 285;
 // Batch memory area whose reset empties it.
 constexpr int clear_memory_area = 2;
 constexpr std::uint8_t highest_laser_level = 99;
 constexpr std::size_t text_length = 16;
-constexpr int read_delay_ms = 10;
-constexpr int write_delay_ms = 2;
-constexpr int code_transfer_failed = 3090;
 
-int as_transfer_result(int code) {
-    return code == laserclient_cmd::code_ok ? 0 : code_transfer_failed;
-}
+int as_transfer_result(int code) { return code == TRQ5_OK ? 0 : TRQ5_ERR_TRANSFER; }
 
 // 16 bytes of text and a terminating 0.
 void copy_text(char* out, const char* text) {
@@ -37,29 +25,25 @@ void copy_text(char* out, const char* text) {
 sensor_commands::sensor_commands(laserclient_cmd& cmd) : cmd(cmd) {}
 
 int sensor_commands::write(std::uint32_t reg, std::uint32_t value) {
-    return as_transfer_result(cmd.set_regkey(reg, value, nullptr, write_delay_ms, false, 0));
+    return as_transfer_result(cmd.ops.write_register(reg, value));
 }
 
 int sensor_commands::read(std::uint32_t reg, std::uint32_t& value) {
-    return as_transfer_result(cmd.trtcp_get(reg, value, read_delay_ms, false, nullptr, 0));
+    return as_transfer_result(cmd.ops.read_register(reg, value));
 }
 
-int sensor_commands::reboot() { return write(reboot_register, 1); }
+int sensor_commands::reboot() { return write(sensor_registers::reboot, 1); }
 
 int sensor_commands::control_laser(std::uint8_t level) {
     const std::uint32_t percent = std::min(level, highest_laser_level);
-    return write(laser_level_register, 65535u * percent / 100u);
+    return write(sensor_registers::laser_power, 65535u * percent / 100u);
 }
 
 int sensor_commands::trigger_and_pulse_count(int& trigger_count, int& pulse_count) {
     std::uint32_t value = 0;
-    if (const int code =
-            cmd.trtcp_get(trigger_count_register, value, read_delay_ms, false, nullptr, 0))
-        return code;
+    if (const int code = cmd.ops.read_register(sensor_registers::trigger_count, value)) return code;
     trigger_count = static_cast<int>(value);
-    if (const int code =
-            cmd.trtcp_get(pulse_count_register, value, read_delay_ms, false, nullptr, 0))
-        return code;
+    if (const int code = cmd.ops.read_register(sensor_registers::encoder_count, value)) return code;
     pulse_count = static_cast<int>(value);
     return 0;
 }
@@ -67,14 +51,14 @@ int sensor_commands::trigger_and_pulse_count(int& trigger_count, int& pulse_coun
 int sensor_commands::head_temperature(std::int16_t& t1, std::int16_t& t2, std::int16_t& t3) {
     cmd.flush_recv();
     std::uint32_t value = 0;
-    if (const int code = read(temperature1_register, value)) return code;
+    if (const int code = read(sensor_registers::temperature_1, value)) return code;
     // Through 64 bits: a reading beyond the 16-bit range wraps instead of being undefined.
     t1 = static_cast<std::int16_t>(
         static_cast<std::int64_t>(static_cast<float>(value) / 128.0f * 100.0f));
-    if (const int code = read(temperature2_register, value)) return code;
+    if (const int code = read(sensor_registers::temperature_2, value)) return code;
     const double kelvin = static_cast<double>(static_cast<float>(value)) * 503.975 / 65536;
     t2 = static_cast<std::int16_t>(static_cast<std::int64_t>((kelvin - 273.15) * 100));
-    if (const int code = read(temperature3_register, value)) return code;
+    if (const int code = read(sensor_registers::temperature_3, value)) return code;
     t3 = static_cast<std::int16_t>(static_cast<std::int64_t>(static_cast<float>(value)));
     return 0;
 }
@@ -89,17 +73,17 @@ int sensor_commands::serial_number(char* controller, char* head) {
     return 0;
 }
 
-int sensor_commands::software_trigger() { return write(trigger_register, 1); }
+int sensor_commands::software_trigger() { return write(sensor_registers::trigger, 1); }
 
 int sensor_commands::clear_memory() { return cmd.ops.write_batch_control(clear_memory_area); }
 
 int sensor_commands::set_x_pitch(int pitch) {
-    return write(x_pitch_register, static_cast<std::uint32_t>(pitch));
+    return write(sensor_registers::x_pitch, static_cast<std::uint32_t>(pitch));
 }
 
 int sensor_commands::get_x_pitch(std::uint32_t& pitch) {
     std::uint32_t value = 0;
-    if (const int code = read(x_pitch_register, value)) return code;
+    if (const int code = read(sensor_registers::x_pitch, value)) return code;
     pitch = value;
     return 0;
 }

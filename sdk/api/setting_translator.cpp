@@ -1,6 +1,7 @@
 // The setting translator: routes one setting request of a device to its item's operation.
 #include <vector>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/common_items.h"
 #include "sdk/api/device_items.h"
 #include "sdk/api/device_ops.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr std::uint8_t item_depth = 1;
 constexpr std::uint8_t program_change_depth = 2;
 constexpr std::uint32_t value_size = 4;
-constexpr int read_delay_ms = 10;
 
 // The items of a group; null while the kit has none for it.
 const std::vector<setting_item>* items_of(setting_group group) {
@@ -59,27 +59,18 @@ int device_ops::set_setting(std::uint8_t depth, TRQ5_TARGET_SETTING target, void
         if (const int code = client->change_active_program(program_of(target))) return code;
         return client->rewrite_temporary_setting();
     }
-    if (depth != item_depth) return code_refused;
+    if (depth != item_depth) return TRQ5_ERR_INVALID_ARGUMENT;
     const setting_item* row = find_request(target, data, size, true);
-    if (!row || !row->write) return code_refused;
+    if (!row || !row->write) return TRQ5_ERR_INVALID_ARGUMENT;
     return row->write(*this, {static_cast<std::uint8_t*>(data), size});
 }
 
 int device_ops::get_setting(std::uint8_t depth, TRQ5_TARGET_SETTING target, void* data,
                             std::uint32_t size) {
-    if (depth != item_depth) return code_refused;
+    if (depth != item_depth) return TRQ5_ERR_INVALID_ARGUMENT;
     const setting_item* row = find_request(target, data, size, false);
-    if (!row || !row->read) return code_refused;
+    if (!row || !row->read) return TRQ5_ERR_INVALID_ARGUMENT;
     return row->read(*this, {static_cast<std::uint8_t*>(data), size});
-}
-
-int device_ops::write_register(std::uint32_t reg, std::uint32_t value, int delay_ms) {
-    return client->set_regkey(reg, value, nullptr, delay_ms, false, 0);
-}
-
-int device_ops::read_register(std::uint32_t reg, std::uint32_t& value) {
-    value = 0;
-    return client->trtcp_get(reg, value, read_delay_ms, false, nullptr, 0);
 }
 
 scope_guard device_ops::begin_setting_change() {

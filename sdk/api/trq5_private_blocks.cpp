@@ -5,11 +5,9 @@
 
 #include "sdk/api/device_lookup.h"
 #include "sdk/api/trq5_private.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr std::uint32_t mask_enable_register = 230;
-constexpr std::uint32_t multi_exposure_register = 289;
-constexpr int write_delay_ms = 2;
 constexpr int stored_program = 0;
 constexpr std::uint32_t profile_points = 4096;
 constexpr std::size_t optional_section_size = 2048;
@@ -37,7 +35,8 @@ int trq5_pri_get_multi_exposure_images(int id, std::vector<std::vector<unsigned 
                                        std::vector<std::vector<unsigned char>>* extra,
                                        std::int32_t* rows) {
     return with_device(id, [&](mirow_tr_clients& device) {
-        if (device.cmd.get_cached_reg(multi_exposure_register) != 1) return +TRQ5_ERR_OUT_OF_RANGE;
+        if (device.cmd.get_cached_reg(sensor_registers::imaging_mode) != 1)
+            return +TRQ5_ERR_OUT_OF_RANGE;
         return device.cmd.recv_to_end(*images, *centres, *extra, rows);
     });
 }
@@ -133,8 +132,7 @@ int trq5_pri_reflect_setting(int id) {
 int trq5_pri_set_ignore_area(int id, std::int32_t sub, const unsigned char* block,
                              std::int32_t length) {
     return with_device(id, [&](mirow_tr_clients& device) {
-        if (const int code =
-                device.cmd.set_regkey(mask_enable_register, 1, nullptr, write_delay_ms, false, 0))
+        if (const int code = device.cmd.ops.write_register(sensor_registers::mask_enable, 1))
             return code;
         return device.cmd.write_user_block(static_cast<std::uint32_t>(sub), block, length);
     });

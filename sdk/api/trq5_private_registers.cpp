@@ -7,16 +7,11 @@
 #include "sdk/api/io_status_reply.h"
 #include "sdk/api/realtime_mode_switch.h"
 #include "sdk/api/trq5_private.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr int read_delay_ms = 10;
-constexpr int write_delay_ms = 2;
 constexpr int online_delay_ms = 20;
 constexpr int stop_pause_ms = 20;
-constexpr std::uint32_t online_register = 272;
-constexpr std::uint32_t fpga_version_register = 134;
-constexpr std::uint32_t firmware_version_register = 135;
-constexpr std::uint32_t firmware_build_register = 166;
 constexpr int camera_columns = 2048;
 constexpr int full_profile_points = 4096;
 }  // namespace
@@ -24,8 +19,7 @@ constexpr int full_profile_points = 4096;
 int trq5_pri_get_reg(int id, std::int32_t reg, std::uint32_t* value) {
     return with_device(id, [&](mirow_tr_clients& device) {
         std::uint32_t word = 0;
-        const int code = device.cmd.trtcp_get(static_cast<std::uint32_t>(reg), word, read_delay_ms,
-                                              false, nullptr, 0);
+        const int code = device.cmd.ops.read_register(static_cast<std::uint32_t>(reg), word);
         if (code == TRQ5_OK) *value = word;
         return code;
     });
@@ -33,8 +27,7 @@ int trq5_pri_get_reg(int id, std::int32_t reg, std::uint32_t* value) {
 
 int trq5_pri_set_reg(int id, std::int32_t reg, std::uint32_t value) {
     return with_device(id, [&](mirow_tr_clients& device) {
-        return device.cmd.set_regkey(static_cast<std::uint32_t>(reg), value, nullptr,
-                                     write_delay_ms, false, 0);
+        return device.cmd.ops.write_register(static_cast<std::uint32_t>(reg), value);
     });
 }
 
@@ -50,15 +43,14 @@ int trq5_pri_get_io_status(int id, std::uint16_t* word, std::uint32_t* value) {
     return with_device(id, [&](mirow_tr_clients& device) {
         std::vector<unsigned char> reply;
         // A short or missing reply shows in its length.
-        device.cmd.send_recv_raw(laserclient_cmd::cmd_read, io_status_reply::status_register,
-                                 reply);
+        device.cmd.send_recv_raw(laserclient_cmd::cmd_read, sensor_registers::io_status, reply);
         return io_status_reply::decode(reply, word, value) ? TRQ5_OK : TRQ5_ERR_MALFORMED;
     });
 }
 
 int trq5_pri_set_online(int id, bool on) {
     return with_device(id, [&](mirow_tr_clients& device) {
-        device.cmd.send_cmd(laserclient_cmd::cmd_write, online_register, on ? 1 : 0,
+        device.cmd.send_cmd(laserclient_cmd::cmd_write, sensor_registers::kit_ready, on ? 1 : 0,
                             online_delay_ms, nullptr);
         return TRQ5_OK;
     });
@@ -81,10 +73,10 @@ int trq5_pri_get_firmware_versions(int id, std::int32_t flag, std::int32_t* a, s
     return with_device(id, [&](mirow_tr_clients& device) {
         trq5_settings& image = device.cmd.settings;
         if (flag == 0) {
-            *a = static_cast<std::int32_t>(image.get_vals(fpga_version_register));
+            *a = static_cast<std::int32_t>(image.get_vals(sensor_registers::fpga_version));
         } else {
-            *a = static_cast<std::int32_t>(image.get_vals(firmware_version_register));
-            *b = static_cast<std::int32_t>(image.get_vals(firmware_build_register));
+            *a = static_cast<std::int32_t>(image.get_vals(sensor_registers::firmware_version));
+            *b = static_cast<std::int32_t>(image.get_vals(sensor_registers::firmware_build));
         }
         return TRQ5_OK;
     });

@@ -8,8 +8,10 @@
 #include <string>
 #include <thread>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/net/frame_codec.h"
 #include "sdk/net/sdk_tools.h"
+#include "sdk/net/sensor_registers.h"
 #include "sdk/net/trq5_stop_watch.h"
 
 namespace {
@@ -22,7 +24,6 @@ constexpr int raw_reply_pause_ms = 2;
 constexpr int flush_recv_timeout_ms = 5;
 constexpr int until_retry_pause_ms = 10;
 constexpr int until_reconnect_pause_ms = 100;
-constexpr std::uint32_t batch_header_register = 278;
 constexpr int user_reg_read_delay_ms = 10;
 constexpr char body_end[] = ",end\r\n";
 constexpr std::size_t body_end_size = sizeof body_end - 1;
@@ -147,7 +148,7 @@ int laserclient_cmd::send_frame_locked(platform::socket_handle handle, std::uint
     command_frame frame = frame_codec::build_frame(command, reg, value);
     if (payload) frame.bytes.insert(frame.bytes.end(), payload->begin(), payload->end());
     log_traffic("send to laser: ", frame.bytes.data(), frame.bytes.size());
-    return send_all(handle, frame.bytes.data(), frame.bytes.size()) ? code_ok : code_send_failed;
+    return send_all(handle, frame.bytes.data(), frame.bytes.size()) ? TRQ5_OK : TRQ5_ERR_SEND;
 }
 
 std::size_t laserclient_cmd::read_reply(platform::socket_handle handle, unsigned char* reply) {
@@ -175,7 +176,7 @@ int laserclient_cmd::reply_wait(platform::socket_handle handle) {
         sleep_ms(reply_wait_pause_ms);
     }
     print_timeout();
-    return code_timeout;
+    return TRQ5_ERR_TIMEOUT;
 }
 
 int laserclient_cmd::exchange_locked(platform::socket_handle handle, std::uint8_t command,
@@ -185,14 +186,14 @@ int laserclient_cmd::exchange_locked(platform::socket_handle handle, std::uint8_
     if (const int code = send_frame_locked(handle, command, reg, value, payload)) return code;
     sleep_ms(delay_ms);
     *count = read_reply(handle, reply);
-    return *count == 0 ? reply_wait(handle) : code_ok;
+    return *count == 0 ? reply_wait(handle) : TRQ5_OK;
 }
 
 int laserclient_cmd::send_recv(std::uint8_t command, std::uint32_t reg, std::uint32_t& value,
                                int delay_ms) {
     std::unique_lock<std::mutex> lock;
     const platform::socket_handle handle = lock_socket(lock);
-    if (handle == platform::no_socket) return code_no_socket;
+    if (handle == platform::no_socket) return TRQ5_ERR_NO_SOCKET;
     unsigned char reply[frame_codec::frame_size];
     std::size_t count = 0;
     if (const int code =
@@ -201,17 +202,17 @@ int laserclient_cmd::send_recv(std::uint8_t command, std::uint32_t reg, std::uin
     log_traffic("recv from laser : ", reply, count);
     frame_reply fields;
     if (frame_codec::check_reply(reply, count, reg, &fields) != reply_check::ok)
-        return code_malformed;
+        return TRQ5_ERR_MALFORMED;
     if (command == cmd_read) settings.set_regvals(reg, fields.value);
     value = fields.value;
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::trtcp_set(std::uint8_t command, std::uint32_t reg, std::uint32_t& value,
                                int delay_ms, const byte_vector* payload) {
     std::unique_lock<std::mutex> lock;
     const platform::socket_handle handle = lock_socket(lock);
-    if (handle == platform::no_socket) return code_no_socket;
+    if (handle == platform::no_socket) return TRQ5_ERR_NO_SOCKET;
     unsigned char reply[frame_codec::frame_size];
     std::size_t count = 0;
     if (const int code =
@@ -219,35 +220,35 @@ int laserclient_cmd::trtcp_set(std::uint8_t command, std::uint32_t reg, std::uin
         return code;
     frame_reply fields;
     const reply_check check = frame_codec::check_reply(reply, count, reg, &fields);
-    if (check == reply_check::wrong_length) return code_malformed;
+    if (check == reply_check::wrong_length) return TRQ5_ERR_MALFORMED;
     log_traffic("trtcp_set recv to laser: ", reply, count);
-    if (check == reply_check::wrong_register) return code_malformed;
+    if (check == reply_check::wrong_register) return TRQ5_ERR_MALFORMED;
     // Cached only once the echo names the register written.
     if (command == cmd_write) settings.set_regvals(fields.reg, fields.value);
     value = fields.value;
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::send_recv_raw(std::uint8_t command, std::uint32_t reg, byte_vector& out) {
     std::unique_lock<std::mutex> lock;
     const platform::socket_handle handle = lock_socket(lock);
-    if (handle == platform::no_socket) return code_no_socket;
+    if (handle == platform::no_socket) return TRQ5_ERR_NO_SOCKET;
     if (const int code = send_frame_locked(handle, command, reg, 0, nullptr)) return code;
     sleep_ms(raw_reply_pause_ms);
     unsigned char reply[frame_codec::frame_size];
     const std::size_t count = read_reply(handle, reply);
     if (count == 0) {
         print_timeout();
-        return code_timeout;
+        return TRQ5_ERR_TIMEOUT;
     }
     out.insert(out.end(), reply, reply + count);
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::send_frame(std::uint8_t command, std::uint32_t reg, std::uint32_t value) {
     std::unique_lock<std::mutex> lock;
     const platform::socket_handle handle = lock_socket(lock);
-    if (handle == platform::no_socket) return code_no_socket;
+    if (handle == platform::no_socket) return TRQ5_ERR_NO_SOCKET;
     return send_frame_locked(handle, command, reg, value, nullptr);
 }
 
@@ -277,9 +278,10 @@ int laserclient_cmd::trtcp_get(std::uint32_t reg, std::uint32_t& value, int dela
     std::lock_guard<std::mutex> guard(trans_mutex);
     int result = send_recv(cmd_read, reg, value, delay_ms);
     get_sdk_tools().log("trtcp_get res = " + std::to_string(result));
-    if (result == code_ok && want_body) {
+    if (result == TRQ5_OK && want_body) {
         // The batch header register answers with the length of the header that follows.
-        const int length = reg == batch_header_register ? static_cast<int>(value) : body_length;
+        const int length =
+            reg == sensor_registers::batch_header ? static_cast<int>(value) : body_length;
         result = recv_body(body, length, true);
         get_sdk_tools().log("trtcp_get havebody res = " + std::to_string(result));
     }
@@ -291,25 +293,25 @@ int laserclient_cmd::set_regkey(std::uint32_t reg, std::uint32_t value, byte_vec
     std::lock_guard<std::mutex> guard(trans_mutex);
     get_sdk_tools().log("set_regkey res");
     int result = send_cmd(cmd_write, reg, value, delay_ms, nullptr);
-    if (result == code_ok && want_body) result = recv_body(body, body_length, true);
+    if (result == TRQ5_OK && want_body) result = recv_body(body, body_length, true);
     return result;
 }
 
 int laserclient_cmd::read_user_regs() {
-    int result = code_timeout;
+    int result = TRQ5_ERR_TIMEOUT;
     std::uint32_t word = 0;  // each request carries the previous register's value
     for (const tr_laser_reg::regvals& entry : settings.get_user_regvals()) {
         result = trtcp_get(entry.reg, word, user_reg_read_delay_ms, false, nullptr, 0);
-        if (result != code_ok) return result;
+        if (result != TRQ5_OK) return result;
     }
     return result;
 }
 
 int laserclient_cmd::recv_body(byte_vector* out, int length, bool end_test) {
-    if (!out) return code_ok;
+    if (!out) return TRQ5_OK;
     out->clear();
-    if (length == 0) return code_ok;
-    if (length < 0) return code_malformed;  // a length read from the sensor beyond any body
+    if (length == 0) return TRQ5_OK;
+    if (length < 0) return TRQ5_ERR_MALFORMED;  // a length read from the sensor beyond any body
     const platform::socket_handle handle = sock.load();
     const std::size_t wanted = static_cast<std::size_t>(length);
     const std::size_t chunk = std::min(wanted, rx_buf_size);
@@ -324,7 +326,7 @@ int laserclient_cmd::recv_body(byte_vector* out, int length, bool end_test) {
             // A closed or broken socket brings nothing more: no use waiting out the time-out.
             if (n == platform::io_timeout && ms_since_start(watch) <= timeout_ms) continue;
             print_timeout();
-            return code_timeout;
+            return TRQ5_ERR_TIMEOUT;
         }
         watch.restart();
         const unsigned char* bytes = rx_buf.data();
@@ -337,13 +339,13 @@ int laserclient_cmd::recv_body(byte_vector* out, int length, bool end_test) {
             if (!terminated) {
                 if (out->size() <= most) continue;
                 flush_recv();
-                return code_malformed;
+                return TRQ5_ERR_MALFORMED;
             }
         }
         break;
     }
     get_sdk_tools().log("recv body len: " + std::to_string(out->size()));
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::recv_until(byte_vector* out, const char* terminator, int terminator_length,
@@ -361,7 +363,7 @@ int laserclient_cmd::recv_until(byte_vector* out, const char* terminator, int te
                 reconnect();
                 flush_recv();
                 sleep_ms(until_reconnect_pause_ms);
-                return code_timeout;
+                return TRQ5_ERR_TIMEOUT;
             }
             sleep_ms(until_retry_pause_ms);
             continue;
@@ -370,11 +372,11 @@ int laserclient_cmd::recv_until(byte_vector* out, const char* terminator, int te
         out->insert(out->end(), buffer.data(), buffer.data() + n);
         if (out->size() > max_length) {
             flush_recv();
-            return code_malformed;
+            return TRQ5_ERR_MALFORMED;
         }
         if (out->size() < least) continue;
         if (std::memcmp(out->data() + out->size() - end_size, terminator, end_size) == 0)
-            return code_ok;
+            return TRQ5_OK;
     }
 }
 
@@ -387,32 +389,32 @@ int laserclient_cmd::recv_until_bytes(byte_vector* out, byte_vector terminator, 
 int laserclient_cmd::send_raw(byte_vector bytes) {
     std::unique_lock<std::mutex> lock;
     const platform::socket_handle handle = lock_socket(lock);
-    if (handle == platform::no_socket) return code_send_failed;
+    if (handle == platform::no_socket) return TRQ5_ERR_SEND;
     const long n = platform::socket_send(handle, bytes.data(), bytes.size());
-    return n < 0 ? code_send_failed : static_cast<int>(n);
+    return n < 0 ? TRQ5_ERR_SEND : static_cast<int>(n);
 }
 
 int laserclient_cmd::transfer_raw(const char* bytes, int count, byte_vector* out, bool body_wanted,
                                   int body_size, int delay_ms) {
     std::unique_lock<std::mutex> lock;
     const platform::socket_handle handle = lock_socket(lock);
-    if (handle == platform::no_socket) return code_no_socket;
+    if (handle == platform::no_socket) return TRQ5_ERR_NO_SOCKET;
     byte_vector discarded;
     if (!out) out = &discarded;
     out->clear();
     const std::size_t size = static_cast<std::size_t>(std::max(count, 0));
     if (!send_all(handle, reinterpret_cast<const unsigned char*>(bytes), size))
-        return code_send_failed;
+        return TRQ5_ERR_SEND;
     sleep_ms(delay_ms > 0 ? delay_ms : (count >= 32 ? 50 : 10));
     unsigned char reply[frame_codec::frame_size];
     if (read_reply(handle, reply) != frame_codec::frame_size) {
         print_timeout();
-        return code_timeout;
+        return TRQ5_ERR_TIMEOUT;
     }
     out->insert(out->end(), reply, reply + frame_codec::frame_size);
     // These replies always carry a body.
     if (reply[0] == 170 || reply[0] == 172 || reply[0] == 176) body_wanted = true;
-    if (!body_wanted) return code_ok;
+    if (!body_wanted) return TRQ5_OK;
     const std::size_t total = frame_codec::frame_size + std::max(body_size, 0);
     byte_vector buffer(total - frame_codec::frame_size);
     for (int pass = 0; pass < 2 && out->size() < total; ++pass) {
@@ -422,7 +424,7 @@ int laserclient_cmd::transfer_raw(const char* bytes, int count, byte_vector* out
     }
     if (out->size() < total) {
         print_timeout();
-        return code_timeout;
+        return TRQ5_ERR_TIMEOUT;
     }
-    return code_ok;
+    return TRQ5_OK;
 }

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "corvane/trq5_result_codes.h"
 #include "corvane/trq5_settings.h"
 #include "platform/socket.h"
 #include "sdk/algo/profile_processor.h"
-#include "sdk/api/device_ops.h"
 #include "sdk/net/batch_header.h"
 #include "sdk/net/batch_record.h"
+#include "sdk/net/device_ops.h"
 #include "sdk/net/serial_info.h"
 
 struct TRQ5_BATCH_RESPONSE;
@@ -23,12 +24,11 @@ class laserclient_cmd {
   public:
     using byte_vector = std::vector<unsigned char>;
 
-    // Result codes that every transaction built on this connection passes on unchanged.
-    static constexpr int code_ok = 0;
-    static constexpr int code_no_socket = 1001;
-    static constexpr int code_send_failed = 4098;
-    static constexpr int code_malformed = 4099;
-    static constexpr int code_timeout = 4100;
+    // The codes that every transaction built on this connection passes on unchanged.
+    static constexpr int code_no_socket = TRQ5_ERR_NO_SOCKET;
+    static constexpr int code_send_failed = TRQ5_ERR_SEND;
+    static constexpr int code_malformed = TRQ5_ERR_MALFORMED;
+    static constexpr int code_timeout = TRQ5_ERR_TIMEOUT;
 
     static constexpr std::uint8_t cmd_write = 0xA0;
     static constexpr std::uint8_t cmd_read = 0xA1;
@@ -72,10 +72,10 @@ class laserclient_cmd {
 
     // Receives that run under the caller's trans_mutex.
     // A body of `length` bytes; with the end test a chunk ending in ",end\r\n" also ends a
-    // body that has run past its length, by at most one chunk (beyond: code_malformed).
+    // body that has run past its length, by at most one chunk (beyond: TRQ5_ERR_MALFORMED).
     int recv_body(byte_vector* out, int length, bool end_test);
     // Receives until the data ends with the terminator; more than max_length bytes fail
-    // with code_malformed after the input is flushed.
+    // with TRQ5_ERR_MALFORMED after the input is flushed.
     int recv_until(byte_vector* out, const char* terminator, int terminator_length, int wait_ms,
                    int min_length, std::size_t max_length);
     int recv_until_bytes(byte_vector* out, byte_vector terminator, int wait_ms, int min_length,

@@ -6,16 +6,15 @@
 #include <thread>
 
 #include "corvane/trq5_records.h"
+#include "corvane/trq5_result_codes.h"
 #include "sdk/net/batch_block.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sdk_tools.h"
+#include "sdk/net/sensor_registers.h"
 #include "sdk/net/trq5_stop_watch.h"
 
 namespace {
 
-constexpr std::uint32_t batch_header_register = 278;
-constexpr std::uint32_t batch_counter_register = 294;
-constexpr std::uint32_t batch_timeout_register = 309;
 constexpr int header_request_delay_ms = 5;
 constexpr int counter_read_delay_ms = 10;
 constexpr int position_attempts = 5;
@@ -29,11 +28,6 @@ constexpr std::uint32_t largest_step_in_order = 15;
 constexpr char block_terminator[] = "MESSTP,OK,end\r\n";
 constexpr int block_terminator_size = sizeof block_terminator - 1;
 
-constexpr int code_counter_unreadable = 1001;
-constexpr int code_no_profiles = 5002;
-constexpr int code_position_two = 5003;
-constexpr int code_batch_not_ready = 5004;
-
 constexpr std::uint32_t status_receiving = 0;
 constexpr std::uint32_t status_incomplete = 8;
 constexpr std::uint32_t status_failed = 16;
@@ -46,9 +40,9 @@ void log(const std::string& message) { get_sdk_tools().log(message); }
 // Register 294, read once more when the sensor answers all ones.
 int read_batch_counter(laserclient_cmd& connection, std::uint32_t& value) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (connection.trtcp_get(batch_counter_register, value, counter_read_delay_ms, false,
-                                 nullptr, 0) != laserclient_cmd::code_ok)
-            return code_counter_unreadable;
+        if (connection.trtcp_get(sensor_registers::batch_counter, value, counter_read_delay_ms,
+                                 false, nullptr, 0) != TRQ5_OK)
+            return TRQ5_ERR_NO_SOCKET;
         if (value != counter_unreadable) break;
     }
     return 0;
@@ -69,30 +63,30 @@ std::string fixed_ms(double ms) {
 int laserclient_cmd::recv_batch_data(byte_vector& body, batch_header& header) {
     std::lock_guard<std::mutex> guard(trans_mutex);
     std::uint32_t length = 0;
-    int code = send_recv(cmd_read, batch_header_register, length, header_request_delay_ms);
-    if (code != code_ok) return code;
+    int code = send_recv(cmd_read, sensor_registers::batch_header, length, header_request_delay_ms);
+    if (code != TRQ5_OK) return code;
     if (!is_batch_header_length(length)) {
         // Nothing of this answer can be read safely; drop it whole.
         log("recv batch data header length " + std::to_string(length));
         flush_recv();
-        return code_malformed;
+        return TRQ5_ERR_MALFORMED;
     }
     code = recv_body(&body, static_cast<int>(length), false);
     log("recv batch data " + std::to_string(length) + ": " + std::to_string(body.size()));
     if (get_sdk_tools().log_enabled.load())
         log("recv batch data : " +
             sdk_tools::hex_dump(body.data(), static_cast<int>(body.size()), ""));
-    if (body.size() != length) return code != code_ok ? code : code_malformed;
+    if (body.size() != length) return code != TRQ5_OK ? code : TRQ5_ERR_MALFORMED;
 
     decode_batch_header(header, body.data(), static_cast<int>(body.size()));
-    if (header.profile_count == 0) return code_no_profiles;
+    if (header.profile_count == 0) return TRQ5_ERR_BATCH_REFUSED;
 
     const std::size_t expected =
         batch_block::expected_length(header.profile_count, header.has_intensity != 0);
     body.clear();
     body.reserve(expected);
     code = recv_until(&body, block_terminator, block_terminator_size, timeout_ms, 0, expected);
-    if (code == code_timeout) {
+    if (code == TRQ5_ERR_TIMEOUT) {
         flush_recv();
         return code;
     }
@@ -109,16 +103,16 @@ int laserclient_cmd::recv_batch_block(batch_record& record, TRQ5_BATCH_RESPONSE&
     std::vector<std::uint32_t> encoders;
     std::vector<std::uint64_t> timestamps;
     int code = ops.read_batch(heights, intensities, word0s, encoders, timestamps, &info, &response);
-    if (code == code_timeout)
+    if (code == TRQ5_ERR_TIMEOUT)
         code = ops.read_batch(heights, intensities, word0s, encoders, timestamps, &info, &response);
-    if (code != code_ok) return code;
+    if (code != TRQ5_OK) return code;
 
     record.heights.insert(record.heights.end(), heights.begin(), heights.end());
     record.intensities.insert(record.intensities.end(), intensities.begin(), intensities.end());
     record.encoders.insert(record.encoders.end(), encoders.begin(), encoders.end());
     record.word0s.insert(record.word0s.end(), word0s.begin(), word0s.end());
     record.timestamps.insert(record.timestamps.end(), timestamps.begin(), timestamps.end());
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::recv_one_batch(batch_record& record) {
@@ -151,7 +145,7 @@ int laserclient_cmd::recv_one_batch(batch_record& record) {
     }
     log("recv_one_batch = " + std::to_string(batch));
 
-    std::uint32_t limit = settings.get_vals(batch_timeout_register);
+    std::uint32_t limit = settings.get_vals(sensor_registers::batch_timeout);
     if (limit != 0) limit += batch_timeout_margin_ms;
 
     trq5_stop_watch watch;
@@ -161,13 +155,13 @@ int laserclient_cmd::recv_one_batch(batch_record& record) {
         TRQ5_BATCH_RESPONSE response{};
         TRQ5_PROFILE_INFO info{};
         const int code = recv_batch_block(record, response, info);
-        if (code == code_timeout &&
-            ops.set_batch_dist(static_cast<int>(batch), position) != code_ok) {
+        if (code == TRQ5_ERR_TIMEOUT &&
+            ops.set_batch_dist(static_cast<int>(batch), position) != TRQ5_OK) {
             log("set batch_dist fail ...");
             record.status = status_failed;
             return 0;
         }
-        if (code != code_ok) {
+        if (code != TRQ5_OK) {
             record.status = status_failed;
             log("cb_onttime_batch err 2 ... null");
             return 0;
@@ -187,7 +181,7 @@ int laserclient_cmd::recv_one_batch(batch_record& record) {
             batch = response.dwGetBatchNo;
             position = static_cast<std::uint16_t>(next);
             const int moved = ops.set_batch_dist(static_cast<int>(batch), position);
-            if (moved != code_ok && moved != code_position_two) {
+            if (moved != TRQ5_OK && moved != TRQ5_ERR_BATCH_POSITION_END) {
                 log("set batch_dist fail ...");
                 record.status = status_failed;
                 return 0;
@@ -227,8 +221,8 @@ int laserclient_cmd::recv_batch_all_datas() {
     std::uint32_t& awaited = batch_result.batch_no;
     std::uint32_t counter = 0;
     for (;;) {
-        if (sock.load() == platform::no_socket) return code_malformed;
-        if (read_batch_counter(*this, counter) != 0) return code_counter_unreadable;
+        if (sock.load() == platform::no_socket) return TRQ5_ERR_MALFORMED;
+        if (read_batch_counter(*this, counter) != 0) return TRQ5_ERR_NO_SOCKET;
         if (counter == awaited) {
             sleep_ms(counter_poll_ms);
             continue;
@@ -247,7 +241,7 @@ int laserclient_cmd::recv_batch_all_datas() {
 
 int laserclient_cmd::check_batch_ready(batch_record& record) {
     std::uint32_t counter = 0;
-    if (read_batch_counter(*this, counter) != 0) return code_counter_unreadable;
-    if (counter == counter_unreadable || counter < record.batch_no) return code_batch_not_ready;
+    if (read_batch_counter(*this, counter) != 0) return TRQ5_ERR_NO_SOCKET;
+    if (counter == counter_unreadable || counter < record.batch_no) return TRQ5_ERR_BATCH_NOT_READY;
     return recv_one_batch(record);
 }

@@ -4,15 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/net/block_body.h"
 #include "sdk/net/calibration_body.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sdk_tools.h"
 
 namespace {
-
-constexpr int code_bad_argument = 4102;
-constexpr int code_body_refused = 5002;
 
 constexpr std::uint8_t cmd_write_identity = 162;
 constexpr std::uint8_t cmd_read_identity = 163;
@@ -52,7 +50,7 @@ int laserclient_cmd::request_body(std::uint8_t command, std::uint32_t sub, std::
 }
 
 int laserclient_cmd::write_identity_block(std::uint32_t sub, const unsigned char* data, int len) {
-    if (!data || len != identity_size) return code_bad_argument;
+    if (!data || len != identity_size) return TRQ5_ERR_INVALID_ARGUMENT;
     const byte_vector payload(data, data + len);
     std::lock_guard<std::mutex> guard(trans_mutex);
     // The register field carries the sub-address alone; the value names the length.
@@ -66,13 +64,13 @@ int laserclient_cmd::write_serial_info(const serial_info& record) {
 }
 
 int laserclient_cmd::read_identity_block(std::uint32_t /*sub*/, unsigned char* dst) {
-    if (!dst) return code_bad_argument;
+    if (!dst) return TRQ5_ERR_INVALID_ARGUMENT;
     byte_vector body;
     std::lock_guard<std::mutex> guard(trans_mutex);
     if (const int code = request_body(cmd_read_identity, 0, 0, 0, 10, identity_size, body))
         return code;
     std::copy_n(body.begin(), model_record_size, dst);
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::read_serial_info(serial_info* record) {
@@ -84,13 +82,13 @@ int laserclient_cmd::read_serial_info(serial_info* record) {
         std::copy_n(body.begin(), sizeof *record, reinterpret_cast<unsigned char*>(record));
         record->serial[sizeof record->serial - 1] = '\0';
     }
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::write_calib_table(std::vector<double> table) {
     // A partial last block would have to be filled with values nobody chose.
     if (table.empty() || table.size() % calibration_body::block_values != 0)
-        return code_bad_argument;
+        return TRQ5_ERR_INVALID_ARGUMENT;
     std::uint32_t block = 0;
     for (std::size_t i = 0; i < table.size(); i += calibration_body::block_values, ++block) {
         std::printf("set addr = %d\n", static_cast<int>(block));
@@ -101,7 +99,7 @@ int laserclient_cmd::write_calib_table(std::vector<double> table) {
                                             block, 50, &payload))
             return code;
     }
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::read_calib_blocks(std::vector<double>& out) {
@@ -114,7 +112,7 @@ int laserclient_cmd::read_calib_blocks(std::vector<double>& out) {
             return code;
         calibration_body::append_block(body.data(), body.size(), out);
     }
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::read_program_regs(std::vector<std::uint32_t>& out, int program) {
@@ -125,13 +123,14 @@ int laserclient_cmd::read_program_regs(std::vector<std::uint32_t>& out, int prog
         if (const int code = request_body(cmd_read_program, 0, block_body::record_size, value, 30,
                                           record_size, body))
             return code;
-        if (!block_body::append_program_half(body.data(), body.size(), out)) return code_malformed;
+        if (!block_body::append_program_half(body.data(), body.size(), out))
+            return TRQ5_ERR_MALFORMED;
     }
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::change_active_program(std::uint8_t program) {
-    if (program > last_program) return code_bad_argument;
+    if (program > last_program) return TRQ5_ERR_INVALID_ARGUMENT;
     const byte_vector payload{program};
     std::lock_guard<std::mutex> guard(trans_mutex);
     return send_block_cmd(cmd_program, sub_program, 1, 0, 10, &payload);
@@ -143,7 +142,7 @@ int laserclient_cmd::rewrite_temporary_setting() {
     // The sensor takes its time to store the setting before it answers.
     if (const int code = trtcp_set_block(cmd_program, sub_apply, 0, value, 1000, nullptr))
         return code;
-    return value == rewrite_done ? code_ok : code_bad_argument;
+    return value == rewrite_done ? TRQ5_OK : TRQ5_ERR_INVALID_ARGUMENT;
 }
 
 int laserclient_cmd::reflect_setting() {
@@ -152,14 +151,14 @@ int laserclient_cmd::reflect_setting() {
 }
 
 int laserclient_cmd::get_active_program(std::uint8_t* program) {
-    if (!program) return code_bad_argument;
+    if (!program) return TRQ5_ERR_INVALID_ARGUMENT;
     byte_vector body;
     std::uint32_t value = 0;
     std::lock_guard<std::mutex> guard(trans_mutex);
     if (const int code = send_recv_block(cmd_setting, sub_program, 1, value, 10)) return code;
-    if (recv_body(&body, 1, false) != code_ok || body.size() != 1) return code_body_refused;
+    if (recv_body(&body, 1, false) != TRQ5_OK || body.size() != 1) return TRQ5_ERR_BATCH_REFUSED;
     *program = body[0];
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::write_laser_model(const tr_laser_reg::laser_model& record) {
@@ -169,12 +168,12 @@ int laserclient_cmd::write_laser_model(const tr_laser_reg::laser_model& record) 
 }
 
 int laserclient_cmd::read_laser_model(tr_laser_reg::laser_model* dst) {
-    if (!dst) return code_bad_argument;
+    if (!dst) return TRQ5_ERR_INVALID_ARGUMENT;
     byte_vector body;
     std::lock_guard<std::mutex> guard(trans_mutex);
     if (const int code = request_body(cmd_read_model, 0, 0, 0, 40, record_size, body)) return code;
     std::copy_n(body.begin(), model_record_size, reinterpret_cast<unsigned char*>(dst));
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::read_calib_table(std::vector<std::vector<double>>& out) {
@@ -182,47 +181,47 @@ int laserclient_cmd::read_calib_table(std::vector<std::vector<double>>& out) {
     std::lock_guard<std::mutex> guard(trans_mutex);
     std::uint32_t value = 0;
     if (const int code = send_recv_block(cmd_read_calib_table, 0, 0, value, 50)) return code;
-    if (recv_body(&body, calib_table_size, false) != code_ok ||
+    if (recv_body(&body, calib_table_size, false) != TRQ5_OK ||
         !calibration_body::decode_table(body.data(), body.size(), out))
-        return code_body_refused;
-    return code_ok;
+        return TRQ5_ERR_BATCH_REFUSED;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::write_user_block(std::uint32_t sub, const unsigned char* data, int len) {
-    if (len != record_size) return code_bad_argument;
+    if (len != record_size) return TRQ5_ERR_INVALID_ARGUMENT;
     std::lock_guard<std::mutex> guard(trans_mutex);
     if (sub != sub_write_user_block) return send_block_cmd(cmd_user_block, sub, 0, 0, 500, nullptr);
-    if (!data) return code_bad_argument;
+    if (!data) return TRQ5_ERR_INVALID_ARGUMENT;
     const byte_vector payload(data, data + len);
     return send_block_cmd(cmd_user_block, sub, block_body::record_size, 0, 500, &payload);
 }
 
 int laserclient_cmd::read_user_block(std::uint32_t /*sub*/, unsigned char* dst, int len) {
-    if (!dst || len != record_size) return code_bad_argument;
+    if (!dst || len != record_size) return TRQ5_ERR_INVALID_ARGUMENT;
     byte_vector body;
     std::lock_guard<std::mutex> guard(trans_mutex);
     if (const int code =
             request_body(cmd_user_block, 0, block_body::record_size, 0, 50, record_size, body))
         return code;
     std::copy_n(body.begin(), block_body::record_size, dst);
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::write_user_regs(trq5_settings& image) {
     const std::vector<tr_laser_reg::regvals> entries = image.get_user_regvals();
-    if (entries.empty()) return code_send_failed;
+    if (entries.empty()) return TRQ5_ERR_SEND;
     for (const tr_laser_reg::regvals& entry : entries)
         if (const int code =
                 set_regkey(entry.reg, entry.value, nullptr, user_reg_write_delay_ms, false, 0))
             return code;
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::load_program_settings(trq5_settings& image, int program) {
     std::vector<std::uint32_t> values;
     if (const int code = read_program_regs(values, program)) return code;
     image.set_regvals(values);
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::load_own_program_settings(int program) {
@@ -264,5 +263,5 @@ int laserclient_cmd::refresh_calibration() {
     if (const int code = read_calib_table(table)) return code;
     // A table the processor refuses leaves it with the one it had.
     processor.load_calibration_table(std::move(table));
-    return code_ok;
+    return TRQ5_OK;
 }

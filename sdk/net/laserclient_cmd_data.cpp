@@ -4,24 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/algo/saturating_cast.h"
 #include "sdk/net/camera_block.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/multi_exposure_block.h"
+#include "sdk/net/processed_profile.h"
 #include "sdk/net/profile_block.h"
 #include "sdk/net/sdk_tools.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
 
-constexpr int code_bad_argument = 4102;
-constexpr int code_bad_data = 4103;
-constexpr int code_image_too_large = 4108;
-
-constexpr std::uint32_t reg_data_trigger = 2;
-constexpr std::uint32_t reg_data_request = 319;
-constexpr std::uint32_t reg_rows = 11;
-constexpr std::uint32_t reg_intensity = 233;
-constexpr std::uint32_t reg_exposures = 238;
 constexpr int register_read_delay_ms = 10;
 constexpr int trigger_delay_ms = 20;
 
@@ -44,9 +38,10 @@ void log(const std::string& text) { get_sdk_tools().log(text); }
 }  // namespace
 
 int laserclient_cmd::request_data_block() {
-    if (const int code = send_cmd(cmd_write, reg_data_trigger, 1, trigger_delay_ms, nullptr))
+    if (const int code =
+            send_cmd(cmd_write, sensor_registers::trigger, 1, trigger_delay_ms, nullptr))
         return code;
-    return send_frame(cmd_read, reg_data_request, 1);
+    return send_frame(cmd_read, sensor_registers::data_request, 1);
 }
 
 int laserclient_cmd::get_outline(int* profile, unsigned char* intensity, std::uint32_t count) {
@@ -55,41 +50,39 @@ int laserclient_cmd::get_outline(int* profile, unsigned char* intensity, std::ui
     {
         std::lock_guard<std::mutex> guard(trans_mutex);
         int code = request_data_block();
-        if (code == code_ok)
+        if (code == TRQ5_OK)
             code =
                 recv_until(&block, block_end, block_end_size, timeout_ms, 0, profile_block_limit);
-        if (code != code_ok) return code;
+        if (code != TRQ5_OK) return code;
     }
     log("recv trq5_pri_get_outline bodys.size = : " + std::to_string(block.size()));
     const auto decoded = std::make_unique<profile_block>();
-    if (!profile_block::decode(block.data(), block.size(), *decoded)) return code_malformed;
+    if (!profile_block::decode(block.data(), block.size(), *decoded)) return TRQ5_ERR_MALFORMED;
     if (decoded->has_intensity && intensity)
         std::copy(decoded->intensity.begin(), decoded->intensity.end(), intensity);
 
-    std::vector<std::int32_t> heights(profile_points);
-    {
-        std::lock_guard<std::mutex> guard(processor.lock);
-        processor.process_profile(decoded->values.data(), nullptr, profile_processor::columns,
-                                  nullptr, false, false, false);
-        processor.get_profile_x100(heights.data(), profile_points);
-    }
-    std::copy_n(heights.begin(), std::min<std::uint32_t>(count, profile_points), profile);
-    return code_ok;
+    const auto processed = std::make_unique<processed_profile>();
+    processed->process(processor, decoded->values.data(), nullptr, nullptr, false, false);
+    std::copy_n(processed->heights.begin(), std::min<std::uint32_t>(count, profile_points),
+                profile);
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::get_img_and_center(unsigned char* image, std::uint32_t capacity, int* centre,
                                         std::uint32_t n, int* rows) {
     // The processor keeps one peak row per sensor column.
-    if (n > static_cast<std::uint32_t>(profile_processor::columns)) return code_bad_argument;
+    if (n > static_cast<std::uint32_t>(profile_processor::columns))
+        return TRQ5_ERR_INVALID_ARGUMENT;
     std::uint32_t row_count = 0;
-    if (const int code = trtcp_get(reg_rows, row_count, register_read_delay_ms, false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::camera_rows, row_count, register_read_delay_ms,
+                                   false, nullptr, 0))
         return code;
     if (rows) *rows = static_cast<int>(row_count);
     // Nothing is sized by a row count that no camera delivers.
-    if (!camera_block::valid_rows(row_count)) return code_malformed;
+    if (!camera_block::valid_rows(row_count)) return TRQ5_ERR_MALFORMED;
     std::uint32_t intensity_flag = 0;
-    if (const int code =
-            trtcp_get(reg_intensity, intensity_flag, register_read_delay_ms, false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::intensity_section, intensity_flag,
+                                   register_read_delay_ms, false, nullptr, 0))
         return code;
     const std::uint64_t expected = camera_block::expected_length(row_count, intensity_flag == 1);
     log("recv get_img_and_center alllen = : " + std::to_string(expected));
@@ -98,22 +91,22 @@ int laserclient_cmd::get_img_and_center(unsigned char* image, std::uint32_t capa
     {
         std::lock_guard<std::mutex> guard(trans_mutex);
         int code = request_data_block();
-        if (code == code_ok) {
+        if (code == TRQ5_OK) {
             code = recv_until(&block, block_end, block_end_size, timeout_ms, 0,
                               expected + block_slack);
             log("recv get_img_and_center bak = : " + std::to_string(code));
         }
-        if (code != code_ok) return code;
+        if (code != TRQ5_OK) return code;
     }
     log("recv get_img_and_center bodys.size = : " + std::to_string(block.size()));
 
     const std::size_t image_length = std::size_t{row_count} * camera_block::columns;
-    if (image_length > capacity) return code_image_too_large;
+    if (image_length > capacity) return TRQ5_ERR_IMAGE_SHORT;
     camera_block decoded;
     const camera_block::status status = camera_block::decode(
         block.data(), block.size(), image_length, expected, n, centre != nullptr, image, decoded);
-    if (status == camera_block::status::image_only) return code_ok;
-    if (status == camera_block::status::malformed) return code_bad_data;
+    if (status == camera_block::status::image_only) return TRQ5_OK;
+    if (status == camera_block::status::malformed) return TRQ5_ERR_BAD_DATA;
     std::copy(decoded.centres.begin(), decoded.centres.end(), centre);
 
     std::vector<double> peak_rows(n);
@@ -132,26 +125,27 @@ int laserclient_cmd::get_img_and_center(unsigned char* image, std::uint32_t capa
     const double* filled = processor.peak_rows();
     for (std::uint32_t j = 0; j < n; ++j)
         centre[j] = saturating_cast<std::int32_t>(filled[j] * centre_output_scale, 0);
-    return code_ok;
+    return TRQ5_OK;
 }
 
 int laserclient_cmd::recv_to_end(std::vector<byte_vector>& images,
                                  std::vector<std::vector<int>>& centres,
                                  std::vector<byte_vector>& intensities, int* rows) {
     std::uint32_t row_count = 0;
-    if (const int code = trtcp_get(reg_rows, row_count, register_read_delay_ms, false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::camera_rows, row_count, register_read_delay_ms,
+                                   false, nullptr, 0))
         return code;
     if (rows) *rows = static_cast<int>(row_count);
-    if (!camera_block::valid_rows(row_count)) return code_malformed;
+    if (!camera_block::valid_rows(row_count)) return TRQ5_ERR_MALFORMED;
     std::uint32_t exposures = 0;
-    if (const int code =
-            trtcp_get(reg_exposures, exposures, register_read_delay_ms, false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::exposure_count, exposures,
+                                   register_read_delay_ms, false, nullptr, 0))
         return code;
     if (exposures == 0 || exposures > multi_exposure_block::max_additional_exposures)
-        return code_bad_argument;
+        return TRQ5_ERR_INVALID_ARGUMENT;
     std::uint32_t intensity_flag = 0;
-    if (const int code =
-            trtcp_get(reg_intensity, intensity_flag, register_read_delay_ms, false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::intensity_section, intensity_flag,
+                                   register_read_delay_ms, false, nullptr, 0))
         return code;
     const bool with_intensity = intensity_flag != 0;
     const std::uint32_t frames = exposures + 1;
@@ -164,12 +158,12 @@ int laserclient_cmd::recv_to_end(std::vector<byte_vector>& images,
     {
         std::lock_guard<std::mutex> guard(trans_mutex);
         int code = request_data_block();
-        if (code == code_ok)
+        if (code == TRQ5_OK)
             code =
                 recv_until(&block, frames_end, frames_end_size, timeout_ms, static_cast<int>(least),
                            multi_exposure_block::required_size(row_count, frames, with_intensity) +
                                block_slack);
-        if (code != code_ok) {
+        if (code != TRQ5_OK) {
             log("recv_to_end err: " + std::to_string(block.size()));
             return code;
         }
@@ -177,9 +171,9 @@ int laserclient_cmd::recv_to_end(std::vector<byte_vector>& images,
     multi_exposure_block decoded;
     if (!multi_exposure_block::decode(block.data(), block.size(), row_count, frames, with_intensity,
                                       decoded))
-        return code_malformed;
+        return TRQ5_ERR_MALFORMED;
     images = std::move(decoded.images);
     centres = std::move(decoded.centres);
     if (with_intensity) intensities = std::move(decoded.intensities);
-    return code_ok;
+    return TRQ5_OK;
 }

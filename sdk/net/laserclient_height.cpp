@@ -5,12 +5,14 @@
 #include <cstring>
 #include <iostream>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/algo/profile_processor.h"
 #include "sdk/net/data_framer.h"
 #include "sdk/net/data_token.h"
 #include "sdk/net/delivered_rows.h"
 #include "sdk/net/frame_info.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "sdk/net/processed_profile.h"
 #include "sdk/net/sdk_tools.h"
 
 namespace {
@@ -45,7 +47,7 @@ int laserclient_height::connect(int device_id, const std::string& ip, int port, 
     roll_state_ = roll_collecting;
     if (socket_->connect(ip, port) != 0) {
         std::printf("laserclient_height conn fail\n");
-        return code_connect_failed;
+        return TRQ5_ERR_CONNECT;
     }
     std::printf("laserclient_height conn suc\n");
     running_ = true;
@@ -185,21 +187,14 @@ void laserclient_height::process_frame() {
     std::uint32_t peaks[columns];
     for (int c = 0; c < columns; ++c) peaks[c] = read_u32_le(frame_buffer_.data() + 4 * c);
 
-    int points = 0;
-    std::int32_t heights[profile_processor::points];
-    std::uint8_t intensities[profile_processor::points];
-    {
-        profile_processor& processor = command_->processor;
-        std::lock_guard<std::mutex> hold(processor.lock);
-        points = processor.process_profile(peaks, frame_buffer_.data() + peaks_size, columns, &info,
-                                           true, false, frame_count_ == 1);
-        points = std::clamp(points, 0, profile_processor::points);
-        processor.get_profile_x100(heights, points);
-        processor.get_intensity(intensities, points);
-    }
+    processed_profile profile;
+    profile.process(command_->processor, peaks, frame_buffer_.data() + peaks_size, &info, true,
+                    frame_count_ == 1);
+    const int points = std::clamp(profile.points, 0, profile_processor::points);
     std::lock_guard<std::mutex> hold(data_mutex_);
-    heights_.insert(heights_.end(), heights, heights + points);
-    intensities_.insert(intensities_.end(), intensities, intensities + points);
+    heights_.insert(heights_.end(), profile.heights.begin(), profile.heights.begin() + points);
+    intensities_.insert(intensities_.end(), profile.intensities.begin(),
+                        profile.intensities.begin() + points);
     encoders_.push_back(static_cast<std::int32_t>(info.encoder));
     word1s_.push_back(static_cast<std::int32_t>(info.word1));
     timestamps_.push_back(std::uint64_t{info.timestamp});  // a copy: the record is packed

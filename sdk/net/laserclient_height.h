@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "corvane/trq5_records.h"
+#include "corvane/trq5_result_codes.h"
 #include "sdk/net/batch_queue.h"
 #include "sdk/net/linelaser_client.h"
 
@@ -27,7 +28,7 @@ class laserclient_height {
   public:
     using batch_function = std::function<void(const batch_end_info*, int*)>;
 
-    static constexpr int code_connect_failed = 4096;
+    static constexpr int code_connect_failed = TRQ5_ERR_CONNECT;
     static constexpr int code_drained = -100;
     static constexpr int status_complete = 0x10000;
     static constexpr int status_incomplete = 8;
@@ -41,7 +42,7 @@ class laserclient_height {
     laserclient_height(const laserclient_height&) = delete;
     laserclient_height& operator=(const laserclient_height&) = delete;
 
-    // 0, or code_connect_failed. Threads of an earlier connect are ended first.
+    // 0, or TRQ5_ERR_CONNECT. Threads of an earlier connect are ended first.
     int connect(int device_id, const std::string& ip, int port, int callback_value,
                 laserclient_cmd* command);
     // Always 0. Not from within a callback: it waits for the processing thread.

@@ -12,13 +12,15 @@
 #include "sdk/algo/profile_smoothing.h"
 #include "sdk/net/frame_codec.h"
 
-// The profile steps and the frame codec are stateless; the tools object carries them so every
-// part of the kit reaches them through get_sdk_tools().
+// The profile steps and the frame codec are stateless static functions, which the kit calls by
+// their own classes; the tools object derives from them only so that its methods keep offering
+// them, as the tools of the kit's interface always did.
 class sdk_tools : public profile_geometry, public profile_smoothing, public frame_codec {
 public:
     using log_sink = void (*)(std::string line);
 
-    // Writes one line while the log is switched on; innermost lock of the kit.
+    // Writes one line while the log is switched on; log_mutex is the kit's innermost lock
+    // (docs/threads.md).
     void log(const std::string& message);
     // Prints one line to standard output (and to the callback) whatever the switch says.
     void log_print(const std::string& message);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "sdk/net/extend_file.h"
+#include "sdk/net/sensor_registers.h"
 
 namespace {
 
@@ -151,12 +152,12 @@ int trq5_settings::get_real_max_hz() {
     std::uint32_t rows, exposure, double_exposure, multi_exposure_mode, extra_exposure, count;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        rows = regs[11];
-        exposure = regs[162];
-        double_exposure = regs[206];
-        extra_exposure = regs[288];
-        multi_exposure_mode = regs[289];
-        count = regs[238];
+        rows = regs[sensor_registers::camera_rows];
+        exposure = regs[sensor_registers::exposure];
+        double_exposure = regs[sensor_registers::sync_mode];
+        extra_exposure = regs[sensor_registers::hdr_level];
+        multi_exposure_mode = regs[sensor_registers::imaging_mode];
+        count = regs[sensor_registers::exposure_count];
     }
     // Single-precision arithmetic on purpose: the sensor's own figure is computed this way.
     float period_us =

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using platform::storage_environment;
@@ -40,6 +42,16 @@ TEST(LogicalDriveLetters, ListsSetBitsFromA) {
 TEST(ExecutablePath, NamesThisTestProgram) {
     const std::string path = platform::executable_path();
     EXPECT_NE(path.find("test_platform"), std::string::npos) << path;
+}
+
+TEST(ModulePath, NamesTheLoadedFileThatHoldsAnAddress) {
+    // This program's own code, under its full path whatever name started it.
+    EXPECT_EQ(platform::module_path(reinterpret_cast<const void*>(&platform::module_path)),
+              platform::executable_path());
+    const std::string libc = platform::module_path(reinterpret_cast<const void*>(&std::fputs));
+    EXPECT_NE(libc.find("/libc.so"), std::string::npos) << libc;
+    EXPECT_EQ(libc.front(), '/') << libc;
+    EXPECT_EQ(platform::module_path(nullptr), "");
 }
 
 }  // namespace

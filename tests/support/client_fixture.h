@@ -6,8 +6,9 @@
 //   ASSERT_EQ(fixture.connect(), 0);                    // as the connection dialog connects
 //   ... drive the client, fixture.sensor.traffic(), fixture.take_events() ...
 //
-// Each case takes a fresh fixture on an address of its own. Loopback blocks: 127.0.20.x is
-// tests/app/client's; a later suite that uses this fixture takes a third number of its own.
+// Each case takes a fresh fixture on an address of its own. Loopback blocks: 127.0.20.x and
+// 127.0.21.x are tests/app/client's; a later suite that uses this fixture takes a third number
+// of its own.
 //
 // The client is the process-wide LinelaserClient::instance(), which widgets under test find
 // too. The fixture leaves it as it found it: disconnected, its event queue empty.
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -60,11 +62,32 @@ class client_fixture {
     QString address() const { return QString::fromStdString(sensor.address()); }
 
     // Connects the client to the emulator, as the connection dialog does; once connected the
-    // kit's command time-out is command_timeout_ms. The client's result.
+    // kit's command time-out is command_timeout_ms and acquisition is stopped again (see
+    // hand_over_stopped), so that a test starts the thread it wants. The client's result.
     int connect() {
         const int result = client.connectSensor(address(), sensor.command_port());
-        if (result == 0) shorten_command_timeout();
+        if (result == 0) {
+            hand_over_stopped();
+            set_command_timeout(command_timeout_ms);
+        }
         return result;
+    }
+
+    // Stops the acquisition thread that a connection starts and drops the words it queued;
+    // the other words stay queued in their order.
+    void hand_over_stopped() {
+        client.stopAcquisition();
+        for (const std::string& word : take_events())
+            if (!is_acquisition_word(word)) client.events.pushEvent(word);
+    }
+
+    // Sets a register on the sensor and in the kit's register image of it, as a setting
+    // change leaves them.
+    void set_device_register(std::uint32_t reg, std::uint32_t value) {
+        sensor.state().set_register(reg, value);
+        const client_manager::device device = get_client_manager().get(client.deviceId);
+        ASSERT_TRUE(device) << "the kit holds no device";
+        device->cmd.settings.set_regvals(reg, value);
     }
 
     // The words queued for the event pump, oldest first; they are taken out of the queue.
@@ -80,14 +103,21 @@ class client_fixture {
     emulator::sensor_emulator sensor;
     LinelaserClient& client;
 
-  private:
-    void shorten_command_timeout() {
-        // The heartbeat reads the time-out inside its kit calls, all made under this mutex.
-        std::lock_guard<std::mutex> kit(kitCallMutex);
+    // The kit's wait for a reply or block of the connected device. The heartbeat and the
+    // acquisition threads read it inside their kit calls: set it while acquisition is stopped.
+    void set_command_timeout(int ms) {
+        std::lock_guard<std::mutex> kit(kitCallMutex);  // the heartbeat's calls are made under it
         const client_manager::device device = get_client_manager().get(client.deviceId);
-        ASSERT_TRUE(device) << "the kit holds no device after a successful connect";
-        device->cmd.set_timeout(command_timeout_ms);
+        ASSERT_TRUE(device) << "the kit holds no device";
+        device->cmd.set_timeout(ms);
         device->cmd.flush_recv();  // applies it to the socket as well
+    }
+
+  private:
+    static bool is_acquisition_word(const std::string& word) {
+        for (const char* acquired : {"oneline", "oneimg", "batch_start", "batchone", "batch_stop"})
+            if (word == acquired) return true;
+        return false;
     }
 
     scoped_storage_root storage_root_;

@@ -9,11 +9,14 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QVector2D>
 #include <QVector>
 #include <deque>
+
+class QPainter;
 
 #include "views/profile/kvco_line.h"
 #include "views/profile/kvco_rectangle.h"
@@ -98,6 +101,20 @@ class PlotCanvas {
     // Moves the selected shape's handle by a pixel distance (dy counts downwards).
     void dragSelected(int dx, int dy);
 
+    // One complete drawing of the image: background, then (only with margins that sum to more
+    // than 1) the frame, grid, ticks and labels, the thinned profile, the shapes and (again only
+    // with margins) the scale captions.
+    void renderCanvas();
+    // The passes, each drawing on the painter active on the image. Each leaves the painter as
+    // it found it, except that the background's brush stays set.
+    void drawBackground(QPainter& painter) const;
+    void drawGrid(QPainter& painter) const;
+    // Markers and a polyline through the points that lie in the X view and are at least three
+    // pixels from the last drawn one along either axis.
+    void drawPoints(QPainter& painter) const;
+    void drawTools(QPainter& painter) const;
+    void drawCaptions(QPainter& painter) const;
+
     static constexpr float minimumViewWidth = 1e-3f;
 
     const QImage& image() const { return image_; }
@@ -124,6 +141,7 @@ class PlotCanvas {
 
   private:
     void updatePlotRect();
+    QRectF plotRectInPixels() const;
     bool mapsAreDefined() const;
     void appendBand(std::deque<kvco::Rectangle>& list, float left, float right,
                     const QString& colourName) const;

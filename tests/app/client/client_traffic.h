@@ -1,26 +1,12 @@
 // What the tests of the client's accessors share: the loopback block they take their
-// addresses from, and the frames the emulated sensor received from the
-// client without the heartbeat's reads, which come every 2 s whatever a test does.
+// addresses from, and the frames the emulated sensor received (support/client_traffic.h).
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "support/client_fixture.h"
-#include "support/setting_exchange.h"
+#include "support/client_traffic.h"
 
 // 127.0.22.<last_part>: the accessor tests' block.
 inline std::string accessor_test_address(int last_part) {
     return "127.0.22." + std::to_string(last_part);
-}
-
-inline std::vector<setting_exchange::frame> sensor_frames(const client_fixture& fixture) {
-    constexpr std::uint32_t heartbeat_register = 65532;
-    std::vector<setting_exchange::frame> frames =
-        setting_exchange::frames_of(fixture.sensor.traffic());
-    frames.erase(std::remove(frames.begin(), frames.end(), setting_exchange::r(heartbeat_register)),
-                 frames.end());
-    return frames;
 }

@@ -62,6 +62,7 @@ TEST_P(ConnectSensor, GivesItsResultAndOpensOnlyWhatItKeeps) {
     const int port = c.port(fixture);
 
     EXPECT_EQ(client.connectSensor(ip, port), c.expected);
+    if (c.expected == 0) fixture.hand_over_stopped();
     {
         std::lock_guard<std::mutex> lock(client.deviceMutex);
         EXPECT_EQ(client.ipText, ip);

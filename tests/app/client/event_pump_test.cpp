@@ -6,34 +6,10 @@
 #include <vector>
 
 #include "app/client/event_queue.h"
+#include "emitted_signals.h"
 #include "own_client.h"
 
 namespace {
-
-// What the client emitted, in order, as "name(argument)".
-class emitted_signals {
-  public:
-    explicit emitted_signals(LinelaserClient& client) {
-        QObject::connect(&client, &LinelaserClient::signal_sendclose,
-                         [this] { seen.push_back("sendclose()"); });
-        QObject::connect(&client, &LinelaserClient::signal_laser_conn,
-                         [this] { seen.push_back("laser_conn()"); });
-        QObject::connect(&client, &LinelaserClient::signal_laser_batch_state, [this](int value) {
-            seen.push_back("laser_batch_state(" + std::to_string(value) + ")");
-        });
-        QObject::connect(&client, &LinelaserClient::signal_recv_type_datas, [this](int value) {
-            seen.push_back("recv_type_datas(" + std::to_string(value) + ")");
-        });
-        QObject::connect(&client, &LinelaserClient::signal_sendCmdError,
-                         [this] { seen.push_back("sendCmdError"); });
-        QObject::connect(&client, &LinelaserClient::signal_recvSizeEnd,
-                         [this] { seen.push_back("recvSizeEnd"); });
-        QObject::connect(&client, &LinelaserClient::signal_recv_regkey,
-                         [this] { seen.push_back("recv_regkey"); });
-    }
-
-    std::vector<std::string> seen;
-};
 
 using words = std::vector<std::string>;
 

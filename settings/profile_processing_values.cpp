@@ -1,0 +1,31 @@
+#include "settings/profile_processing_values.h"
+
+#include "settings/sensor_registers.h"
+
+namespace profileProcessing {
+
+namespace {
+
+constexpr int significantDigits = 6;
+
+}  // namespace
+
+std::uint16_t filterWidthOfText(const QString& text) {
+    const QString number = text == offText ? QStringLiteral("1") : text;
+    return static_cast<std::uint16_t>(number.toInt());
+}
+
+QString widthText(std::uint16_t width) { return QString::number(width); }
+
+QString medianText(std::uint16_t width) { return width > 1 ? widthText(width) : offText; }
+
+QString tiltAngleText(std::uint32_t reg) {
+    const double degrees = static_cast<std::int32_t>(reg) / sensorRegisters::angleUnitsPerDegree;
+    return QString::number(degrees, 'g', significantDigits);
+}
+
+QString heightFactorText(std::uint32_t reg) {
+    return QString::number(reg / sensorRegisters::factorUnitsPerOne, 'g', significantDigits);
+}
+
+}  // namespace profileProcessing

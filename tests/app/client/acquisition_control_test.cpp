@@ -1,0 +1,137 @@
+// Starting and stopping the acquisition threads: one at a time, none without a sensor, the
+// one register 287 asks for at connection, and a lost connection that leaves the thread
+// running. Addresses 127.0.21.50 to 127.0.21.59.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <mutex>
+
+#include "acquisition_support.h"
+#include "corvane/trq5_api.h"
+#include "emitted_signals.h"
+#include "own_client.h"
+#include "support/client_fixture.h"
+
+namespace {
+
+constexpr std::uint32_t batch_mode_register = 287;
+constexpr std::uint32_t heartbeat_register = 65532;
+constexpr std::uint32_t data_register = 319;
+constexpr std::uint32_t io_mode_register = 336;
+
+bool has(const std::vector<std::string>& seen, const char* signal) {
+    return std::find(seen.begin(), seen.end(), signal) != seen.end();
+}
+
+struct starter_case {
+    const char* name;
+    std::function<int(LinelaserClient&)> start;
+};
+
+TEST(AcquisitionControl, WithoutASensorNothingStarts) {
+    const starter_case cases[] = {
+        {"outline", &LinelaserClient::startOutlineThread},
+        {"batch", &LinelaserClient::startBatchThread},
+        {"IO status", &LinelaserClient::startIoStatusThread},
+    };
+    for (const starter_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        own_client client;
+        client.ioStatus.encoderValue = 5;
+        EXPECT_EQ(c.start(client), 0);
+        EXPECT_FALSE(client.running);
+        EXPECT_FALSE(client.outlineWorker.joinable());
+        EXPECT_FALSE(client.batchWorker.joinable());
+        EXPECT_FALSE(client.ioWorker.joinable());
+        EXPECT_EQ(client.ioStatus.encoderValue, 5) << "the IO record changed without a start";
+        EXPECT_FALSE(client.stopAcquisition());
+    }
+}
+
+TEST(AcquisitionControl, EachStartStopsTheThreadThatRuns) {
+    client_fixture fixture("127.0.21.50");
+    ASSERT_EQ(fixture.connect(), 0);
+    LinelaserClient& client = fixture.client;
+    emitted_signals log(client);
+    ASSERT_EQ(client.startOutlineThread(), 1);
+    ASSERT_TRUE(pump_until([&] { return has(log.seen, "recv_type_datas(0)"); }));
+
+    ASSERT_EQ(client.startBatchThread(), 1);
+    EXPECT_FALSE(client.outlineWorker.joinable()) << "the outline thread was not joined";
+    EXPECT_TRUE(client.batchWorker.joinable());
+    EXPECT_TRUE(client.running);
+    fixture.sensor.clear_traffic();
+    QTest::qWait(500);  // five periods of the outline thread
+    EXPECT_EQ(count_frames(fixture.sensor, read_command, data_register), 0)
+        << "profiles read after the outline thread was stopped";
+
+    ASSERT_EQ(client.startIoStatusThread(), 1);
+    EXPECT_FALSE(client.batchWorker.joinable()) << "the batch thread was not joined";
+    EXPECT_TRUE(client.ioWorker.joinable());
+
+    EXPECT_TRUE(client.stopAcquisition());
+    EXPECT_FALSE(client.running);
+    EXPECT_FALSE(client.ioWorker.joinable());
+    EXPECT_TRUE(client.heartbeatWorker.joinable()) << "stopping acquisition stopped the heartbeat";
+}
+
+TEST(AcquisitionControl, ALostHeartbeatLeavesTheThreadRunningUntilDisconnecting) {
+    client_fixture fixture("127.0.21.51");
+    ASSERT_EQ(fixture.connect(), 0);
+    LinelaserClient& client = fixture.client;
+    emitted_signals log(client);
+    ASSERT_EQ(client.startOutlineThread(), 1);
+    fixture.sensor.inject(
+        {emulator::fault_kind::close_connection, read_command, heartbeat_register});
+    ASSERT_TRUE(pump_until([&] { return has(log.seen, "sendclose()"); })) << "no close";
+    EXPECT_TRUE(client.running);
+    EXPECT_TRUE(client.outlineWorker.joinable());
+
+    // The kit closed the device; opened again under the same id, the thread reads on.
+    TRQ5_ETHERNET_CONFIG address{};
+    std::sscanf(fixture.sensor.address().c_str(), "%hhu.%hhu.%hhu.%hhu", &address.address[0],
+                &address.address[1], &address.address[2], &address.address[3]);
+    address.port = static_cast<std::uint16_t>(fixture.sensor.command_port());
+    ASSERT_EQ(TRQ5_EthernetOpen(client.deviceId, &address), 0);
+    log.seen.clear();
+    EXPECT_TRUE(pump_until([&] { return has(log.seen, "recv_type_datas(0)"); }))
+        << "the outline thread had ended";
+
+    EXPECT_EQ(client.disconnectSensor(), 0);
+    EXPECT_FALSE(client.running);
+    EXPECT_FALSE(client.outlineWorker.joinable());
+}
+
+struct connection_case {
+    const char* address;
+    std::uint32_t batch_mode;
+    bool batch_thread;
+};
+
+TEST(AcquisitionControl, TheConnectionStartsTheThreadRegister287AsksFor) {
+    const connection_case cases[] = {
+        {"127.0.21.52", 1, true},
+        {"127.0.21.53", 0, false},
+    };
+    for (const connection_case& c : cases) {
+        SCOPED_TRACE(c.batch_mode);
+        client_fixture fixture(c.address, {{batch_mode_register, c.batch_mode}});
+        LinelaserClient& client = fixture.client;
+        emitted_signals log(client);
+        ASSERT_EQ(client.connectSensor(fixture.address(), fixture.sensor.command_port()), 0);
+        EXPECT_EQ(client.batchWorker.joinable(), c.batch_thread);
+        EXPECT_EQ(client.outlineWorker.joinable(), !c.batch_thread);
+        EXPECT_TRUE(client.running);
+        if (c.batch_thread) {
+            EXPECT_TRUE(pump_until([&] {
+                return count_frames(fixture.sensor, write_command, io_mode_register, 15) >= 1;
+            })) << "the batch thread did not arm";
+        } else {
+            EXPECT_TRUE(pump_until([&] { return has(log.seen, "recv_type_datas(0)"); }))
+                << "the outline thread read no profile";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+# Loading the kit must bring no VTK library: one of them crashes programs that bind immediately.
+execute_process(COMMAND ldd ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ldd failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n\t ]*vtk[^\n\t ]*" vtk "${listing}")
+if(vtk)
+  list(REMOVE_DUPLICATES vtk)
+  string(REPLACE ";" "\n  " vtk_text "${vtk}")
+  message(FATAL_ERROR "${LIBRARY} loads VTK:\n  ${vtk_text}")
+endif()
+message(STATUS "${LIBRARY} loads no VTK library")

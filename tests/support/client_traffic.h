@@ -1,0 +1,19 @@
+// The frames an emulated sensor received from the client, without the heartbeat's reads,
+// which come every 2 s whatever a test does.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "support/client_fixture.h"
+#include "support/setting_exchange.h"
+
+inline std::vector<setting_exchange::frame> sensor_frames(const client_fixture& fixture) {
+    constexpr std::uint32_t heartbeat_register = 65532;
+    std::vector<setting_exchange::frame> frames =
+        setting_exchange::frames_of(fixture.sensor.traffic());
+    frames.erase(std::remove(frames.begin(), frames.end(), setting_exchange::r(heartbeat_register)),
+                 frames.end());
+    return frames;
+}

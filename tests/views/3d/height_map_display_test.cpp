@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkObjectFactory.h>
+#include <vtkRenderer.h>
+
+#include <string>
+
+#include "views/3d/height_map_display.h"
+
+// PCL's prebuilt visualization library allocates part of a mesh's buffers with malloc and frees
+// them with operator delete inside addPolygonMesh: harmless with glibc, but AddressSanitizer
+// reports it. The sanitizer build of this program checks everything else.
+extern "C" const char* __asan_default_options() { return "alloc_dealloc_mismatch=0"; }
+
+namespace {
+
+using kv::common::kvCloud;
+
+// A render window that only counts the renders asked of it: the show functions run without
+// OpenGL, as in a widget that has not been painted yet.
+class CountingRenderWindow : public vtkGenericOpenGLRenderWindow {
+  public:
+    static CountingRenderWindow* New();
+    vtkTypeMacro(CountingRenderWindow, vtkGenericOpenGLRenderWindow);
+    void Render() override { ++renders; }
+    int renders = 0;
+};
+vtkStandardNewMacro(CountingRenderWindow);
+
+class HeightMapDisplay : public testing::Test {
+  protected:
+    HeightMapDisplay() {
+        window->AddRenderer(renderer);
+        viewer.reset(new pcl::visualization::PCLVisualizer(renderer, window, "viewer", false));
+        viewer->setBackgroundColor(0.5, 0.5, 0.5);
+    }
+
+    bool blackBackground() const {
+        double rgb[3];
+        renderer->GetBackground(rgb);
+        return rgb[0] == 0.0 && rgb[1] == 0.0 && rgb[2] == 0.0;
+    }
+
+    vtkSmartPointer<vtkRenderer> renderer = vtkSmartPointer<vtkRenderer>::New();
+    vtkSmartPointer<CountingRenderWindow> window = vtkSmartPointer<CountingRenderWindow>::New();
+    pcl::visualization::PCLVisualizer::Ptr viewer;
+    const kvCloud map{cv::Mat(40, 60, CV_32F, cv::Scalar(1.0f)), 0.1f, 0.1f, -6, 6, -9999.0f};
+};
+
+TEST_F(HeightMapDisplay, PointsReplaceTheMeshAndRenderOnce) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(showHeightMesh(map, viewer, 0.0f), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(viewer->contains("mesh"));
+    EXPECT_EQ(printed.rfind("size:", 0), 0u) << printed;
+    EXPECT_NE(printed.find("\nTime use: "), std::string::npos) << printed;
+    EXPECT_EQ(printed.substr(printed.size() - 3), "s \n");
+    EXPECT_EQ(window->renders, 1);
+
+    EXPECT_EQ(showHeightCloud(map, viewer, 0.5f), 0);
+    EXPECT_TRUE(viewer->contains("main cloud"));
+    EXPECT_FALSE(viewer->contains("mesh"));
+    EXPECT_TRUE(blackBackground());
+    EXPECT_EQ(window->renders, 2);
+}
+
+TEST_F(HeightMapDisplay, MeshReplacesThePoints) {
+    EXPECT_EQ(showHeightCloud(map, viewer, 0.0f), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(showHeightMesh(map, viewer, 0.5f), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(viewer->contains("mesh"));
+    EXPECT_FALSE(viewer->contains("main cloud"));
+    EXPECT_TRUE(blackBackground());
+}
+
+TEST_F(HeightMapDisplay, EmptyMapLeavesTheViewerClearedAndBlack) {
+    EXPECT_EQ(showHeightCloud(map, viewer, 0.0f), 0);
+    EXPECT_EQ(showHeightCloud(kvCloud(), viewer, 0.0f), 0);
+    EXPECT_FALSE(viewer->contains("main cloud"));
+    EXPECT_TRUE(blackBackground());
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(showHeightMesh(kvCloud(), viewer, 0.0f), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(viewer->contains("mesh"));
+    EXPECT_EQ(printed.rfind("Time use: ", 0), 0u) << printed;
+    EXPECT_EQ(window->renders, 3);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// The small translucent panel that reads out a chart's two A/B cursors: their positions, for X
+// cursors also the profile height at each, and their differences. Its owner places, shows and
+// hides it, and hands it the cursors' record whenever they change.
+#pragma once
+
+#include <QWidget>
+
+#include "ui_ab_area_widgets.h"
+#include "views/profile/qcustomplot_alline.h"
+
+class ABAreaWidgets : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ABAreaWidgets(QWidget* parent = nullptr);
+
+  public slots:
+    // kind 1: the X read-out (A, B, B-A); otherwise horizontal: the Z read-out (A, B, A-B);
+    // otherwise the X/Z read-out with both positions, heights and differences.
+    void slot_recvabdatas(qcustomplot_alline::ABStruct datas);
+
+  private:
+    Ui_ABAreaWidgets ui;
+};
