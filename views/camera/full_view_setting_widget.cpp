@@ -30,7 +30,9 @@ QString exposureText(int us) { return QStringLiteral("%1 us").arg(us); }
 FullViewSettingWidget::FullViewSettingWidget(QWidget* parent)
     : QWidget(parent),
       ui(new Ui::FullViewSettingWidget),
-      transparencyButtons(new QButtonGroup(this)) {
+      transparencyButtons(new QButtonGroup(this)),
+      exposureSetup(LinelaserClient::instance(),
+                    {[this] { reportFailure(); }, [this] { refreshExposureLater(); }}) {
     ui->setupUi(this);
     transparencyButtons->addButton(ui->radioButton_transparency_on);
     transparencyButtons->addButton(ui->radioButton_transparency_off);
@@ -140,12 +142,23 @@ void FullViewSettingWidget::on_comboBox_cmos_peak_selection_currentIndexChanged(
     reportIfFailed(LinelaserClient::instance().peakSelection(writeItem, &index));
 }
 
+void FullViewSettingWidget::on_comboBox_cmos_imaging_mode_currentIndexChanged(int index) {
+    // Only the multiple modes use a number of exposures.
+    ui->spinBox_many_times->setVisible(index != 0);
+    exposureSetup.changeImagingMode(index,
+                                    static_cast<std::uint8_t>(ui->spinBox_many_times->value()));
+}
+
 void FullViewSettingWidget::on_comboBox_hdr_range_currentIndexChanged(int index) {
     reportIfFailed(LinelaserClient::instance().hdrRange(writeItem, &index));
 }
 
 void FullViewSettingWidget::on_comboBox_cmos_gain_currentIndexChanged(int index) {
     reportIfFailed(LinelaserClient::instance().cmosGain(writeItem, &index));
+}
+
+void FullViewSettingWidget::on_spinBox_many_times_valueChanged(int val) {
+    exposureSetup.changeExposureCount(static_cast<std::uint8_t>(val));
 }
 
 void FullViewSettingWidget::on_radioButton_transparency_on_clicked(bool /*checked*/) {

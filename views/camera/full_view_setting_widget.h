@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "views/camera/exposure_setup_change.h"
+
 class QButtonGroup;
 
 namespace Ui {
@@ -35,8 +37,10 @@ class FullViewSettingWidget : public QWidget {
     void on_comboBox_cmos_threshold_currentIndexChanged(int index);
     void on_spinBox_cmos_auto_complete_num_valueChanged(int index);
     void on_comboBox_cmos_peak_selection_currentIndexChanged(int index);
+    void on_comboBox_cmos_imaging_mode_currentIndexChanged(int index);
     void on_comboBox_hdr_range_currentIndexChanged(int index);
     void on_comboBox_cmos_gain_currentIndexChanged(int index);
+    void on_spinBox_many_times_valueChanged(int val);
     void on_radioButton_transparency_on_clicked(bool checked);
     void on_radioButton_transparency_off_clicked(bool checked);
 
@@ -53,4 +57,5 @@ class FullViewSettingWidget : public QWidget {
 
     std::unique_ptr<Ui::FullViewSettingWidget> ui;
     QButtonGroup* transparencyButtons;
+    ExposureSetupChange exposureSetup;
 };

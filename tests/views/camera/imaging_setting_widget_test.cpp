@@ -9,8 +9,11 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -38,6 +41,10 @@ constexpr std::uint32_t exposure_us = 162;
 constexpr std::uint32_t hdr_enable = 165;
 constexpr std::uint32_t gap_fill = 183;
 constexpr std::uint32_t sync_period = 260;
+constexpr std::uint32_t multiple_exposure = 221;
+constexpr std::uint32_t served = 272;
+constexpr std::uint32_t batch_mode = 287;
+constexpr std::uint32_t profile_data = 319;
 constexpr std::uint32_t hdr_steps = 235;
 constexpr std::uint32_t hdr_gain = 236;
 constexpr std::uint32_t exposure_count = 238;
@@ -57,6 +64,12 @@ constexpr std::uint32_t thresholds[] = {130, 110, 90, 70, 50, 30, 20};
 // A sampling period long enough for every exposure, so that an exposure write changes nothing
 // but the exposure and the synchronisation period (0 without synchronised sampling).
 const register_preset slow_sampling{sampling_period, 100000};
+
+std::vector<register_preset> then_presets(std::vector<register_preset> first,
+                                          std::initializer_list<register_preset> more) {
+    first.insert(first.end(), more);
+    return first;
+}
 
 std::unique_ptr<FullViewSettingWidget> open_panel() {
     return shown_active(std::make_unique<FullViewSettingWidget>());
@@ -441,6 +454,273 @@ TEST(ImagingPanelActions, EachControlWritesItsItem) {
         EXPECT_EQ(sensor.writes(), c.writes);
         EXPECT_EQ(control<QLabel>(*panel, "label_lock_msg").text(), c.label);
         expect_failure_boxes(answers, c.boxes);
+    }
+}
+
+// The registers the imaging-mode and exposure-count changes and the exposure refresh write;
+// the acquisition threads' own traffic left out.
+std::vector<frame> sequence_writes(const panel_sensor& sensor) {
+    const std::uint32_t written[] = {served,        exposure_count, multiple_exposure, imaging_mode,
+                                     exposure_step, exposure_us,    sync_period};
+    std::vector<frame> writes = sensor.writes();
+    writes.erase(std::remove_if(writes.begin(), writes.end(),
+                                [&written](const frame& f) {
+                                    return std::find(std::begin(written), std::end(written),
+                                                     f.reg) == std::end(written);
+                                }),
+                 writes.end());
+    return writes;
+}
+
+bool acquisition_stopped(const LinelaserClient& client) {
+    return !client.running && !client.outlineWorker.joinable() && !client.batchWorker.joinable();
+}
+
+// Connects, opens and loads the panel and starts acquisition, as the settings dialog leaves
+// them; then clears the sensor's traffic.
+testing::AssertionResult open_running_panel(panel_sensor& sensor,
+                                            std::unique_ptr<FullViewSettingWidget>& panel,
+                                            bool batch_thread = false) {
+    if (testing::AssertionResult connected = sensor.connect(); !connected) return connected;
+    panel = open_panel();
+    panel->loadSettings();
+    LinelaserClient& client = sensor.fixture.client;
+    if ((batch_thread ? client.startBatchThread() : client.startOutlineThread()) != 1)
+        return testing::AssertionFailure() << "acquisition did not start";
+    sensor.clear();
+    return testing::AssertionSuccess();
+}
+
+// The exposure step written again with the list's step 5, 100 µs.
+const std::vector<frame> step_5_again = {w(exposure_step, 5), w(exposure_us, 100),
+                                         w(sync_period, 0)};
+
+struct mode_case {
+    std::string name;
+    int address;
+    std::vector<register_preset> presets;
+    QString mode;
+    std::vector<frame> writes;  // before the refresh
+    bool count_shown;
+    bool batch_thread;  // else the outline thread
+};
+
+TEST(ImagingPanelModes, AModeChangeStopsAcquisitionWritesAndRestartsIt) {
+    const std::vector<register_preset> loaded = {slow_sampling, {exposure_step, 5}};
+    const std::vector<mode_case> cases = {
+        {"multiple exposures composited to standard",
+         90,
+         then_presets(loaded, {{imaging_mode, 1}, {exposure_count, 3}}),
+         "标准模式",
+         {w(served, 0), w(exposure_count, 1), w(exposure_count, 1), w(multiple_exposure, 0),
+          w(imaging_mode, 0), w(served, 1)},
+         false,
+         false},
+        {"standard to composited with the four exposures shown",
+         91,
+         then_presets(loaded, {{imaging_mode, 0}, {exposure_count, 4}}),
+         "多次(合成)",
+         {w(served, 0), w(exposure_count, 4), w(exposure_count, 4), w(multiple_exposure, 3),
+          w(imaging_mode, 1), w(served, 1)},
+         true,
+         false},
+        {"batch mode restarts the batch thread",
+         92,
+         then_presets(loaded, {{imaging_mode, 1}, {exposure_count, 3}, {batch_mode, 1}}),
+         "标准模式",
+         {w(served, 0), w(exposure_count, 1), w(exposure_count, 1), w(multiple_exposure, 0),
+          w(imaging_mode, 0), w(served, 1)},
+         false,
+         true},
+    };
+    for (const mode_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel_sensor sensor(c.address, c.presets);
+        modal_answerer answers(failure_box_answers());
+        std::unique_ptr<FullViewSettingWidget> panel;
+        ASSERT_TRUE(open_running_panel(sensor, panel, c.batch_thread));
+        // The refresh writes the step the list shows, whatever the sensor holds by then.
+        sensor.fixture.sensor.state().set_register(exposure_step, 9);
+        const LinelaserClient& client = sensor.fixture.client;
+
+        choose(control<QComboBox>(*panel, "comboBox_cmos_imaging_mode"), c.mode);
+
+        EXPECT_EQ(sequence_writes(sensor), c.writes);
+        EXPECT_EQ(control<QSpinBox>(*panel, "spinBox_many_times").isVisibleTo(panel.get()),
+                  c.count_shown);
+        EXPECT_EQ(client.batchWorker.joinable(), c.batch_thread);
+        EXPECT_EQ(client.outlineWorker.joinable(), !c.batch_thread);
+        ASSERT_TRUE(events_until([&] {
+            return sequence_writes(sensor).size() == c.writes.size() + step_5_again.size();
+        })) << "no refresh of the exposure step";
+        EXPECT_EQ(sequence_writes(sensor), then(c.writes, step_5_again));
+        expect_failure_boxes(answers, 0);
+    }
+}
+
+TEST(ImagingPanelModes, TheRestartedOutlineThreadReadsProfilesAgain) {
+    panel_sensor sensor(93, {slow_sampling, {imaging_mode, 1}, {exposure_count, 3}});
+    modal_answerer answers(failure_box_answers());
+    std::unique_ptr<FullViewSettingWidget> panel;
+    ASSERT_TRUE(open_running_panel(sensor, panel));
+
+    choose(control<QComboBox>(*panel, "comboBox_cmos_imaging_mode"), "标准模式");
+
+    // In the sensor's order: the change's writes, then profile reads again.
+    const auto profile_reads_after_change = [&sensor](bool after) {
+        const auto frames = frames_of(sensor.fixture.sensor.traffic());
+        const auto served_again = std::find(frames.begin(), frames.end(), w(served, 1));
+        return std::count_if(
+            after ? served_again : frames.begin(), after ? frames.end() : served_again,
+            [](const frame& f) { return f.command == read_command && f.reg == profile_data; });
+    };
+    EXPECT_EQ(profile_reads_after_change(false), 0)
+        << "profiles were read while the sensor took the change";
+    EXPECT_TRUE(events_until([&] { return profile_reads_after_change(true) >= 2; }))
+        << "no profile read after the change";
+    expect_failure_boxes(answers, 0);
+}
+
+struct refusal_case {
+    std::string name;
+    int address;
+    QString mode;
+    std::optional<emulator::fault> fault;
+    std::vector<frame> writes;
+};
+
+TEST(ImagingPanelModes, ARefusedChangeLeavesAcquisitionStopped) {
+    const std::vector<refusal_case> cases = {
+        // The sensor's kit reads the number of exposures before it refuses this mode.
+        {"the optimised mode",
+         94,
+         "多次(最佳化)",
+         {},
+         {w(served, 0), w(exposure_count, 3), w(served, 1)}},
+        {"a refused number of exposures",
+         95,
+         "标准模式",
+         failing(write_command, exposure_count),
+         {w(served, 0), w(exposure_count, 1), w(served, 1)}},
+        {"a refused mode",
+         96,
+         "标准模式",
+         failing(write_command, imaging_mode),
+         {w(served, 0), w(exposure_count, 1), w(exposure_count, 1), w(multiple_exposure, 0),
+          w(imaging_mode, 0), w(served, 1)}},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel_sensor sensor(c.address, {slow_sampling, {imaging_mode, 1}, {exposure_count, 3}});
+        modal_answerer answers(failure_box_answers());
+        std::unique_ptr<FullViewSettingWidget> panel;
+        ASSERT_TRUE(open_running_panel(sensor, panel));
+        if (c.fault) sensor.inject(*c.fault);
+
+        choose(control<QComboBox>(*panel, "comboBox_cmos_imaging_mode"), c.mode);
+
+        expect_failure_boxes(answers, 1);
+        EXPECT_EQ(sensor.writes(), c.writes);
+        EXPECT_TRUE(acquisition_stopped(sensor.fixture.client));
+    }
+}
+
+TEST(ImagingPanelModes, TheExposureCountWritesOnceEditingEndsWithoutMarkingTheSensor) {
+    panel_sensor sensor(
+        97, {slow_sampling, {exposure_step, 5}, {imaging_mode, 1}, {exposure_count, 3}});
+    modal_answerer answers(failure_box_answers());
+    std::unique_ptr<FullViewSettingWidget> panel;
+    ASSERT_TRUE(open_running_panel(sensor, panel));
+    auto& count = control<QSpinBox>(*panel, "spinBox_many_times");
+
+    type_value(count, 4);
+    EXPECT_EQ(sequence_writes(sensor), std::vector<frame>{}) << "written while typing";
+    QTest::keyClick(&count, Qt::Key_Return);
+
+    EXPECT_EQ(sequence_writes(sensor), std::vector<frame>{w(exposure_count, 4)});
+    EXPECT_TRUE(sensor.fixture.client.outlineWorker.joinable());
+    ASSERT_TRUE(events_until([&] {
+        return sequence_writes(sensor).size() == 1 + step_5_again.size();
+    })) << "no refresh of the exposure step";
+    EXPECT_EQ(sequence_writes(sensor), then({w(exposure_count, 4)}, step_5_again));
+    expect_failure_boxes(answers, 0);
+}
+
+TEST(ImagingPanelModes, ARefusedExposureCountLeavesAcquisitionStopped) {
+    panel_sensor sensor(98, {slow_sampling, {imaging_mode, 1}, {exposure_count, 3}});
+    modal_answerer answers(failure_box_answers());
+    std::unique_ptr<FullViewSettingWidget> panel;
+    ASSERT_TRUE(open_running_panel(sensor, panel));
+    sensor.inject(failing(write_command, exposure_count));
+
+    commit_value(control<QSpinBox>(*panel, "spinBox_many_times"), 4);
+
+    expect_failure_boxes(answers, 1);
+    EXPECT_EQ(sensor.writes(), std::vector<frame>{w(exposure_count, 4)});
+    EXPECT_TRUE(acquisition_stopped(sensor.fixture.client));
+}
+
+TEST(ImagingPanelModes, APanelDestroyedBeforeItsRefreshWritesNothing) {
+    panel_sensor sensor(
+        99, {slow_sampling, {exposure_step, 5}, {imaging_mode, 1}, {exposure_count, 3}});
+    ASSERT_TRUE(sensor.connect());
+    modal_answerer answers(failure_box_answers());
+    auto first = open_panel();
+    first->loadSettings();
+    sensor.clear();
+    choose(control<QComboBox>(*first, "comboBox_cmos_imaging_mode"), "标准模式");
+    first.reset();
+    sensor.fixture.client.stopAcquisition();
+
+    // A second panel's refresh, due after the first one's would have been.
+    const auto second = open_panel();
+    second->loadSettings();
+    choose(control<QComboBox>(*second, "comboBox_cmos_imaging_mode"), "多次(合成)");
+    const auto step_writes = [&sensor] {
+        const auto writes = sequence_writes(sensor);
+        return std::count(writes.begin(), writes.end(), w(exposure_step, 5));
+    };
+    ASSERT_TRUE(events_until([&] { return step_writes() > 0; })) << "no refresh at all";
+
+    EXPECT_EQ(step_writes(), 1) << "the destroyed panel wrote the step too";
+    expect_failure_boxes(answers, 0);
+}
+
+TEST(ImagingPanelModes, ARefreshThatCannotReadAStepWritesNothing) {
+    struct silent_case {
+        std::string name;
+        int address;
+        std::function<void(panel_sensor&)> arrange;
+    };
+    const std::vector<silent_case> cases = {
+        {"a failed read", 100,
+         [](panel_sensor& sensor) { sensor.inject(failing(read_command, exposure_step)); }},
+        {"microseconds in place of a step", 101,
+         [](panel_sensor& sensor) {
+             sensor.fixture.sensor.state().set_register(exposure_step, 300);
+         }},
+    };
+    for (const silent_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel_sensor sensor(
+            c.address, {slow_sampling, {exposure_step, 5}, {imaging_mode, 1}, {exposure_count, 3}});
+        ASSERT_TRUE(sensor.connect());
+        modal_answerer answers(failure_box_answers());
+        const auto panel = open_panel();
+        panel->loadSettings();
+        sensor.clear();
+        c.arrange(sensor);
+
+        choose(control<QComboBox>(*panel, "comboBox_cmos_imaging_mode"), "标准模式");
+        ASSERT_TRUE(events_until([&sensor] {
+            const auto reads = sensor.reads();
+            return std::find(reads.begin(), reads.end(), r(exposure_step)) != reads.end();
+        })) << "no refresh read";
+
+        EXPECT_EQ(control<QLabel>(*panel, "label_lock_msg").text(), "100 us");
+        const auto writes = sequence_writes(sensor);
+        EXPECT_EQ(std::count(writes.begin(), writes.end(), w(exposure_step, 5)), 0);
+        expect_failure_boxes(answers, 0);
     }
 }
 

@@ -42,6 +42,12 @@ inline void expect_failure_boxes(const modal_answerer& answers, std::size_t coun
     EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
 }
 
+// Runs the event loop until the condition holds, for at most 5 s (refreshes come after 300 ms).
+template <typename Condition>
+bool events_until(Condition done) {
+    return QTest::qWaitFor(done, 5000);
+}
+
 // Shown and active, so that the keyboard and the focus work as for the user.
 template <typename Panel>
 std::unique_ptr<Panel> shown_active(std::unique_ptr<Panel> panel) {
