@@ -28,7 +28,7 @@ inline emulator::scene rising(double slope) {
 // Connects and lets the outline thread store one profile of the scene, then stops it and
 // forgets the traffic so far.
 inline testing::AssertionResult connect_with_profile(client_fixture& fixture,
-                                                      const emulator::scene& what) {
+                                                     const emulator::scene& what) {
     fixture.sensor.state().set_scene(what);
     if (const int result = fixture.connect(); result != 0)
         return testing::AssertionFailure() << "connect gave " << result;

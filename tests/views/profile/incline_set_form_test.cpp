@@ -53,9 +53,9 @@ class InclineSetFormTest : public ::testing::Test {
 
 TEST_F(InclineSetFormTest, OnTheTiltPageOnlyTheWantedAngleAndRegisteringAreOpen) {
     EXPECT_EQ(form.findChild<QStackedWidget*>("stackedWidget")->currentIndex(), 0);
-    for (const char* closed : {"lineEdit_kval_now", "doubleSpinBox_kleft_1", "doubleSpinBox_kright_1",
-                               "doubleSpinBox_kleft_2", "doubleSpinBox_kright_2", "lineEdit_k_cal",
-                               "lineEdit_k_valshow"})
+    for (const char* closed : {"lineEdit_kval_now", "doubleSpinBox_kleft_1",
+                               "doubleSpinBox_kright_1", "doubleSpinBox_kleft_2",
+                               "doubleSpinBox_kright_2", "lineEdit_k_cal", "lineEdit_k_valshow"})
         EXPECT_FALSE(form.findChild<QWidget*>(closed)->isEnabled()) << closed;
     for (const char* open : {"doubleSpinBox_k_cal_after", "pushButton_k_save", "lineEdit_bval_now",
                              "doubleSpinBox_beft_1", "pushButton_b_save"})
@@ -161,8 +161,7 @@ TEST_F(InclineSetFormTest, RegistersTheProposalAndTheBoxesTruncatedInOrder) {
     EXPECT_EQ(frames[0].reg, 325u);
     EXPECT_EQ(frames[0].value, wire(static_cast<std::int32_t>(proposal * 100000.0)));
     EXPECT_EQ(std::vector(frames.begin() + 1, frames.end()),
-              (std::vector{w(326, wire(-100499)), w(327, 100499), w(328, 200000),
-                           w(329, 300000)}));
+              (std::vector{w(326, wire(-100499)), w(327, 100499), w(328, 200000), w(329, 300000)}));
 }
 
 TEST_F(InclineSetFormTest, BeforeAnyMeasurementTheAngleRegisteredIs0) {
@@ -183,8 +182,7 @@ TEST_F(InclineSetFormTest, RefusesAValueBeyondTheRegisterWithoutTraffic) {
         double wanted;
         const char* proposal;
     } cases[] = {
-        {-30014.036, "30000.000"},
-        {21460.801, "-21474.837"},  // just beyond -21474.83647
+        {-30014.036, "30000.000"}, {21460.801, "-21474.837"},  // just beyond -21474.83647
     };
     for (const auto& c : cases) {
         wantAngle(c.wanted);
@@ -237,13 +235,13 @@ TEST_F(InclineSetFormTest, AreasWithoutPointsShowDashesAndRegisterNothing) {
         lastX = client.profileX[client.profileWidth() - 1];
     }
     const kvco::laser_correction cases[] = {
-        areasAt(-3, -1, 1, lastX + 0.5),          // right edge beyond the last X
-        areasAt(lastX + 1, lastX + 2, 1, 3),      // a whole area beyond it
-        areasAt(-3, -1, lastX, lastX + 1),        // ends on the last point: no point past it
-        areasAt(-3, -3, 1, 3),                    // empty
-        areasAt(-3, -1, 3, 1),                    // inverted
-        areasAt(-3, -1, 1, 1.000001),             // both edges on one point
-        areasAt(-3, std::nan(""), 1, 3),          // no number
+        areasAt(-3, -1, 1, lastX + 0.5),      // right edge beyond the last X
+        areasAt(lastX + 1, lastX + 2, 1, 3),  // a whole area beyond it
+        areasAt(-3, -1, lastX, lastX + 1),    // ends on the last point: no point past it
+        areasAt(-3, -3, 1, 3),                // empty
+        areasAt(-3, -1, 3, 1),                // inverted
+        areasAt(-3, -1, 1, 1.000001),         // both edges on one point
+        areasAt(-3, std::nan(""), 1, 3),      // no number
     };
     for (const kvco::laser_correction& areas : cases) {
         form.setCorrectionAreas(defaultAreas);
