@@ -14,6 +14,7 @@
 
 #include "correction_forms_support.h"
 #include "support/modal_answer.h"
+#include "support/qt_print.h"
 
 namespace {
 
