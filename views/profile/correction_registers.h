@@ -1,0 +1,27 @@
+// The sensor registers of the tilt correction: the angle and the two areas' edges, signed
+// 32-bit values in 0.00001 degree or mm.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace correctionRegisters {
+
+constexpr int angle = 325;
+constexpr int beginLeftX = 326;  // area 1
+constexpr int beginRightX = 327;
+constexpr int endLeftX = 328;  // area 2
+constexpr int endRightX = 329;
+constexpr int batchMode = 287;
+
+constexpr double unitsPerOne = 100000.0;
+
+// A stored edge in mm: `fallback` for 0 and for edges at or beyond halfWidth. Edges far left
+// are used as stored.
+double areaEdge(std::int32_t stored, double halfWidth, double fallback);
+
+// v in register units, truncated toward zero; none when v is not finite or does not fit a
+// signed 32-bit register.
+std::optional<std::int32_t> toUnits(double v);
+
+}  // namespace correctionRegisters
