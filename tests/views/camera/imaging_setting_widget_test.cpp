@@ -566,12 +566,14 @@ TEST(ImagingPanelModes, TheRestartedOutlineThreadReadsProfilesAgain) {
 
     choose(control<QComboBox>(*panel, "comboBox_cmos_imaging_mode"), "标准模式");
 
-    // In the sensor's order: the change's writes, then profile reads again.
+    // In the sensor's order: the change's writes, then profile reads again. A read already on
+    // its way when the change began comes before the change's first write.
     const auto profile_reads_after_change = [&sensor](bool after) {
         const auto frames = frames_of(sensor.fixture.sensor.traffic());
-        const auto served_again = std::find(frames.begin(), frames.end(), w(served, 1));
+        const auto change = std::find(frames.begin(), frames.end(), w(served, 0));
+        const auto served_again = std::find(change, frames.end(), w(served, 1));
         return std::count_if(
-            after ? served_again : frames.begin(), after ? frames.end() : served_again,
+            after ? served_again : change, after ? frames.end() : served_again,
             [](const frame& f) { return f.command == read_command && f.reg == profile_data; });
     };
     EXPECT_EQ(profile_reads_after_change(false), 0)
@@ -620,7 +622,7 @@ TEST(ImagingPanelModes, ARefusedChangeLeavesAcquisitionStopped) {
         choose(control<QComboBox>(*panel, "comboBox_cmos_imaging_mode"), c.mode);
 
         expect_failure_boxes(answers, 1);
-        EXPECT_EQ(sensor.writes(), c.writes);
+        EXPECT_EQ(sequence_writes(sensor), c.writes);
         EXPECT_TRUE(acquisition_stopped(sensor.fixture.client));
     }
 }
@@ -656,7 +658,7 @@ TEST(ImagingPanelModes, ARefusedExposureCountLeavesAcquisitionStopped) {
     commit_value(control<QSpinBox>(*panel, "spinBox_many_times"), 4);
 
     expect_failure_boxes(answers, 1);
-    EXPECT_EQ(sensor.writes(), std::vector<frame>{w(exposure_count, 4)});
+    EXPECT_EQ(sequence_writes(sensor), std::vector<frame>{w(exposure_count, 4)});
     EXPECT_TRUE(acquisition_stopped(sensor.fixture.client));
 }
 
