@@ -36,7 +36,8 @@ QByteArray encode(const cv::Mat& image, const std::vector<float>& peaks) {
         std::memcpy(&bits, &peak, sizeof bits);
         appendInt32(out, static_cast<std::int32_t>(bits));
     }
-    for (char& byte : out) byte = static_cast<char>(dumpSubstitution[static_cast<unsigned char>(byte)]);
+    for (char& byte : out)
+        byte = static_cast<char>(dumpSubstitution[static_cast<unsigned char>(byte)]);
     out.append(endMark, 2);
     return out;
 }

@@ -25,7 +25,8 @@ FullViewWidget::FullViewWidget(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui_FullViewWidget>()) {
     ui->setupUi(this);
     ui->stackedWidget->setCurrentIndex(0);
-    QTimer::singleShot(firstFitDelayMs, this, [this] { ui->graphicsView_img->drawing().fitView(); });
+    QTimer::singleShot(firstFitDelayMs, this,
+                       [this] { ui->graphicsView_img->drawing().fitView(); });
     refreshTimer = new QTimer(this);
     connect(refreshTimer, &QTimer::timeout, this, &FullViewWidget::OnTimmerUpdate);
     connect(&LinelaserClient::instance(), &LinelaserClient::signal_recv_regkey, this,
@@ -77,9 +78,7 @@ void FullViewWidget::slot_leftpage_currentChanged(int) {}
 
 void FullViewWidget::on_pushButton_zoom_in_clicked() { ui->graphicsView_img->drawing().zoomIn(); }
 
-void FullViewWidget::on_pushButton_zoom_out_clicked() {
-    ui->graphicsView_img->drawing().zoomOut();
-}
+void FullViewWidget::on_pushButton_zoom_out_clicked() { ui->graphicsView_img->drawing().zoomOut(); }
 
 void FullViewWidget::slots_add_Polygon(int x, int y, int x1, int y1) {
     ImgGraphicsView& view = *ui->graphicsView_img;
@@ -95,8 +94,8 @@ void FullViewWidget::slots_add_Polygon(int x, int y, int x1, int y1) {
 void FullViewWidget::slot_recv_regkey(int, int) {}
 
 void FullViewWidget::on_pushButton_outimg_clicked() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("保存日志）"), QStringLiteral("./img.dat"),
-                                                      tr("保存日志 (*.dat)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("保存日志）"), QStringLiteral("./img.dat"), tr("保存日志 (*.dat)"));
     if (path.isEmpty()) return;
     dumpPath = path;
     dumpRequested = true;

@@ -154,8 +154,7 @@ void showfullimg::zoomIn() {
     }
     ++zoomLevel_;
     // At the deepest level the dots shrink faster, so the line stays visible between them.
-    const int dotDivisor =
-        zoomLevel_ == maxZoomLevel ? 6 * zoomLevel_ + 1 : 2 * zoomLevel_ + 1;
+    const int dotDivisor = zoomLevel_ == maxZoomLevel ? 6 * zoomLevel_ + 1 : 2 * zoomLevel_ + 1;
     setPenTargets(zoomLevel_, dotDivisor);
     zoomFactor_ = 2.0;
     view_->scale(zoomFactor_, zoomFactor_);

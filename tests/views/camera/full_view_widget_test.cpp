@@ -72,8 +72,7 @@ TEST(FullViewWidget, FormShowsTheImagePageWithItsToolColumn) {
     EXPECT_EQ(header->width(), 50);
     int previous_y = -1;
     for (const char* name : {"pushButton_xy_zoom_reset", "pushButton_zoom_in",
-                             "pushButton_zoom_out", "pushButton_light_show",
-                             "pushButton_outimg"}) {
+                             "pushButton_zoom_out", "pushButton_light_show", "pushButton_outimg"}) {
         auto* button = header->findChild<QWidget*>(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_EQ(button->size(), QSize(30, 30)) << name;
@@ -97,7 +96,8 @@ TEST(FullViewWidget, ResetShowsABlackImageOfEachZRangeWithItsPeaksOnTheLastRow) 
         EXPECT_EQ(image.convertToFormat(QImage::Format_Grayscale8).bits()[0], 0);
         bool black = true;
         for (int y = 0; y < rows && black; y += 7)
-            for (int x = 0; x < shown_columns && black; x += 13) black = qGray(image.pixel(x, y)) == 0;
+            for (int x = 0; x < shown_columns && black; x += 13)
+                black = qGray(image.pixel(x, y)) == 0;
         EXPECT_TRUE(black);
         ASSERT_EQ(shown.drawing.dots().size(), shown_columns);
         for (QGraphicsRectItem* dot : shown.drawing.dots())
@@ -126,7 +126,8 @@ TEST(FullViewWidget, ShowsTheSensorsImageCutByEightColumnsAndIgnoresAWrongWidth)
     ASSERT_EQ(drawn.size(), QSize(shown_columns, 1024));
     for (int y : {0, 100, 511, 1023})
         for (int x : {0, 700, shown_columns - 1})
-            EXPECT_EQ(drawn.constScanLine(y)[x], image.at<unsigned char>(y, x + 8)) << x << "," << y;
+            EXPECT_EQ(drawn.constScanLine(y)[x], image.at<unsigned char>(y, x + 8))
+                << x << "," << y;
     const std::vector<float> shown_peaks = shown.drawing.peakRows();
     for (int c : {0, 1000, shown_columns - 1}) {
         const float expected = peaks[c + 8] < 0 || peaks[c + 8] > 1023 ? 1023.0f : peaks[c + 8];
@@ -157,7 +158,8 @@ std::array<unsigned char, 256> inverse_table() {
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.startsWith('#')) continue;
-        for (const QString& value : line.split(' ', Qt::SkipEmptyParts)) table.push_back(value.toInt());
+        for (const QString& value : line.split(' ', Qt::SkipEmptyParts))
+            table.push_back(value.toInt());
     }
     EXPECT_EQ(table.size(), 256u);
     std::array<bool, 256> seen{};
@@ -172,7 +174,9 @@ std::array<unsigned char, 256> inverse_table() {
 struct decoded_dump {
     QByteArray content;  // before the end mark, decoded
     QByteArray end_mark;
-    std::int32_t at(int offset) const { return qFromLittleEndian<std::int32_t>(content.constData() + offset); }
+    std::int32_t at(int offset) const {
+        return qFromLittleEndian<std::int32_t>(content.constData() + offset);
+    }
     float peak(int k, int width, int rows) const {
         const std::uint32_t bits =
             qFromLittleEndian<std::uint32_t>(content.constData() + 16 + width * rows + 4 * k);
@@ -190,7 +194,8 @@ decoded_dump read_dump(const QString& path) {
     if (bytes.size() < 2) return dump;
     const std::array<unsigned char, 256> inverse = inverse_table();
     dump.content = bytes.left(bytes.size() - 2);
-    for (char& byte : dump.content) byte = static_cast<char>(inverse[static_cast<unsigned char>(byte)]);
+    for (char& byte : dump.content)
+        byte = static_cast<char>(inverse[static_cast<unsigned char>(byte)]);
     dump.end_mark = bytes.right(2);
     return dump;
 }
@@ -222,7 +227,8 @@ TEST(CameraImageDump, AfterAResetTheFileHoldsAZeroImageAndNoPeaksForEachZRange) 
             EXPECT_EQ(answers.boxes()[0].kind, "QFileDialog");
             EXPECT_EQ(answers.boxes()[0].title, "保存日志）");
             EXPECT_EQ(answers.boxes()[0].nameFilters, QStringList{"保存日志 (*.dat)"});
-            EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
+            EXPECT_TRUE(answers.problems().isEmpty())
+                << answers.problems().join('\n').toStdString();
         }
         EXPECT_FALSE(QFile::exists(path)) << "written before an image came";
         shown.page.resetImage();
@@ -278,8 +284,8 @@ TEST(CameraImageDump, OneFileUnderTheLastNameAndACancelKeepsTheRequest) {
     const QString second = QString::fromStdString((folder.path() / "second.dat").string());
     shown_page shown;
     {
-        modal_answerer answers({modal_answer::file(first), modal_answer::file(second),
-                                modal_answer::cancel()});
+        modal_answerer answers(
+            {modal_answer::file(first), modal_answer::file(second), modal_answer::cancel()});
         shown.page.on_pushButton_outimg_clicked();
         shown.page.on_pushButton_outimg_clicked();
         shown.page.on_pushButton_outimg_clicked();
