@@ -1,0 +1,327 @@
+// The mask areas panel against the emulator's mask block: adding a dragged rectangle, removing,
+// row clicks, reading, keeping and restoring, the failures, the settings key and a panel that
+// goes while its read worker runs. Addresses 127.0.90.40 to 127.0.90.69.
+#include "views/camera/full_view_ignore_setting_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/ini_settings.h"
+#include "app/wait_loading_dialog.h"
+#include "support/client_traffic.h"
+#include "support/modal_answer.h"
+#include "support/temp_dir.h"
+#include "views/camera/full_view_widget.h"
+#include "views/camera/img_graphics_view.h"
+
+namespace {
+
+using setting_exchange::frame;
+using setting_exchange::w;
+using wire = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t block_command = 178;
+constexpr std::uint32_t mask_enable_register = 230;
+constexpr std::uint32_t rows_register = 11;
+
+std::string address(int last) { return "127.0.90." + std::to_string(last); }
+
+// A block transfer names its sub-command and, when it carries the block, the block's size.
+frame block_frame(std::uint32_t sub, std::size_t payload) {
+    return {block_command, (sub << 16) | static_cast<std::uint32_t>(payload), 0, payload};
+}
+
+wire slot(std::vector<std::uint16_t> fields) {
+    wire bytes;
+    for (std::uint16_t f : fields) {
+        bytes.push_back(static_cast<std::uint8_t>(f & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(f >> 8));
+    }
+    return bytes;
+}
+
+wire block_with(const std::vector<std::pair<int, wire>>& filled) {
+    wire block(256, 0);
+    for (const auto& [index, bytes] : filled)
+        std::copy(bytes.begin(), bytes.end(), block.begin() + 16 * index);
+    return block;
+}
+
+// The panel beside the camera image page, wired as the settings dialog wires them, with the
+// sensor's reset image (1024 rows) on the page.
+struct mask_panel {
+    explicit mask_panel(const char* ip, const wire& sensor_masks = wire(256, 0))
+        : fixture(ip, {{rows_register, 1024}}) {
+        fixture.sensor.state().set_mask_block(false, sensor_masks);
+        EXPECT_EQ(fixture.connect(), 0);
+        QObject::connect(&panel, &FullViewIgnoreSettingWidget::signal_add_Polygon, &page,
+                         &FullViewWidget::slots_add_Polygon);
+        QObject::connect(page.graphicsView(), &ImgGraphicsView::signal_add_rect_end, &panel,
+                         &FullViewIgnoreSettingWidget::slot_add_rect_end);
+        page.resize(658, 560);
+        page.show();
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+        page.resetImage();
+        page.graphicsView()->resetTransform();
+        fixture.sensor.clear_traffic();
+    }
+    QPushButton& button(const char* name) { return *panel.findChild<QPushButton*>(name); }
+    QTableWidget& table() { return *panel.findChild<QTableWidget*>("tableView_ignore"); }
+    QString cell(int row, int column) { return table().item(row, column)->text(); }
+    void mouse(QEvent::Type type, QPointF pixel) {
+        ImgGraphicsView& view = *page.graphicsView();
+        const QPoint at = view.mapFromScene(pixel * 50.0);
+        QMouseEvent event(type, at, view.viewport()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &event);
+    }
+    void drag(QPointF from, QPointF to) {
+        mouse(QEvent::MouseButtonPress, from);
+        mouse(QEvent::MouseMove, to);
+        mouse(QEvent::MouseButtonRelease, to);
+    }
+    // Runs the panel's timer until the wait dialog has closed.
+    bool transfer_handled() {
+        return QTest::qWaitFor([&] { return !panel.waitDialog().isVisible(); }, 5000);
+    }
+    bool read_list(std::size_t shapes) {
+        panel.refreshIgnoreAreas();
+        return transfer_handled() && panel.shapes().size() == shapes;
+    }
+    client_fixture fixture;
+    FullViewWidget page;
+    FullViewIgnoreSettingWidget panel;
+};
+
+TEST(MaskAreasPanel, ADraggedRectangleIsSentWithItsColumnsPlusEightAndListed) {
+    mask_panel shown(address(40).c_str());
+    EXPECT_TRUE(shown.button("pushButton_add_Polygon").isEnabled());
+    EXPECT_FALSE(shown.button("pushButton_add_Polygon_end").isEnabled());
+    shown.button("pushButton_add_Polygon").click();
+    EXPECT_FALSE(shown.button("pushButton_add_Polygon").isEnabled());
+    EXPECT_TRUE(shown.button("pushButton_add_Polygon_end").isEnabled());
+    EXPECT_EQ(shown.panel.findChild<QLabel*>("label_ignore_log")->text(),
+              "请在图中按住鼠标左键拖拽出图形");
+
+    shown.drag({10.3, 20.3}, {30.3, 40.3});
+    ASSERT_TRUE(shown.transfer_handled()) << "the send was not handled";
+    const std::vector<frame> frames = sensor_frames(shown.fixture);
+    const auto enable = std::find(frames.begin(), frames.end(), w(mask_enable_register, 1));
+    ASSERT_NE(enable, frames.end()) << "register 230 was not written";
+    ASSERT_NE(std::find(enable, frames.end(), block_frame(1, 256)), frames.end())
+        << "no block write after register 230";
+    const wire sensor_block = shown.fixture.sensor.state().mask_block(false);
+    EXPECT_EQ(sensor_block, block_with({{0, slot({1, 18, 20, 38, 40, 8, 0, 0})}}));
+
+    EXPECT_EQ(shown.cell(0, 0), "矩形");
+    EXPECT_EQ(shown.cell(0, 1), "(10:20),(30:40)");
+    EXPECT_EQ(shown.cell(1, 0), "");
+    EXPECT_TRUE(shown.button("pushButton_add_Polygon").isEnabled());
+    EXPECT_FALSE(shown.button("pushButton_add_Polygon_end").isEnabled());
+    EXPECT_EQ(shown.page.graphicsView()->drawingMode(), 0);
+}
+
+TEST(MaskAreasPanel, AStartCornerOutsideTheImageIsHeldInside) {
+    mask_panel shown(address(41).c_str());
+    shown.button("pushButton_add_Polygon").click();
+    shown.drag({-3.5, 2000.0}, {30.3, 40.3});
+    ASSERT_TRUE(shown.transfer_handled());
+    ASSERT_EQ(shown.panel.shapes().size(), 1u);
+    EXPECT_EQ(shown.cell(0, 1), "(0:1023),(30:40)");
+}
+
+TEST(MaskAreasPanel, ClicksThatChangeNothingSendNothing) {
+    mask_panel shown(address(42).c_str());
+    QSignalSpy polygons(&shown.panel, &FullViewIgnoreSettingWidget::signal_add_Polygon);
+    shown.button("pushButton_add_Polygon").click();
+    shown.drag({12.5, 12.5}, {12.5, 12.5});  // a click without dragging
+    EXPECT_TRUE(shown.panel.shapes().empty());
+    EXPECT_FALSE(shown.button("pushButton_add_Polygon").isEnabled());
+    EXPECT_TRUE(shown.button("pushButton_add_Polygon_end").isEnabled());
+    shown.button("pushButton_add_Polygon_end").click();
+    EXPECT_TRUE(shown.button("pushButton_add_Polygon").isEnabled());
+
+    shown.button("pushButton_add_Polygon").click();
+    shown.drag({10.3, 20.3}, {30.3, 40.3});
+    ASSERT_TRUE(shown.transfer_handled());
+    shown.fixture.sensor.clear_traffic();
+    shown.table().setCurrentCell(-1, -1);
+    shown.button("pushButton_6").click();  // no current row
+    shown.table().setCurrentCell(3, 0);
+    shown.button("pushButton_6").click();  // a row below the last shape
+    EXPECT_EQ(shown.panel.shapes().size(), 1u);
+    EXPECT_TRUE(sensor_frames(shown.fixture).empty());
+
+    polygons.clear();
+    shown.table().setCurrentCell(0, 1);
+    shown.panel.on_tableView_ignore_itemClicked(shown.table().item(0, 1));
+    ASSERT_EQ(polygons.count(), 2);
+    EXPECT_EQ(polygons[0], (QList<QVariant>{10, 20, 31, 40}));
+    EXPECT_EQ(polygons[1], (QList<QVariant>{-1, -1, -1, -1}));
+    EXPECT_EQ(shown.page.graphicsView()->drawing().rectEnd(), QPoint(31, 40));
+
+    // Removing the shape sends an empty list.
+    shown.table().setCurrentCell(0, 0);
+    shown.button("pushButton_6").click();
+    ASSERT_TRUE(shown.transfer_handled());
+    EXPECT_TRUE(shown.panel.shapes().empty());
+    EXPECT_EQ(shown.fixture.sensor.state().mask_block(false), wire(256, 0));
+}
+
+TEST(MaskAreasPanel, WithFourteenShapesAddDoesNothing) {
+    std::vector<std::pair<int, wire>> filled;
+    for (int i = 0; i < 14; ++i) filled.push_back({i, slot({1, 18, 1, 28, 2, 8, 0, 0})});
+    mask_panel shown(address(43).c_str(), block_with(filled));
+    ASSERT_TRUE(shown.read_list(14));
+    QSignalSpy polygons(&shown.panel, &FullViewIgnoreSettingWidget::signal_add_Polygon);
+    shown.button("pushButton_add_Polygon").click();
+    EXPECT_EQ(polygons.count(), 0);
+    EXPECT_TRUE(shown.button("pushButton_add_Polygon").isEnabled());
+    EXPECT_TRUE(shown.panel.findChild<QLabel*>("label_ignore_log")->text().isEmpty());
+}
+
+TEST(MaskAreasPanel, ReadsSlotsWhereverTheyLieAndShowsMoreThanFourteen) {
+    mask_panel shown(address(44).c_str(), block_with({{0, slot({1, 18, 20, 38, 40, 0, 0, 0})},
+                                                      {5, slot({2, 9, 1, 10, 2, 11, 3, 0})}}));
+    ASSERT_TRUE(shown.read_list(2));
+    EXPECT_EQ(shown.cell(0, 1), "(10:20),(30:40)");
+    EXPECT_EQ(shown.cell(1, 0), "三角形");
+    EXPECT_EQ(shown.cell(1, 1), "(1:1),(2:2),(3:3)");
+
+    std::vector<std::pair<int, wire>> filled;
+    for (int i = 0; i < 16; ++i)
+        filled.push_back({i, slot({1, 18, 1, 28, static_cast<std::uint16_t>(i + 2), 8, 0, 0})});
+    shown.fixture.sensor.state().set_mask_block(false, block_with(filled));
+    ASSERT_TRUE(shown.read_list(16));
+    EXPECT_EQ(shown.table().rowCount(), 16);
+    EXPECT_EQ(shown.cell(15, 1), "(10:1),(20:17)");
+}
+
+TEST(MaskAreasPanel, KeepAndRestoreSendTheirSubCommandsAndReportBack) {
+    mask_panel shown(address(45).c_str());
+    QSignalSpy clicked(&shown.panel, &FullViewIgnoreSettingWidget::signal_clicked);
+    const struct {
+        const char* button;
+        std::uint32_t sub;
+    } cases[] = {{"pushButton_ignore_monitor_settisetting_save", 3},
+                 {"pushButton_ignore_monitor_settisetting_close", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        shown.fixture.sensor.clear_traffic();
+        clicked.clear();
+        shown.button(c.button).click();
+        EXPECT_TRUE(shown.panel.waitDialog().isVisible());
+        ASSERT_TRUE(shown.transfer_handled());
+        const std::vector<frame> frames = sensor_frames(shown.fixture);
+        EXPECT_NE(std::find(frames.begin(), frames.end(), block_frame(c.sub, 0)), frames.end())
+            << ::testing::PrintToString(frames);
+        ASSERT_EQ(clicked.count(), 1);
+        EXPECT_EQ(clicked[0][0].toInt(), 1);
+    }
+}
+
+TEST(MaskAreasPanel, AFailedReadKeepsTheListAndStopsEditing) {
+    mask_panel shown(address(46).c_str(), block_with({{0, slot({1, 18, 20, 38, 40, 0, 0, 0})}}));
+    ASSERT_TRUE(shown.read_list(1));
+    shown.fixture.sensor.inject(
+        setting_exchange::fault_on(emulator::fault_kind::no_reply, block_command, 0x100));
+    modal_answerer answers(modal_answer::button(QMessageBox::Ok));
+    shown.panel.refreshIgnoreAreas();
+    ASSERT_TRUE(answers.waitUntilAnswered()) << "no failure box";
+    ASSERT_EQ(answers.boxes().size(), 1u);
+    EXPECT_EQ(answers.boxes()[0].text, "通信失败!");
+    EXPECT_EQ(answers.boxes()[0].title, "提示");
+    EXPECT_FALSE(shown.panel.waitDialog().isVisible());
+    EXPECT_EQ(shown.panel.shapes().size(), 1u);
+    EXPECT_EQ(shown.cell(0, 1), "(10:20),(30:40)");
+    EXPECT_FALSE(shown.button("pushButton_add_Polygon").isEnabled());
+    EXPECT_FALSE(shown.button("pushButton_6").isEnabled());
+
+    shown.fixture.sensor.clear_faults();
+    ASSERT_TRUE(shown.read_list(1));
+    EXPECT_TRUE(shown.button("pushButton_add_Polygon").isEnabled());
+    EXPECT_TRUE(shown.button("pushButton_6").isEnabled());
+}
+
+TEST(MaskAreasPanel, AFailedWriteShowsTheBoxAndReadsTheListAgain) {
+    mask_panel shown(address(47).c_str());
+    shown.fixture.sensor.inject(
+        setting_exchange::fault_on(emulator::fault_kind::wrong_register, block_command, 0x10100));
+    modal_answerer answers(modal_answer::button(QMessageBox::Ok));
+    shown.button("pushButton_add_Polygon").click();
+    shown.drag({10.3, 20.3}, {30.3, 40.3});
+    ASSERT_TRUE(answers.waitUntilAnswered()) << "no failure box";
+    EXPECT_EQ(answers.boxes()[0].text, "通信失败!");
+    // The list is read again and the panel shows what the sensor holds.
+    const frame read_again{block_command, 0x100, 0, 0};
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<frame> frames = sensor_frames(shown.fixture);
+            return std::count(frames.begin(), frames.end(), read_again) == 1;
+        },
+        5000))
+        << "the list was not read again: "
+        << ::testing::PrintToString(sensor_frames(shown.fixture));
+    ASSERT_TRUE(shown.transfer_handled());
+    IgnoreAreaBlock held{};
+    const wire sensor_block = shown.fixture.sensor.state().mask_block(false);
+    std::copy(sensor_block.begin(), sensor_block.end(), held.begin());
+    EXPECT_EQ(shown.panel.shapes(), decodeIgnoreAreas(held));
+}
+
+TEST(MaskAreasPanel, AFailedSaveClosesTheWaitDialogWithTheBox) {
+    mask_panel shown(address(48).c_str());
+    shown.fixture.sensor.inject(
+        setting_exchange::fault_on(emulator::fault_kind::wrong_register, block_command, 0x30000));
+    QSignalSpy clicked(&shown.panel, &FullViewIgnoreSettingWidget::signal_clicked);
+    modal_answerer answers(modal_answer::button(QMessageBox::Ok));
+    shown.button("pushButton_ignore_monitor_settisetting_save").click();
+    ASSERT_TRUE(answers.waitUntilAnswered()) << "no failure box";
+    EXPECT_EQ(answers.boxes()[0].text, "通信失败!");
+    EXPECT_FALSE(shown.panel.waitDialog().isVisible());
+    EXPECT_EQ(clicked.count(), 0);
+}
+
+TEST(MaskAreasPanel, AMissingSendPauseIsWrittenAsTen) {
+    temp_dir folder;
+    folder.enter();  // before the first appSettings()
+    FullViewIgnoreSettingWidget panel;
+    QSettings file(QStringLiteral("settings.ini"), QSettings::IniFormat);
+    file.sync();
+    QFile written(QStringLiteral("settings.ini"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(text.contains("[FullViewIgnoreSettingWidget]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("sleep_send=10")) << text.toStdString();
+}
+
+TEST(MaskAreasPanel, APanelDestroyedDuringARead) {
+    client_fixture fixture(address(49).c_str());
+    ASSERT_EQ(fixture.connect(), 0);
+    emulator::fault slow =
+        setting_exchange::fault_on(emulator::fault_kind::delayed_reply, block_command, 0x100);
+    slow.delay_ms = 400;
+    fixture.sensor.inject(slow);
+    {
+        FullViewIgnoreSettingWidget panel;
+        panel.refreshIgnoreAreas();
+    }
+    // The worker finishes into a queue nobody reads.
+    ASSERT_TRUE(fixture.sensor.wait_traffic(1, 2000));
+    QTest::qWait(700);
+}
+
+}  // namespace
