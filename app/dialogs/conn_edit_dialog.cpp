@@ -18,6 +18,15 @@ const char* const addressMask = "000.000.000.000";
 const char* const factoryMask = "255.255.255.0";
 const char* const factoryGateway = "192.168.0.1";
 
+// Whether the field's validator accepts its text as a whole. The line edit's own
+// hasAcceptableInput() validates the text shown, where the input mask puts blanks for the
+// digits not typed, which the pattern never accepts.
+bool holdsCompleteAddress(const QLineEdit* field) {
+    QString text = field->text();
+    int position = 0;
+    return field->validator()->validate(text, position) == QValidator::Acceptable;
+}
+
 }  // namespace
 
 ConnEditDialog::ConnEditDialog(QWidget* parent, LinelaserClient& client)
@@ -54,8 +63,7 @@ void ConnEditDialog::on_pushButton_edit_clicked() {
     const QLineEdit* fields[] = {ui->lineEdit_ip, ui->lineEdit_mask, ui->lineEdit_gateway};
     // A half-typed address would be written with zeros for its missing numbers, and after the
     // restart the sensor could sit on an address nobody reaches.
-    const bool complete = std::all_of(std::begin(fields), std::end(fields),
-                                      [](const QLineEdit* f) { return f->hasAcceptableInput(); });
+    const bool complete = std::all_of(std::begin(fields), std::end(fields), holdsCompleteAddress);
     if (!complete ||
         !writeNetworkTexts(client, {fields[0]->text(), fields[1]->text(), fields[2]->text()})) {
         showNotice(this, tr("修改失败!"));
