@@ -77,6 +77,15 @@ emulator::fault slow_firmware_read() {
     return slow;
 }
 
+// First of the program's tests: later ones store addresses.
+TEST(ConnectSetDialog, WithoutSettingsShowsTheFactoryAddressAndPort7) {
+    test_settings();  // settings.ini of this program, still without the connection's group
+    ConnectSetDialog dialog(nullptr);
+    dialog_view view(dialog);
+    EXPECT_EQ(view.cell(0), "192.168.0.10");
+    EXPECT_EQ(view.cell(1), "7");
+}
+
 TEST(ConnectSetDialog, ShowsTheStoredAddressInItsTableAndStartsDisconnected) {
     test_settings().setValue(settings_keys::sensorAddress, "10.1.2.3");
     test_settings().setValue(settings_keys::sensorPort, "2001");
@@ -103,14 +112,6 @@ TEST(ConnectSetDialog, ShowsTheStoredAddressInItsTableAndStartsDisconnected) {
     for (int column : {0, 1})
         EXPECT_EQ(table.item(0, column)->textAlignment(), int{Qt::AlignCenter});
     view.expect_state(false);
-}
-
-TEST(ConnectSetDialog, WithoutSettingsShowsTheFactoryAddressAndPort7) {
-    test_settings();  // settings.ini of this program, still without the connection's group
-    ConnectSetDialog dialog(nullptr);
-    dialog_view view(dialog);
-    EXPECT_EQ(view.cell(0), "192.168.0.10");
-    EXPECT_EQ(view.cell(1), "7");
 }
 
 TEST(ConnectSetDialog, ConnectsClosesAndRemembersTheTypedAddress) {
