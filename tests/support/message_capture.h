@@ -21,6 +21,13 @@ class message_capture {
         std::lock_guard<std::mutex> lock(mutex());
         return messages();
     }
+    // What the application said: without the offscreen platform's note that it cannot pass a
+    // shown window's size hints on (there is no window system to take them).
+    QStringList takenFromTheApplication() const {
+        QStringList said = taken();
+        said.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
+        return said;
+    }
 
   private:
     static void handle(QtMsgType, const QMessageLogContext&, const QString& message) {

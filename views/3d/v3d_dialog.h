@@ -5,11 +5,13 @@
 #include <QDialog>
 #include <memory>
 
+#include "views/profile/this_ptr.h"
+
 namespace Ui {
 class V3DDialog;
 }
 
-class V3DDialog : public QDialog {
+class V3DDialog : public QDialog, public ThisPtr {
     Q_OBJECT
 
   public:

@@ -122,4 +122,15 @@ TEST_F(V3DDialogTest, ClosingAnnouncesItselfAndKeepsTheDialog) {
     EXPECT_FALSE(dialog.testAttribute(Qt::WA_DeleteOnClose));
 }
 
+TEST_F(V3DDialogTest, DestroyingTheDialogClearsItsHostsPointer) {
+    struct host {
+        V3DDialog* profile3d = nullptr;
+    } owner;
+    owner.profile3d = new V3DDialog;
+    owner.profile3d->setOwnerSlot(&owner.profile3d);
+    EXPECT_EQ(owner.profile3d->qt_metacast("ThisPtr"), static_cast<ThisPtr*>(owner.profile3d));
+    delete owner.profile3d;
+    EXPECT_EQ(owner.profile3d, nullptr);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "support/client_fixture.h"
+#include "support/mouse_input.h"
 #include "support/qt_print.h"
 #include "support/widget_render.h"
 
@@ -19,19 +20,6 @@ namespace {
 int pixelOfX(double x) { return static_cast<int>(60 + 525 * (x + 8) / 16); }
 int pixelOfZ(double z) { return static_cast<int>(370 - 355 * (z + 6.6) / 13.2); }
 
-void send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
-          Qt::MouseButtons held) {
-    QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &event);
-}
-void press(QWidget& w, QPoint at) {
-    send(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-}
-void dragTo(QWidget& w, QPoint at) { send(w, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
-void hover(QWidget& w, QPoint at) { send(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
-void release(QWidget& w, QPoint at) {
-    send(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
 void wheel(QWidget& w, int angle) {
     const QPoint at(300, 200);
     QWheelEvent event(at, w.mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
