@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "dialog_support.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
+#include "views/profile/profile_chart_limits.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ constexpr std::uint8_t read_command = 161;
 constexpr std::uint32_t firmware_register = 134;
 constexpr std::uint32_t second_version_register = 135;
 constexpr std::uint32_t heartbeat_register = 65532;
+constexpr std::uint32_t x_pitch_register = 285;  // µm / 100
 constexpr int wait_ms = 10000;
 constexpr int slow_reply_ms = 600;
 
@@ -71,6 +74,26 @@ void expect_notice(const modal_answerer& answers, const QString& text) {
     EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
 }
 
+// Limits no attempt sets, so that a test sees the attempt set them.
+void clear_chart_limits() {
+    setZLimits(-1.0);
+    setXLimits(-1.0);
+}
+
+// The chart's limits as an attempt leaves them with the device facts the client holds.
+void expect_limits_of_device_facts(LinelaserClient& client) {
+    DeviceInfo info;
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        info = client.deviceInfo;
+    }
+    const ProfileChartLimits limits = profileChartLimits();
+    EXPECT_DOUBLE_EQ(limits.zMax, info.zMax * 1.1);
+    EXPECT_DOUBLE_EQ(limits.zMin, -info.zMax * 1.1);
+    EXPECT_DOUBLE_EQ(limits.xMax, info.halfWidth);
+    EXPECT_DOUBLE_EQ(limits.xMin, -info.halfWidth);
+}
+
 emulator::fault slow_firmware_read() {
     emulator::fault slow{emulator::fault_kind::delayed_reply, read_command, firmware_register};
     slow.delay_ms = slow_reply_ms;
@@ -115,7 +138,11 @@ TEST(ConnectSetDialog, ShowsTheStoredAddressInItsTableAndStartsDisconnected) {
 }
 
 TEST(ConnectSetDialog, ConnectsClosesAndRemembersTheTypedAddress) {
-    client_fixture fixture("127.0.100.1");
+    client_fixture fixture("127.0.100.1", {{x_pitch_register, 2000}});
+    emulator::laser_model model;
+    model.z_max = 12345;
+    fixture.sensor.state().set_laser_model(model);
+    clear_chart_limits();
     ConnectSetDialog dialog(nullptr);
     dialog_view view(dialog);
     dialog.show();
@@ -130,6 +157,10 @@ TEST(ConnectSetDialog, ConnectsClosesAndRemembersTheTypedAddress) {
     EXPECT_EQ(shown_wait_dialogs(), 0);
     view.expect_state(true);
     expect_saved(fixture.address(), port);
+    // Z: 12.345 mm and a tenth; X: half of 4096 points 0.02 mm apart.
+    const ProfileChartLimits limits = profileChartLimits();
+    EXPECT_DOUBLE_EQ(limits.zMax, 12.345 * 1.1);
+    EXPECT_NEAR(limits.xMax, 4096 * 0.02 / 2, 1e-9);
     fixture.hand_over_stopped();
 }
 
@@ -164,10 +195,12 @@ TEST_P(ConnectSetDialogFailure, ShowsItsMessageAndStaysDisconnected) {
     const QString port = c.port(fixture);
     view.type(ip, port);
 
+    clear_chart_limits();
     modal_answerer answers(modal_answer::button(QMessageBox::Ok));
     view.open().click();
     ASSERT_TRUE(answers.waitUntilAnswered(wait_ms)) << "no message";
     expect_notice(answers, c.message);
+    expect_limits_of_device_facts(fixture.client);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(shown_wait_dialogs(), 0);
     EXPECT_FALSE(fixture.client.connected);
@@ -305,9 +338,13 @@ TEST(ConnectSetDialog, DestroyedDuringAnAttemptBeforeShutdownEndsCleanly) {
     view.type(QString::fromStdString(sensor.address()), QString::number(sensor.command_port()));
     view.open().click();
     ASSERT_TRUE(sensor.wait_command_connections(1, wait_ms)) << "no attempt";
+    clear_chart_limits();
     dialog.reset();
     EXPECT_EQ(shown_wait_dialogs(), 0);
     client->shutdown();
+    // The attempt's thread goes on to its end, its outcome posted to no dialog.
+    EXPECT_TRUE(QTest::qWaitFor([] { return profileChartLimits().xMax > 0; }, wait_ms))
+        << "the attempt did not end";
 
     EXPECT_FALSE(client->connected);
     EXPECT_FALSE(client->heartbeatWorker.joinable()) << "a heartbeat outlived the shutdown";
