@@ -2,7 +2,7 @@
 
 #include "ui_change_procedure_set_name_dlg.h"
 
-#include "settings/failure_box.h"
+#include "app/notice_box.h"
 #include "settings/program_list.h"
 
 ChangeProcedureSetNameDlg::ChangeProcedureSetNameDlg(QWidget* parent)
@@ -25,7 +25,7 @@ void ChangeProcedureSetNameDlg::setProgram(const QString& number, const QString&
 void ChangeProcedureSetNameDlg::acceptName() {
     const QString name = ui->lineEdit_name->text();
     if (!ProgramList::acceptableName(name)) {
-        showFailureBox(this, tr("设置失败!"));
+        showNotice(this, tr("设置失败!"));
         return;
     }
     emit UpdateProceNameSignal(program, name);

@@ -4,7 +4,7 @@
 
 #include "app/client/linelaser_client.h"
 #include "settings/client_direction.h"
-#include "settings/failure_box.h"
+#include "app/notice_box.h"
 
 EncoderSupperDialog::EncoderSupperDialog(QWidget* parent)
     : QDialog(parent), ui(new Ui::EncoderSupperDialog) {
@@ -15,7 +15,7 @@ EncoderSupperDialog::EncoderSupperDialog(QWidget* parent)
     if (LinelaserClient::instance().encoderTimeout(clientDirection::read, &timeoutMs) == 0)
         ui->spinBox_encoder_timeout->setValue(timeoutMs);
     else
-        showFailureBox(this, tr("通信失败!"));
+        showNotice(this, tr("通信失败!"));
 }
 
 EncoderSupperDialog::~EncoderSupperDialog() = default;
@@ -25,5 +25,5 @@ void EncoderSupperDialog::on_pushButton_save_clicked() {
     if (LinelaserClient::instance().encoderTimeout(clientDirection::write, &timeoutMs) == 0)
         accept();
     else
-        showFailureBox(this, tr("通信失败!"));
+        showNotice(this, tr("通信失败!"));
 }

@@ -7,7 +7,7 @@
 
 #include "app/client/linelaser_client.h"
 #include "settings/client_direction.h"
-#include "settings/failure_box.h"
+#include "app/notice_box.h"
 #include "settings/input_time_texts.h"
 #include "settings/sensor_registers.h"
 
@@ -45,7 +45,7 @@ void MeasurementCommonSettingsDlg::loadSettings() {
     blockControlSignals(true);
     const int result = loadItems();
     blockControlSignals(false);
-    if (result != 0) showFailureBox(this, tr("通信失败!"));
+    if (result != 0) showNotice(this, tr("通信失败!"));
     // The form's defaults are no values of this sensor; writing them back would change it.
     ui->pushButton_ok->setEnabled(result == 0);
 }
@@ -70,14 +70,14 @@ int MeasurementCommonSettingsDlg::loadItems() {
 
     QString model;
     if (const int result = sensor.headModel(&model)) {
-        showFailureBox(this, tr("获取版本号失败!"));
+        showNotice(this, tr("获取版本号失败!"));
         return result;
     }
     ui->label_model->setText(model);
 
     bool normalPower = false;
     if (const int result = sensor.powerConsumptionMode(read, &normalPower)) {
-        showFailureBox(this, tr("获取功耗失败!"));
+        showNotice(this, tr("获取功耗失败!"));
         return result;
     }
     ui->comboBox_consumption->setCurrentIndex(normalPower ? normalPowerIndex : 0);
@@ -140,7 +140,7 @@ bool MeasurementCommonSettingsDlg::writeEdge(int reg, const QComboBox& box) {
 }
 
 bool MeasurementCommonSettingsDlg::written(int result, const QString& message) {
-    if (result != 0) showFailureBox(this, message);
+    if (result != 0) showNotice(this, message);
     return result == 0;
 }
 

@@ -7,7 +7,7 @@
 
 #include "app/client/linelaser_client.h"
 #include "settings/client_direction.h"
-#include "settings/failure_box.h"
+#include "app/notice_box.h"
 #include "settings/profile_processing_values.h"
 #include "settings/sensor_registers.h"
 
@@ -52,7 +52,7 @@ void OutLineSettingAdvanced::loadSettings() {
     blockControlSignals(true);
     const bool loaded = loadItems() && loadRegisters();
     blockControlSignals(false);
-    if (!loaded) showFailureBox(this, tr("通信失败!"));
+    if (!loaded) showNotice(this, tr("通信失败!"));
 }
 
 void OutLineSettingAdvanced::blockControlSignals(bool block) {
@@ -158,7 +158,7 @@ bool OutLineSettingAdvanced::writeRegister(int reg, std::uint32_t value) {
 }
 
 void OutLineSettingAdvanced::report(int result) {
-    if (result != 0) showFailureBox(this, tr("通信失败!"));
+    if (result != 0) showNotice(this, tr("通信失败!"));
 }
 
 void OutLineSettingAdvanced::on_radioButton_process_invalid_0_clicked(bool checked) {

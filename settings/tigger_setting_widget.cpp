@@ -10,7 +10,7 @@
 #include "app/client/linelaser_client.h"
 #include "settings/client_direction.h"
 #include "settings/encoder_supper_dialog.h"
-#include "settings/failure_box.h"
+#include "app/notice_box.h"
 #include "settings/sampling_choices.h"
 
 namespace {
@@ -223,7 +223,7 @@ void TiggerSettingWidget::writeSamplingChoice() {
     report(client().samplingPeriod(write, &hz));
 }
 
-void TiggerSettingWidget::showFailure() { showFailureBox(this, tr("通信失败!")); }
+void TiggerSettingWidget::showFailure() { showNotice(this, tr("通信失败!")); }
 
 bool TiggerSettingWidget::report(int result) {
     if (result != 0) showFailure();

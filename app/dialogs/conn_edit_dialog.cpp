@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/dialogs/network_address_fields.h"
-#include "app/dialogs/notice_box.h"
+#include "app/notice_box.h"
 #include "app/settings_keys.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QHeaderView>
 #include <QTableWidgetItem>
 
-#include "app/dialogs/notice_box.h"
+#include "app/notice_box.h"
 #include "app/ini_settings.h"
 #include "app/settings_keys.h"
 #include "app/wait_loading_dialog.h"

@@ -6,7 +6,7 @@
 #include "ui_full_view_light_setting_widget.h"
 
 #include "app/client/linelaser_client.h"
-#include "app/setting_failure_box.h"
+#include "app/notice_box.h"
 #include "views/camera/laser_power_mode.h"
 #include "views/camera/laser_power_reading.h"
 #include "views/camera/power_control_layout.h"
@@ -89,7 +89,7 @@ void FullViewLightSettingWidget::applyPowerControlMode(int mode, bool selectInCo
     ui->label_laser_extime_max->setText(layout.upperLabel);
 }
 
-void FullViewLightSettingWidget::reportFailure() { showSettingFailure(this, tr("通信失败!")); }
+void FullViewLightSettingWidget::reportFailure() { showNotice(this, tr("通信失败!")); }
 
 void FullViewLightSettingWidget::on_comboBox_laser_power_control_currentIndexChanged(int index) {
     int mode = index;

@@ -8,7 +8,7 @@
 #include "ui_full_view_setting_widget.h"
 
 #include "app/client/linelaser_client.h"
-#include "app/setting_failure_box.h"
+#include "app/notice_box.h"
 #include "views/camera/exposure_steps.h"
 #include "views/camera/imaging_settings_reading.h"
 #include "views/camera/laser_power_mode.h"
@@ -114,7 +114,7 @@ void FullViewSettingWidget::refreshExposureLater() {
     });
 }
 
-void FullViewSettingWidget::reportFailure() { showSettingFailure(this, tr("通信失败!")); }
+void FullViewSettingWidget::reportFailure() { showNotice(this, tr("通信失败!")); }
 
 void FullViewSettingWidget::reportIfFailed(int result) {
     if (result != 0) reportFailure();
