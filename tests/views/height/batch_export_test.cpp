@@ -14,6 +14,7 @@
 #include "app/client/own_client.h"
 #include "app/ini_settings.h"
 #include "app/settings_keys.h"
+#include "settings_in_temp_folder.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
@@ -25,13 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int wait_ms = 20000;
-
-// settings.ini lands in a folder of the test's own for the rest of the program.
-void keep_settings_in_temp_folder() {
-    static temp_dir folder;
-    static const bool entered = (folder.enter(), true);
-    (void)entered;
-}
 
 std::set<std::string> files_in(const fs::path& dir) {
     std::set<std::string> names;
