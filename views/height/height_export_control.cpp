@@ -10,6 +10,7 @@
 #include "app/settings_keys.h"
 #include "app/wait_loading_dialog.h"
 #include "views/height/batch_export.h"
+#include "views/height/batch_presence.h"
 
 namespace {
 
@@ -38,15 +39,7 @@ HeightExportControl::~HeightExportControl() { delete waitDialog; }
 
 void HeightExportControl::start() {
     if (running()) return;
-    int storedRows = 0;
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        storedRows = client.batchStore.storedRows;
-    }
-    if (storedRows == 0) {
-        showNotice(owner, tr("没有数据!"));
-        return;
-    }
+    if (!batchRowsStoredOrTell(client, owner)) return;
     const QString startPath =
         exportStartPath(appSettings()->getString(settings_keys::lastHeightExport));
     QString selectedFilter;

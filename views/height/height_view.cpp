@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/client/linelaser_client.h"
-#include "app/notice_box.h"
 #include "ui_height_view.h"
+#include "views/height/batch_presence.h"
 #include "views/height/cv_mat_conversion.h"
 #include "views/height/d3d_set_dialog.h"
 
@@ -119,15 +119,7 @@ void HeightView::on_pushButton_outcsv_clicked() { exporter.start(); }
 
 void HeightView::on_pushButton_height_set_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
-    int stored = 0;
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        stored = client.batchStore.storedRows;
-    }
-    if (stored == 0) {
-        showNotice(this, tr("没有数据!"));
-        return;
-    }
+    if (!batchRowsStoredOrTell(client, this)) return;
     D3dSetDialog dialog(this);
     {
         std::lock_guard<std::mutex> lock(client.deviceMutex);
