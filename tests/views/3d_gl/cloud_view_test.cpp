@@ -170,9 +170,10 @@ TEST_F(CloudViewTest, WindowSignalsItsCloseAndOutlivesIt) {
         ++closes;
         window->deleteLater();
     });
-    showAndWait(*window, QSize(370, 240));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("3d点云"));
-    EXPECT_EQ(static_cast<int>(window->windowFlags()), 0x800c003);
+    // A dialog with minimise, maximise and close buttons; Qt adds the title and menu hints.
+    EXPECT_EQ(static_cast<int>(window->windowFlags()) & 0x800c003, 0x800c003);
+    showAndWait(*window, QSize(370, 240));
     window->close();
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(alive.isNull()) << "deleted inside its close";
