@@ -9,6 +9,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "support/client_fixture.h"
+#include "support/modal_answer.h"
 #include "support/temp_dir.h"
 #include "views/3d/cloud_buffer.h"
 #include "views/3d/cloud_view.h"
@@ -179,6 +180,56 @@ TEST_F(CloudViewTest, WindowSignalsItsCloseAndOutlivesIt) {
     EXPECT_FALSE(alive.isNull()) << "deleted inside its close";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(CloudViewTest, WindowShowsPointsForModeOneAndTheMeshOtherwise) {
+    VtkDialog window;
+    showAndWait(window, QSize(370, 240));
+    const D3dyParams noFilter;
+    window.setParams(1.0f, 1, &noFilter, 1);
+    window.showCloud(true);  // no rows stored: nothing happens
+    EXPECT_FALSE(window.cloudView()->viewer->contains("main cloud"));
+    EXPECT_FALSE(window.cloudView()->viewer->contains("mesh"));
+
+    storeDome(client);
+    struct Case {
+        int mode;
+        const char* shown;
+        const char* gone;
+    } cases[] = {{1, "main cloud", "mesh"}, {0, "mesh", "main cloud"}, {2, "mesh", "main cloud"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        window.setParams(1.0f, c.mode, &noFilter, 1);
+        window.showCloud(false);
+        EXPECT_TRUE(window.cloudView()->viewer->contains(c.shown));
+        EXPECT_FALSE(window.cloudView()->viewer->contains(c.gone));
+    }
+}
+
+TEST_F(CloudViewTest, HeightButtonTakesTheRangeAndRedrawsEvenAfterCancel) {
+    VtkDialog window;
+    showAndWait(window, QSize(370, 240));
+    {
+        modal_answerer answers(std::vector<modal_answer>{});
+        QMetaObject::invokeMethod(&window, "on_pushButton_heightset_clicked");
+        EXPECT_TRUE(answers.boxes().empty()) << "a range dialog without stored rows";
+    }
+    storeDome(client);
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        client.heightRange.fixedRange = false;
+    }
+    const D3dyParams noFilter;
+    window.setParams(1.0f, 1, &noFilter, 1);
+    modal_answerer answers({modal_answer::cancel()});
+    QMetaObject::invokeMethod(&window, "on_pushButton_heightset_clicked");
+    ASSERT_EQ(answers.boxes().size(), 1u);
+    EXPECT_EQ(answers.boxes()[0].kind, QStringLiteral("D3dSetDialog"));
+    EXPECT_TRUE(window.cloudView()->viewer->contains("main cloud"));
+    std::lock_guard<std::mutex> lock(client.deviceMutex);
+    EXPECT_TRUE(client.heightRange.fixedRange);
+    EXPECT_DOUBLE_EQ(client.heightRange.low, -1.0);  // the range the dialog was given
+    EXPECT_DOUBLE_EQ(client.heightRange.high, 3.0);
 }
 
 }  // namespace
