@@ -1,0 +1,97 @@
+#include "views/3d/vtk_dialog.h"
+
+#include "ui_vtk_dialog.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QIcon>
+#include <mutex>
+#include <optional>
+
+#include "app/client/linelaser_client.h"
+#include "views/3d/cloud_buffer.h"
+#include "views/3d/cloud_view.h"
+#include "views/height/d3d_set_dialog.h"
+
+VtkDialog::VtkDialog(QWidget* parent) : QDialog(parent), ui(new Ui::VtkDialog) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/res/res/img2/icon-3Dtu.png")));
+    setWindowTitle(QStringLiteral("3d点云"));
+    ui->widget_right->addOrientationAxes();
+    ui->pushButton_openfile->hide();
+}
+
+VtkDialog::~VtkDialog() = default;
+
+CloudView* VtkDialog::cloudView() const { return ui->widget_right; }
+
+void VtkDialog::setParams(float scale, int showMode, const D3dyParams* filter, int multiple) {
+    xyScale = scale;
+    mode = showMode;
+    d3dy = *filter;
+    zRate = multiple;
+}
+
+void VtkDialog::showCloud(bool resetCamera) {
+    const std::optional<CloudBuffer> buffer =
+        cloudBufferFromBatch(LinelaserClient::instance(), zRate, d3dy);
+    if (!buffer) return;
+    const kv::common::kvCloud cloud(buffer->heights.data(), buffer->xPitch, buffer->yPitch,
+                                    buffer->zMin, buffer->zMax, buffer->rows, buffer->cols,
+                                    buffer->invalid);
+    if (mode == 1)
+        ui->widget_right->showPoints(cloud, xyScale, resetCamera);
+    else
+        ui->widget_right->showMesh(cloud, xyScale, resetCamera);
+}
+
+void VtkDialog::closeEvent(QCloseEvent* event) {
+    emit signal_close();
+    QDialog::closeEvent(event);
+}
+
+void VtkDialog::on_pushButton_openfile_clicked() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("打开深度图"), QStringLiteral("."),
+                                     QStringLiteral("Open tiff files(*.tiff)"));
+    if (!path.isEmpty()) ui->widget_right->openTiffPoints(path);
+}
+
+void VtkDialog::on_pushButton_reset_clicked() { ui->widget_right->resetView(); }
+
+void VtkDialog::on_pushButton_heightset_clicked() {
+    LinelaserClient& client = LinelaserClient::instance();
+    {
+        std::lock_guard<std::mutex> lock(client.batchMutex);
+        if (client.batchStore.storedRows == 0) return;
+    }
+    float zMin = 0.0f;
+    float zMax = 0.0f;
+    float low = 0.0f;
+    float high = 0.0f;
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        zMin = static_cast<float>(client.deviceInfo.zMin);
+        zMax = static_cast<float>(client.deviceInfo.zMax);
+        low = static_cast<float>(client.heightRange.low);
+        high = static_cast<float>(client.heightRange.high);
+    }
+    D3dSetDialog dialog(this);
+    dialog.setColorMode(1);
+    dialog.setLimits(zMin, zMax);
+    dialog.setCurrentRange(low, high);
+    // Accepted or not, the dialog's values are taken and the view redrawn.
+    dialog.exec();
+    double min = 0.0;
+    double max = 0.0;
+    dialog.currentRange(&min, &max);
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        client.heightRange.low = min;
+        client.heightRange.high = max;
+        client.heightRange.fixedRange = true;
+    }
+    showCloud(true);
+}
