@@ -155,8 +155,26 @@ TEST(MainWindow, StatusBarShowsBatchOrProfileCountsWhileConnected) {
         client.batchStore.lastFrameNumber = 41;
         client.batchStore.storedRows = 17;
     }
+    window.show();
+    window.slot_laser_conn();
+    EXPECT_NE(window.ui.label_sb_lmodel->text(), QStringLiteral("--"));
+    EXPECT_NE(window.ui.label_sb_sn->text(), QStringLiteral("--"));
+    EXPECT_NE(window.ui.label_sb_fpga_version->text(), QStringLiteral("--"));
+    {
+        // A connected address text of 17 characters shows its first 16.
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        client.ipText = QStringLiteral("127.000.130.0002X");
+    }
+    {
+        modal_answerer answers(modal_answer::cancel());
+        window.slot_actiontcpset();
+        ASSERT_EQ(answers.boxes().size(), 1u);
+        EXPECT_EQ(answers.boxes()[0].kind, QStringLiteral("ConnectSetDialog"));
+    }
+    EXPECT_EQ(window.ui.label_sb_connstr->text(), QStringLiteral("已连接 127.000.130.0002"));
     fixture.set_device_register(287, 1);
     window.slot_OnTimmerTask();
+    savePicture(window, QDir::tempPath() + "/corvane-main-window-connected.png");
     EXPECT_EQ(window.ui.label_sb_frame->text(), QStringLiteral("批处理累计次数:41"));
     EXPECT_EQ(window.ui.label_sb_row->text(), QStringLiteral("当前批处理行数:17"));
 
