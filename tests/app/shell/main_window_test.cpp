@@ -190,6 +190,40 @@ TEST(MainWindow, StatusBarShowsBatchOrProfileCountsWhileConnected) {
     }
 }
 
+// The kit's pending warning as a batch read that fell behind the encoder leaves it.
+void leaveBatchWarning(client_fixture& fixture, bool warn) {
+    std::lock_guard<std::mutex> kit(kitCallMutex);
+    const client_manager::device device = get_client_manager().get(fixture.client.deviceId);
+    ASSERT_TRUE(device) << "the kit holds no device";
+    device->cmd.warning = warn ? 6001 : 0;
+}
+
+TEST(MainWindow, EncoderWarningsShowOneBoxPerTenTicks) {
+    settingsStore();
+    client_fixture fixture("127.0.130.5");
+    ASSERT_EQ(fixture.connect(), 0);
+    QtLineLaserClient window;
+    window.statusTimer->stop();  // the test ticks by hand
+    // A warning on each of 25 ticks after a quiet time: boxes on ticks 1, 11 and 21; then a
+    // single warning after another quiet time: a box at once.
+    std::vector<bool> ticks(12, false);
+    ticks.insert(ticks.end(), 25, true);
+    ticks.insert(ticks.end(), 15, false);
+    ticks.push_back(true);
+    std::vector<int> boxTicks;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        leaveBatchWarning(fixture, ticks[i]);
+        modal_answerer answers(modal_answer::button(QMessageBox::Ok));
+        window.slot_OnTimmerTask();
+        if (!answers.boxes().empty()) {
+            boxTicks.push_back(static_cast<int>(i));
+            EXPECT_EQ(answers.boxes()[0].title, QStringLiteral("警告"));
+            EXPECT_EQ(answers.boxes()[0].text, QStringLiteral("编码器速度过快"));
+        }
+    }
+    EXPECT_EQ(boxTicks, (std::vector<int>{12, 22, 32, 52}));
+}
+
 TEST(MainWindow, SettingsDialogOpensOnceAndRestartsAcquisitionByMode) {
     settingsStore();
     const struct {
