@@ -21,7 +21,7 @@ long utc_offset_seconds = 0;
 
 // Text built in a fixed buffer: nothing in a signal handler may allocate.
 class report_text {
-public:
+  public:
     void add(const char* text) {
         while (*text != '\0' && length_ < sizeof(buffer_)) buffer_[length_++] = *text++;
     }
@@ -48,19 +48,25 @@ public:
         }
     }
 
-private:
+  private:
     char buffer_[512];
     std::size_t length_ = 0;
 };
 
 const char* signal_name(int signal) {
     switch (signal) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS: return "SIGBUS";
-        case SIGFPE: return "SIGFPE";
-        case SIGILL: return "SIGILL";
-        case SIGABRT: return "SIGABRT";
-        default: return "signal";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGILL:
+            return "SIGILL";
+        case SIGABRT:
+            return "SIGABRT";
+        default:
+            return "signal";
     }
 }
 
@@ -113,7 +119,8 @@ void on_terminate() {
 }  // namespace
 
 void writeCrashDump(int signal, const siginfo_t* info) {
-    const auto address = reinterpret_cast<std::uintptr_t>(info != nullptr ? info->si_addr : nullptr);
+    const auto address =
+        reinterpret_cast<std::uintptr_t>(info != nullptr ? info->si_addr : nullptr);
     const std::uint64_t low_address = address & 0xffffffffu;
 
     report_text name;

@@ -1,10 +1,10 @@
 #include "app/shell/application_start.h"
 
+#include <QVTKOpenGLNativeWidget.h>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QSurfaceFormat>
-#include <QVTKOpenGLNativeWidget.h>
 #include <clocale>
 #include <memory>
 

@@ -96,8 +96,7 @@ void QtLineLaserClient::connectSignals() {
             &QtLineLaserClient::slot_recvSizeEnd);
     connect(client, &LinelaserClient::signal_sendclose, this,
             &QtLineLaserClient::slot_tcpdisconnected);
-    connect(client, &LinelaserClient::signal_laser_conn, this,
-            &QtLineLaserClient::slot_laser_conn);
+    connect(client, &LinelaserClient::signal_laser_conn, this, &QtLineLaserClient::slot_laser_conn);
     connect(client, &LinelaserClient::signal_recv_type_datas, this,
             &QtLineLaserClient::slot_recv_type_datas);
     connect(client, &LinelaserClient::signal_laser_batch_state, this,
@@ -146,7 +145,8 @@ void QtLineLaserClient::slot_OnTimmerTask() {
     if (client.takeWarning() == encoderTooFastWarning) {
         if (encoderWarningCounter < 1) encoderWarningCounter = 10;
         if (encoderWarningCounter == 10) {
-            QWidget* parent = settingDialog != nullptr ? static_cast<QWidget*>(settingDialog) : this;
+            QWidget* parent =
+                settingDialog != nullptr ? static_cast<QWidget*>(settingDialog) : this;
             QMessageBox::warning(parent, QStringLiteral("警告"), QStringLiteral("编码器速度过快"),
                                  QMessageBox::Ok, QMessageBox::NoButton);
         }

@@ -32,9 +32,7 @@ std::string file_text(const std::filesystem::path& path) {
     return text.str();
 }
 
-void write_to_address(std::uintptr_t address) {
-    *reinterpret_cast<volatile int*>(address) = 1;
-}
+void write_to_address(std::uintptr_t address) { *reinterpret_cast<volatile int*>(address) = 1; }
 
 TEST(CrashHandler, ReportsTheSignalInADumpFileAndOnStandardErrorThenDiesByIt) {
     const struct {
@@ -45,8 +43,10 @@ TEST(CrashHandler, ReportsTheSignalInADumpFileAndOnStandardErrorThenDiesByIt) {
         const char* report_lines;
     } cases[] = {
         {"write above 4 GB", [] { write_to_address(0x1234abcd0); }, SIGSEGV,
-         "错误代码：b\n错误地址：234abcd0", "signal: SIGSEGV (11)\nsi_code: 1\naddress: 234abcd0\n"},
-        {"abort", [] { std::abort(); }, SIGABRT, "错误代码：6\n错误地址：", "signal: SIGABRT (6)\n"},
+         "错误代码：b\n错误地址：234abcd0",
+         "signal: SIGSEGV (11)\nsi_code: 1\naddress: 234abcd0\n"},
+        {"abort", [] { std::abort(); }, SIGABRT, "错误代码：6\n错误地址：",
+         "signal: SIGABRT (6)\n"},
         {"uncaught exception", [] { std::terminate(); }, SIGABRT, "terminate called",
          "signal: SIGABRT (6)\n"},
     };

@@ -1,9 +1,9 @@
 #include "settings/real_time_setting_dlg.h"
 
+#include <gtest/gtest.h>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 

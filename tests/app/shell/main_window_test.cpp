@@ -1,9 +1,9 @@
 #include "app/shell/qt_line_laser_client.h"
 
+#include <gtest/gtest.h>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/ini_settings.h"
 #include "app/settings_keys.h"

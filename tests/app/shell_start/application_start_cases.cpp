@@ -1,5 +1,6 @@
 #include "app/shell/application_start.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
@@ -75,10 +75,8 @@ TEST(ApplicationStart, EndsWithMinusOneAfterABoxWhenTheKitOrAResourceIsMissing) 
         const char* text;
     } cases[] = {
         {"style sheet missing", noSheet, 0, "checkerror", "QSS not found"},
-        {"Chinese translation missing", noChinese, 0, "checkerror",
-         "Translation_zh.qm not found"},
-        {"English translation missing", noEnglish, 0, "checkerror",
-         "Translation_en.qm not found"},
+        {"Chinese translation missing", noChinese, 0, "checkerror", "Translation_zh.qm not found"},
+        {"English translation missing", noEnglish, 0, "checkerror", "Translation_en.qm not found"},
         {"kit fails to start", StartupResources(), 4101, "提示", "初始化sdk失败!"},
     };
     for (const auto& c : cases) {
@@ -139,7 +137,8 @@ TEST(ApplicationStart, RunsTheMainWindowUntilItClosesThenShutsTheClientDown) {
         if (LinelaserClient::instance().eventTimer.isActive()) failure += "no shutdown\n";
 
         QFile log(dir.file("logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log"));
-        if (!log.open(QIODevice::ReadOnly)) return failure + "no log " + log.fileName().toStdString();
+        if (!log.open(QIODevice::ReadOnly))
+            return failure + "no log " + log.fileName().toStdString();
         const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
         const QRegularExpression form(
             R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d:\d{3}\]\[(DEBUG|RINFO|RWARNING|RERROR)\])");
