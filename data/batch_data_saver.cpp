@@ -26,12 +26,6 @@ bool holdsGrid(const BatchStore& store, int rows, bool withIntensity) {
     return true;
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::string::size_type at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 }  // namespace
 
 BatchDataSaver::BatchDataSaver(float ypitch, float xpitch, float zmax, float zmin, float invalid)
@@ -43,26 +37,26 @@ SaveStatus BatchDataSaver::save(const BatchStore& store, int rows, bool withInte
     static const struct {
         const char* suffix;
         Writer writer;
-        const char* pseudoExtension;  // replaced by realName, or null
-        const char* realName;
+        const char* realName;  // replaces the pseudo extension ".suffix", or null
     } writers[] = {
-        {"row_csv", &BatchDataSaver::saveRowCsv, ".row_csv", "_row.csv"},
-        {"csv", &BatchDataSaver::saveCsv, nullptr, nullptr},
-        {"tiff", &BatchDataSaver::saveTiff, nullptr, nullptr},
-        {"pcd", &BatchDataSaver::savePcd, nullptr, nullptr},
-        {"ascii_pcd", &BatchDataSaver::saveAsciiPcd, ".ascii_pcd", "_ascii.pcd"},
-        {"ply", &BatchDataSaver::savePly, nullptr, nullptr},
-        {"ascii_ply", &BatchDataSaver::saveAsciiPly, ".ascii_ply", "_ascii.ply"},
-        {"txt", &BatchDataSaver::saveTxt, nullptr, nullptr},
-        {"ypitch_txt", &BatchDataSaver::saveYpitchTxt, ".ypitch_txt", "_ypitch.txt"},
+        {"row_csv", &BatchDataSaver::saveRowCsv, "_row.csv"},
+        {"csv", &BatchDataSaver::saveCsv, nullptr},
+        {"tiff", &BatchDataSaver::saveTiff, nullptr},
+        {"pcd", &BatchDataSaver::savePcd, nullptr},
+        {"ascii_pcd", &BatchDataSaver::saveAsciiPcd, "_ascii.pcd"},
+        {"ply", &BatchDataSaver::savePly, nullptr},
+        {"ascii_ply", &BatchDataSaver::saveAsciiPly, "_ascii.ply"},
+        {"txt", &BatchDataSaver::saveTxt, nullptr},
+        {"ypitch_txt", &BatchDataSaver::saveYpitchTxt, "_ypitch.txt"},
     };
     const std::string::size_type lastPoint = chosenPath.rfind('.');
     const std::string suffix =
         lastPoint == std::string::npos ? chosenPath : chosenPath.substr(lastPoint + 1);
     for (const auto& entry : writers) {
         if (suffix != entry.suffix) continue;
-        std::string path = chosenPath;
-        if (entry.pseudoExtension) replaceAll(path, entry.pseudoExtension, entry.realName);
+        // Only the file name's own suffix: a folder named like a pseudo extension stays.
+        const std::string path =
+            entry.realName ? chosenPath.substr(0, lastPoint) + entry.realName : chosenPath;
         return (this->*entry.writer)(store, rows, withIntensity, path);
     }
     return SaveStatus::unknownFormat;

@@ -173,8 +173,26 @@ void LinelaserClient::shutdown() {
     std::lock_guard<std::mutex> lifecycle(lifecycleMutex);
     if (tornDown) return;
     tornDown = true;
+    std::vector<std::thread> exports;
+    {
+        std::lock_guard<std::mutex> lock(exportThreadsMutex);
+        exports.swap(exportThreads);
+        exportsJoined = true;
+    }
+    for (std::thread& worker : exports) worker.join();
     stopWorkersAndClose();
     eventTimer.stop();
+}
+
+void LinelaserClient::startExportThread(std::function<void()> body) {
+    std::unique_lock<std::mutex> lock(exportThreadsMutex);
+    if (!exportsJoined) {
+        exportThreads.emplace_back(std::move(body));
+        return;
+    }
+    // Nobody would join a thread started now.
+    lock.unlock();
+    body();
 }
 
 void LinelaserClient::stopWorkersAndClose() {

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <opencv2/core/mat.hpp>
@@ -58,6 +59,10 @@ class LinelaserClient : public QObject {
     // stops and joins the workers, closes the device and stops the event timer. Only the
     // first call does anything; a connect after it fails without opening.
     void shutdown();
+    // Runs a file export on a thread of its own that shutdown joins before anything else, so
+    // that an export ends its file before the kit is released. The body must catch its own
+    // exceptions.
+    void startExportThread(std::function<void()> body);
 
     // Setting and register access, all on the GUI thread. None takes kitCallMutex: the kit's
     // own locks let them interleave with the workers' reads. Results: 0, the kit's code, or
@@ -270,4 +275,7 @@ class LinelaserClient : public QObject {
     // acquisition starters, which start and join the workers.
     std::mutex lifecycleMutex;
     bool tornDown = false;  // under lifecycleMutex
+    std::mutex exportThreadsMutex;
+    std::vector<std::thread> exportThreads;  // under exportThreadsMutex
+    bool exportsJoined = false;              // under exportThreadsMutex; set by shutdown
 };

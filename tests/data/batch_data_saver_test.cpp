@@ -296,6 +296,13 @@ TEST(BatchDataSaverDispatch, SuffixChoosesTheWriterAndPseudoExtensionsBecomeReal
     EXPECT_EQ(referenceSaver.save(*store, 2, false, (dir.path() / "a.ascii_pcd").string()),
               SaveStatus::saved);
     EXPECT_NE(read_file_text(dir.path() / "a_ascii.pcd").find("DATA ascii"), std::string::npos);
+
+    // A folder named like a pseudo extension is not renamed.
+    const fs::path folder = dir.path() / "x.row_csv";
+    fs::create_directory(folder);
+    EXPECT_EQ(referenceSaver.save(*store, 2, false, (folder / "scan.row_csv").string()),
+              SaveStatus::saved);
+    EXPECT_TRUE(fs::exists(folder / "scan_row.csv"));
 }
 
 TEST(BatchDataSaverToCloud, HoldsTheNarrowedHeightsAndTheSaversScalars) {

@@ -1,0 +1,76 @@
+// Heights to gray levels in both mappings, the mended bounds, and conversion of rows that do not
+// match the image's size.
+#include "views/height/height_gray.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <opencv2/core.hpp>
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(HeightToGray, BothMappingsAndTheirBounds) {
+    const HeightGrayMapping automatic{false, 0.0, 0.0, -6.0, 6.0};
+    const HeightGrayMapping fixed{true, -2.0, 2.0, -6.0, 6.0};
+    const HeightGrayMapping empty{true, 1.0, 1.0, -6.0, 6.0};
+    const HeightGrayMapping inverted{true, 2.0, -2.0, -6.0, 6.0};
+    const struct {
+        const char* name;
+        HeightGrayMapping mapping;
+        double mm;
+        int gray;
+    } cases[] = {
+        // automatic: 0 mm is 138, +zMax 256 clamped, -zMax 20
+        {"auto", automatic, 0.0, 138},
+        {"auto", automatic, 1.5, 167},
+        {"auto", automatic, 3.0, 197},
+        {"auto", automatic, 6.0, 255},
+        {"auto", automatic, -6.0, 20},
+        {"auto", automatic, -9999.0, 20},
+        {"auto", automatic, nan, 20},
+        // fixed: low 20 (0 clamped), high 236, above zMax 255, at or below zMin 20
+        {"fixed", fixed, -2.0, 20},
+        {"fixed", fixed, 0.0, 118},
+        {"fixed", fixed, 2.0, 236},
+        {"fixed", fixed, 3.0, 255},
+        {"fixed", fixed, -6.0, 20},
+        {"fixed", fixed, 6.0001, 255},
+        {"fixed", fixed, -9999.0, 20},
+        {"fixed", fixed, nan, 20},
+        // empty display range
+        {"empty", empty, 1.0, 20},
+        {"empty", empty, 0.5, 20},
+        {"empty", empty, 1.5, 255},
+        {"empty", empty, nan, 20},
+        {"inverted", inverted, 2.0, 20},
+        {"inverted", inverted, 2.5, 255},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(heightToGray(c.mm, c.mapping), c.gray) << c.name << " " << c.mm;
+}
+
+TEST(ConvertHeightRows, StaysInsideRowsAndImage) {
+    const HeightGrayMapping automatic{false, 0.0, 0.0, -6.0, 6.0};
+    // Rows 2048 wide on a 4096-column image, one row shorter, fewer rows than asked for.
+    std::vector<std::vector<double>> heights(4, std::vector<double>(2048, 0.0));
+    heights[2].resize(10);
+    cv::Mat image = cv::Mat::zeros(3, 4096, CV_8UC1);
+    convertHeightRows(heights, 1, 6, 4096, automatic, image);
+
+    EXPECT_EQ(image.at<std::uint8_t>(0, 0), 0);  // before the first row asked for
+    EXPECT_EQ(image.at<std::uint8_t>(1, 0), 138);
+    EXPECT_EQ(image.at<std::uint8_t>(1, 2047), 138);
+    EXPECT_EQ(image.at<std::uint8_t>(1, 2048), 0);
+    EXPECT_EQ(image.at<std::uint8_t>(2, 9), 138);
+    EXPECT_EQ(image.at<std::uint8_t>(2, 10), 0);
+
+    // A profile width narrower than the rows limits the columns too.
+    cv::Mat narrow = cv::Mat::zeros(2, 8, CV_8UC1);
+    convertHeightRows(heights, 0, 2, 4, automatic, narrow);
+    EXPECT_EQ(narrow.at<std::uint8_t>(0, 3), 138);
+    EXPECT_EQ(narrow.at<std::uint8_t>(0, 4), 0);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "views/height/height_view.h"
+
+#include <QCloseEvent>
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "app/client/linelaser_client.h"
+#include "ui_height_view.h"
+#include "views/height/batch_presence.h"
+#include "views/height/cv_mat_conversion.h"
+#include "views/height/d3d_set_dialog.h"
+
+namespace {
+
+constexpr int tickMs = 250;
+constexpr int fewestLines = 10;
+constexpr int readSet = 0;
+
+// The batch size setting; false when it cannot be read.
+bool readBatchPoints(LinelaserClient& client, int* points) {
+    // Starts at 0: the client refuses a value of 1 before it reads.
+    *points = 0;
+    return client.batchSize(readSet, points) == 0;
+}
+
+}  // namespace
+
+HeightView::HeightView(QWidget* parent)
+    : QWidget(parent), ui(new Ui::HeightView), exporter(this, LinelaserClient::instance()) {
+    ui->setupUi(this);
+    for (QPushButton* zoom : {ui->pushButton_y_zoom_in, ui->pushButton_y_zoom_out,
+                              ui->pushButton_x_zoom_in, ui->pushButton_x_zoom_out})
+        zoom->hide();
+    ui->pushButton_y_zoom_in->setToolTip(tr("Z轴放大"));
+    ui->pushButton_y_zoom_out->setToolTip(tr("Z轴缩小"));
+    ui->pushButton_x_zoom_in->setToolTip(tr("X轴放大"));
+    ui->pushButton_x_zoom_out->setToolTip(tr("X轴缩小"));
+    ui->pushButton_xy_zoom_reset->setToolTip(tr("重置XZ轴"));
+    ui->pushButton_ABLine->setToolTip(tr("横光标"));
+    ui->pushButton_abline_hide->setToolTip(tr("隐藏光标"));
+    ui->pushButton_abline_both->setToolTip(tr("选择双光标"));
+    ui->pushButton_outcsv->setToolTip(tr("导出csv,tiff,pcd,ply"));
+    ui->pushButton_height_set->setToolTip(tr("高度范围设置"));
+    ui->pushButton_3d->setToolTip(tr("3d模型"));
+    resetHeightImage(false);
+    connect(&timer, &QTimer::timeout, this, &HeightView::slot_ShowVedio);
+    timer.start(tickMs);
+    connect(&LinelaserClient::instance(), &LinelaserClient::signal_laser_batch_state, this,
+            &HeightView::slot_laser_batch_state);
+    ui->pushButton_abline_both->hide();
+}
+
+HeightView::~HeightView() { delete ui; }
+
+QPushButton* HeightView::button3d() const { return ui->pushButton_3d; }
+
+HeightCahrtView* HeightView::chart() const { return ui->horizontalWidget_2; }
+
+void HeightView::closeEvent(QCloseEvent*) { emit signal_close(); }
+
+void HeightView::updateProfileX() {
+    LinelaserClient& client = LinelaserClient::instance();
+    const int width = client.profileWidth();
+    if (width <= 0) return;
+    std::vector<double> x(width), z(width);
+    if (!client.copyProfile(x.data(), z.data(), width)) return;
+    chart()->setXTable(QVector<double>(x.begin(), x.end()));
+}
+
+void HeightView::setActive(bool on) { active = on; }
+
+void HeightView::updateBatchLines() {
+    int points = 0;
+    if (readBatchPoints(LinelaserClient::instance(), &points) && points != 0)
+        chart()->setLines(std::max(points, fewestLines));
+    chart()->resetAxes();
+    chart()->replotGrid();
+}
+
+void HeightView::resetHeightImage(bool clearRows) {
+    LinelaserClient& client = LinelaserClient::instance();
+    int points = 0;
+    if (readBatchPoints(client, &points)) {
+        const int lines = std::max(points, fewestLines);
+        feed.reset(lines, client.profileWidth());
+        pixmap = CVS::cvMatToQPixmap(feed.image());
+        chart()->setBackgroundImage(pixmap, lines);
+    }
+    if (clearRows) {
+        std::lock_guard<std::mutex> lock(client.batchMutex);
+        client.batchStore.storedRows = 0;
+    }
+    feed.forgetConverted();
+}
+
+void HeightView::slot_ShowVedio() {
+    // Before the other tests, so that the indicator never stays up while the view is paused.
+    exporter.closeIfFinished();
+    LinelaserClient& client = LinelaserClient::instance();
+    if (!active || !client.connected) return;
+    if (client.readRegister(batchModeRegister) != 1) return;
+    const int batchPoints = client.readRegister(batchPointsRegister);
+    if (!feed.convertNewRows(client, batchPoints, client.profileWidth())) return;
+    pixmap = CVS::cvMatToQPixmap(feed.image());
+    chart()->setBackgroundImage(pixmap, feed.image().rows);
+    chart()->update();
+}
+
+void HeightView::slot_laser_batch_state(int val) {
+    if (val == 1) resetHeightImage(false);
+}
+
+void HeightView::slot_ScroolWidget_X(int i) { chart()->scrollX(i); }
+
+void HeightView::slot_ScroolWidget_Y(int i) { chart()->scrollY(-i); }
+
+void HeightView::on_pushButton_outcsv_clicked() { exporter.start(); }
+
+void HeightView::on_pushButton_height_set_clicked() {
+    LinelaserClient& client = LinelaserClient::instance();
+    if (!batchRowsStoredOrTell(client, this)) return;
+    D3dSetDialog dialog(this);
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        dialog.setLimits(static_cast<float>(client.deviceInfo.zMin),
+                         static_cast<float>(client.deviceInfo.zMax));
+        dialog.setCurrentRange(static_cast<float>(client.heightRange.low),
+                               static_cast<float>(client.heightRange.high));
+    }
+    dialog.exec();
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        dialog.currentRange(&client.heightRange.low, &client.heightRange.high);
+        client.heightRange.fixedRange = true;
+    }
+    resetHeightImage(false);
+    feed.forgetConverted();
+}
+
+void HeightView::on_pushButton_y_zoom_in_clicked() { chart()->zoomInY(); }
+void HeightView::on_pushButton_y_zoom_out_clicked() { chart()->zoomOutY(); }
+void HeightView::on_pushButton_x_zoom_in_clicked() { chart()->zoomInX(); }
+void HeightView::on_pushButton_x_zoom_out_clicked() { chart()->zoomOutX(); }
+
+void HeightView::on_pushButton_xy_zoom_reset_clicked() {
+    chart()->hideABLines();
+    chart()->resetAxes();
+}
+
+void HeightView::on_pushButton_ABLine_clicked() { chart()->showABLines(0, 0); }
+
+void HeightView::on_pushButton_abline_hide_clicked() { chart()->hideABLines(); }
+
+void HeightView::on_pushButton_abline_both_clicked() {
+    abLocked = !abLocked;
+    chart()->setABLocked(abLocked);
+}
