@@ -19,6 +19,7 @@
 #include "app/version_dialog.h"
 #include "settings/real_time_setting_dlg.h"
 #include "views/3d/v3d_dialog.h"
+#include "views/height/height_view.h"
 #include "views/profile/outline_chart_widget.h"
 
 namespace {
@@ -209,10 +210,13 @@ void QtLineLaserClient::on_pushButton_nowset_clicked() {
             &QtLineLaserClient::slot_trigger_batch);
     connect(dialog, &RealTimeSettingDlg::signal_changeProce, this,
             &QtLineLaserClient::onSettingDialogClosed);
+    if (heightView != nullptr) heightView->setActive(false);
     dialog->exec();
+    if (heightView != nullptr) heightView->setActive(true);
 }
 
 void QtLineLaserClient::onSettingDialogClosed() {
+    if (heightView != nullptr) heightView->updateBatchLines();
     LinelaserClient& client = LinelaserClient::instance();
     client.stopAcquisition();
     if (client.readRegister(batchModeRegister) == 1) {
@@ -285,6 +289,10 @@ void QtLineLaserClient::slot_laser_conn() {
         return;
     }
     ui.label_sb_lmodel->setText(model);
+    if (heightView != nullptr) {
+        heightView->updateProfileX();
+        heightView->updateBatchLines();
+    }
     if (profileView != nullptr) profileView->clearOutLine();
 }
 
@@ -295,7 +303,9 @@ void QtLineLaserClient::slot_tcpdisconnected() {
     close();
 }
 
-void QtLineLaserClient::slot_trigger_batch(bool val) { Q_UNUSED(val); }
+void QtLineLaserClient::slot_trigger_batch(bool val) {
+    if (val && heightView != nullptr) heightView->updateBatchLines();
+}
 
 void QtLineLaserClient::slot_recv_type_datas(int val) {
     if (val == 0 && settingDialog == nullptr && profileView != nullptr) {
@@ -341,7 +351,25 @@ void QtLineLaserClient::showOutlineWindow() {
     window->resize(half - 2, ui.mdiArea->height());
 }
 
-void QtLineLaserClient::showHeightWindow() {}
+void QtLineLaserClient::showHeightWindow() {
+    QMdiSubWindow* window = mdiManage.heightWindow;
+    if (heightView == nullptr) {
+        heightView = new HeightView(this);
+        heightView->setOwnerSlot(&heightView);
+        connect(heightView, &HeightView::signal_close, this,
+                [this] { mdiManage.bindHeightWindow(nullptr); });
+        window = ui.mdiArea->addSubWindow(heightView);
+        heightView->show();
+        heightView->setWindowTitle(QStringLiteral("200"));
+        heightView->updateBatchLines();
+        window->setWindowIcon(QIcon(QStringLiteral(":/res/res/img2/icon-gaodutu.png")));
+        mdiManage.bindHeightWindow(window);
+    }
+    if (window == nullptr) return;
+    const int half = ui.mdiArea->width() / 2;
+    window->move(half, 0);
+    window->resize(half - 2, ui.mdiArea->height());
+}
 
 void QtLineLaserClient::openDefaultViews() {
     showOutlineWindow();

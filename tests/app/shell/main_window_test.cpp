@@ -60,7 +60,10 @@ TEST(MainWindow, OpensBothHalvesAtStartWithoutSensorAndReopensTheClosedProfile) 
     QMdiSubWindow* reopened = window.mdiManage.profileWindow;
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->geometry(), QRect(0, 0, w / 2 - 2, h));
-    EXPECT_EQ(window.ui.mdiArea->subWindowList().size(), 1);  // no height view yet in this tree
+    QMdiSubWindow* height = window.mdiManage.heightWindow;
+    ASSERT_NE(height, nullptr);
+    EXPECT_EQ(height->geometry(), QRect(w / 2, 0, w / 2 - 2, h));
+    EXPECT_EQ(window.ui.mdiArea->subWindowList().size(), 2);
     savePicture(window, QDir::tempPath() + "/corvane-main-window.png");
 }
 
