@@ -1,0 +1,407 @@
+#include "app/shell/qt_line_laser_client.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QTimer>
+#include <QTranslator>
+#include <cstdio>
+#include <mutex>
+
+#include "app/client/linelaser_client.h"
+#include "app/dialogs/conn_edit_dialog.h"
+#include "app/log_helper.h"
+#include "app/notice_box.h"
+#include "app/qt_dialog.h"
+#include "app/settings_keys.h"
+#include "app/version_dialog.h"
+#include "settings/real_time_setting_dlg.h"
+#include "views/3d/v3d_dialog.h"
+#include "views/height/height_view.h"
+#include "views/profile/outline_chart_widget.h"
+
+namespace {
+
+// Ticks left until the next encoder warning may show a box; falls by one every tick.
+int encoderWarningCounter = 0;
+// The 3D profile dialog's sub-window.
+QMdiSubWindow* v3dSubWindow = nullptr;
+
+constexpr int encoderTooFastWarning = 6001;
+constexpr int batchModeRegister = 287;
+const char* const chineseTranslation = ":/lag/res/Translation_en/Translation_zh.qm";
+const char* const englishTranslation = ":/lag/res/Translation_en/Translation_en.qm";
+
+#define LOG_INFO(text) \
+    LogHelper::logMessage(CLOG_LEVEL::RINFO, __FILE__, __func__, __LINE__, QStringLiteral(text))
+
+}  // namespace
+
+QtLineLaserClient::QtLineLaserClient(QWidget* parent) : QMainWindow(parent), connectDialog(this) {
+    ui.setupUi(this);
+    translator = new QTranslator;
+    initConfig();
+    initUiState();
+    connectSignals();
+    statusTimer = new QTimer(this);
+    connect(statusTimer, &QTimer::timeout, this, &QtLineLaserClient::slot_OnTimmerTask);
+    statusTimer->setSingleShot(false);
+    statusTimer->start(200);
+    setWindowTitle(QStringLiteral("Corvane_%1").arg(QStringLiteral("1.1.10")));
+    setWindowIcon(QIcon(QStringLiteral(":/res/logo.png")));
+    ui.pushButton_view_3d->hide();
+}
+
+QtLineLaserClient::~QtLineLaserClient() {
+    if (statusTimer->isActive()) statusTimer->stop();
+    delete statusTimer;
+    settingDialog = nullptr;
+    delete translator;
+}
+
+void QtLineLaserClient::initConfig() {
+    LOG_INFO("initConfig::");
+    LogHelper::initLog({true, CLOG_LEVEL::DEBUG});
+}
+
+void QtLineLaserClient::initUiState() {
+    ui.pushButton_view_math->hide();
+    ui.menu_2->menuAction()->setVisible(false);
+    ui.menu_3->menuAction()->setVisible(false);
+    ui.menu_4->menuAction()->setVisible(false);
+    ui.horizontalWidget_btm->hide();
+    ui.pushButton_end->setEnabled(false);
+    ui.pushButton_start->setEnabled(true);
+    if (readLanguageIndex() == 1) {
+        slot_ChangeEnglish();
+    } else {
+        slot_ChangeChinese();
+    }
+    QTimer::singleShot(300, this, &QtLineLaserClient::openDefaultViews);
+    ui.comboBox_selectno->setCurrentIndex(readSelectedProgram());
+    QString version;
+    LinelaserClient::instance().sdkVersion(&version);
+    ui.label_sb_sdkversion->setText(QStringLiteral("SDK:%1").arg(version));
+}
+
+void QtLineLaserClient::connectSignals() {
+    connect(ui.actionchinese, &QAction::triggered, this, &QtLineLaserClient::slot_ChangeChinese);
+    connect(ui.actionenglish, &QAction::triggered, this, &QtLineLaserClient::slot_ChangeEnglish);
+    connect(ui.actiontcpset, &QAction::triggered, this, &QtLineLaserClient::slot_actiontcpset);
+    LinelaserClient* client = &LinelaserClient::instance();
+    connect(client, &LinelaserClient::signal_sendCmdError, this,
+            &QtLineLaserClient::slot_sendCmdError);
+    connect(client, &LinelaserClient::signal_recvSizeEnd, this,
+            &QtLineLaserClient::slot_recvSizeEnd);
+    connect(client, &LinelaserClient::signal_sendclose, this,
+            &QtLineLaserClient::slot_tcpdisconnected);
+    connect(client, &LinelaserClient::signal_laser_conn, this, &QtLineLaserClient::slot_laser_conn);
+    connect(client, &LinelaserClient::signal_recv_type_datas, this,
+            &QtLineLaserClient::slot_recv_type_datas);
+    connect(client, &LinelaserClient::signal_laser_batch_state, this,
+            &QtLineLaserClient::slot_laser_batch_state);
+}
+
+void QtLineLaserClient::notice(const char* text) { showNotice(this, tr(text)); }
+
+void QtLineLaserClient::changeLanguage(const char* logLine, const QString& file, int index) {
+    LogHelper::logMessage(CLOG_LEVEL::RINFO, __FILE__, __func__, __LINE__,
+                          QString::fromLatin1(logLine));
+    translator->load(file);
+    QApplication::installTranslator(translator);
+    ui.retranslateUi(this);
+    ui.actionchinese->setChecked(index == 0);
+    ui.actionenglish->setChecked(index == 1);
+    writeLanguageIndex(index);
+}
+
+void QtLineLaserClient::slot_ChangeChinese() {
+    changeLanguage("ChangeChinese", QString::fromLatin1(chineseTranslation), 0);
+}
+
+void QtLineLaserClient::slot_ChangeEnglish() {
+    changeLanguage("ChangeEnglish", QString::fromLatin1(englishTranslation), 1);
+}
+
+void QtLineLaserClient::slot_OnTimmerTask() {
+    LinelaserClient& client = LinelaserClient::instance();
+    if (!client.connected) return;
+    if (client.readRegister(batchModeRegister) == 1) {
+        int frame = 0;
+        int rows = 0;
+        {
+            // One lock, so the pair is never torn between two batches.
+            std::lock_guard<std::mutex> lock(client.batchMutex);
+            frame = client.batchStore.lastFrameNumber;
+            rows = client.batchStore.storedRows;
+        }
+        ui.label_sb_frame->setText(QStringLiteral("批处理累计次数:%1").arg(frame));
+        ui.label_sb_row->setText(QStringLiteral("当前批处理行数:%1").arg(rows));
+    } else {
+        ui.label_sb_row->setText(
+            QStringLiteral("frame:%1").arg(static_cast<unsigned>(client.frameCount.load())));
+    }
+    if (client.takeWarning() == encoderTooFastWarning) {
+        if (encoderWarningCounter < 1) encoderWarningCounter = 10;
+        if (encoderWarningCounter == 10) {
+            QWidget* parent =
+                settingDialog != nullptr ? static_cast<QWidget*>(settingDialog) : this;
+            QMessageBox::warning(parent, QStringLiteral("警告"), QStringLiteral("编码器速度过快"),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+        }
+    }
+    --encoderWarningCounter;
+}
+
+void QtLineLaserClient::slot_actiontcpset() {
+    connectDialog.exec();
+    LinelaserClient& client = LinelaserClient::instance();
+    if (client.connected) {
+        QString address;
+        {
+            std::lock_guard<std::mutex> lock(client.deviceMutex);
+            address = client.ipText;
+        }
+        ui.label_sb_connstr->setText(QStringLiteral("已连接 %1").arg(address.left(16)));
+    } else {
+        ui.label_sb_lmodel->setText(QStringLiteral("-"));
+        ui.label_sb_sn->setText(QStringLiteral("-"));
+        ui.label_sb_fpga_version->setText(QStringLiteral("-"));
+        ui.label_sb_connstr->setText(QStringLiteral("未连接..."));
+    }
+}
+
+void QtLineLaserClient::on_actionconnedit_triggered() {
+    if (!LinelaserClient::instance().connected) {
+        notice("请先连接控制器!");
+        return;
+    }
+    ConnEditDialog dialog(this);
+    dialog.exec();
+}
+
+void QtLineLaserClient::on_pushButton_start_clicked() {
+    LinelaserClient& client = LinelaserClient::instance();
+    if (!client.connected) {
+        notice("请先连接控制器!");
+        return;
+    }
+    client.startMeasure(0);
+}
+
+void QtLineLaserClient::on_pushButton_end_clicked() { setMeasureIdle(true); }
+
+void QtLineLaserClient::on_pushButton_nowset_clicked() {
+    LinelaserClient& client = LinelaserClient::instance();
+    if (!client.connected) {
+        notice("未连接控制器!");
+        return;
+    }
+    if (settingDialog != nullptr) return;
+    if (profileView != nullptr) profileView->clearOutLine();
+    settingDialog = new RealTimeSettingDlg(this);
+    settingDialog->ownerSlot = &settingDialog;
+    RealTimeSettingDlg* dialog = settingDialog;
+    connect(&client, &LinelaserClient::signal_recv_type_datas, dialog,
+            &RealTimeSettingDlg::slot_recv_type_datas);
+    connect(dialog, &RealTimeSettingDlg::signal_trigger_batch_real, this,
+            &QtLineLaserClient::slot_trigger_batch);
+    connect(dialog, &RealTimeSettingDlg::signal_changeProce, this,
+            &QtLineLaserClient::onSettingDialogClosed);
+    if (heightView != nullptr) heightView->setActive(false);
+    dialog->exec();
+    if (heightView != nullptr) heightView->setActive(true);
+}
+
+void QtLineLaserClient::onSettingDialogClosed() {
+    if (heightView != nullptr) heightView->updateBatchLines();
+    LinelaserClient& client = LinelaserClient::instance();
+    client.stopAcquisition();
+    if (client.readRegister(batchModeRegister) == 1) {
+        client.startBatchThread();
+    } else {
+        int profileMode = 1;
+        client.measureSwitch(1, &profileMode);
+        client.startOutlineThread();
+    }
+}
+
+void QtLineLaserClient::on_pushButton_view_outline_clicked() { showOutlineWindow(); }
+
+void QtLineLaserClient::on_pushButton_view_height_clicked() { showHeightWindow(); }
+
+void QtLineLaserClient::on_pushButton_view_3d_clicked() {}
+
+void QtLineLaserClient::on_pushButton_view_math_clicked() {}
+
+void QtLineLaserClient::on_comboBox_selectno_currentIndexChanged(int index) {
+    // A stored program of 8 or more leaves the combo without an item: keep it stored.
+    if (index < 0) return;
+    writeSelectedProgram(index);
+}
+
+void QtLineLaserClient::slot_sendCmdError(QByteArray onedata) {
+    QMessageBox::question(this, QStringLiteral("提示"),
+                          QStringLiteral("发送命令失败! %1").arg(QString::fromUtf8(onedata)),
+                          QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtLineLaserClient::slot_recvSizeEnd(bool isebg) {
+    if (isebg) {
+        setMeasureBusy();
+    } else {
+        setMeasureIdle(false);
+    }
+}
+
+void QtLineLaserClient::on_actionaboutqt_triggered() {
+    qt_dialog dialog(this);
+    dialog.exec();
+}
+
+void QtLineLaserClient::on_actionaboutkv_triggered() {
+    version_dialog dialog(this);
+    dialog.exec();
+}
+
+void QtLineLaserClient::on_action_close_triggered() { close(); }
+
+void QtLineLaserClient::slot_laser_conn() {
+    LinelaserClient& client = LinelaserClient::instance();
+    QString firmware;
+    if (client.firmwareVersion(&firmware) != 0) {
+        notice("获取版本号失败!");
+        return;
+    }
+    ui.label_sb_fpga_version->setText(firmware);
+    QString first;
+    QString second;
+    if (client.serialNumber(&first, &second) != 0) {
+        notice("获取版本号失败!");
+        return;
+    }
+    ui.label_sb_sn->setText(QStringLiteral("%1.%2").arg(first, second));
+    QString model;
+    if (client.headModel(&model) != 0) {
+        notice("获取版本号失败!");
+        return;
+    }
+    ui.label_sb_lmodel->setText(model);
+    if (heightView != nullptr) {
+        heightView->updateProfileX();
+        heightView->updateBatchLines();
+    }
+    if (profileView != nullptr) profileView->clearOutLine();
+}
+
+void QtLineLaserClient::slot_tcpdisconnected() {
+    if (connectDialog.isVisible()) return;
+    notice("断开控制器连接!");
+    if (settingDialog != nullptr) settingDialog->close();
+    close();
+}
+
+void QtLineLaserClient::slot_trigger_batch(bool val) {
+    if (val && heightView != nullptr) heightView->updateBatchLines();
+}
+
+void QtLineLaserClient::slot_recv_type_datas(int val) {
+    if (val == 0 && settingDialog == nullptr && profileView != nullptr) {
+        profileView->updateOutLine();
+    }
+}
+
+void QtLineLaserClient::slot_laser_batch_state(int val) {
+    if (val == 1) {
+        setMeasureBusy();
+    } else {
+        setMeasureIdle(false);
+    }
+}
+
+void QtLineLaserClient::setMeasureIdle(bool stop) {
+    ui.pushButton_start->setEnabled(true);
+    ui.pushButton_end->setEnabled(false);
+    if (stop) LinelaserClient::instance().stopMeasure();
+}
+
+void QtLineLaserClient::setMeasureBusy() {
+    ui.pushButton_start->setEnabled(false);
+    ui.pushButton_end->setEnabled(true);
+}
+
+void QtLineLaserClient::showOutlineWindow() {
+    QMdiSubWindow* window = mdiManage.profileWindow;
+    if (profileView == nullptr) {
+        profileView = new OutlineChartWidget(this);
+        profileView->setOwnerSlot(&profileView);
+        connect(profileView, &OutlineChartWidget::signal_close, this,
+                [this] { mdiManage.bindProfileWindow(nullptr); });
+        window = ui.mdiArea->addSubWindow(profileView);
+        profileView->show();
+        profileView->setWindowTitle(QStringLiteral("101"));
+        window->setWindowIcon(QIcon(QStringLiteral(":/res/res/img2/icon-lunkuotu.png")));
+        mdiManage.bindProfileWindow(window);
+    }
+    if (window == nullptr) return;
+    const int half = ui.mdiArea->width() / 2;
+    window->move(0, 0);
+    window->resize(half - 2, ui.mdiArea->height());
+}
+
+void QtLineLaserClient::showHeightWindow() {
+    QMdiSubWindow* window = mdiManage.heightWindow;
+    if (heightView == nullptr) {
+        heightView = new HeightView(this);
+        heightView->setOwnerSlot(&heightView);
+        connect(heightView, &HeightView::signal_close, this,
+                [this] { mdiManage.bindHeightWindow(nullptr); });
+        window = ui.mdiArea->addSubWindow(heightView);
+        heightView->show();
+        heightView->setWindowTitle(QStringLiteral("200"));
+        heightView->updateBatchLines();
+        window->setWindowIcon(QIcon(QStringLiteral(":/res/res/img2/icon-gaodutu.png")));
+        mdiManage.bindHeightWindow(window);
+    }
+    if (window == nullptr) return;
+    const int half = ui.mdiArea->width() / 2;
+    window->move(half, 0);
+    window->resize(half - 2, ui.mdiArea->height());
+}
+
+void QtLineLaserClient::openDefaultViews() {
+    showOutlineWindow();
+    showHeightWindow();
+    LinelaserClient& client = LinelaserClient::instance();
+    bool batch = true;
+    if (client.batchOn(0, &batch) != 0) return;
+    if (batch) {
+        client.startBatchThread();
+    } else {
+        client.startOutlineThread();
+    }
+}
+
+void QtLineLaserClient::show3dWindow() {
+    QSurfaceFormat format;
+    format.setVersion(2, 0);
+    QOpenGLContext context;
+    context.setFormat(format);
+    if (!context.create()) {
+        std::printf("OpenGL context creation failed. No OpenGL support.\n");
+        return;
+    }
+    std::printf("OpenGL context created. OpenGL version: %d\n", context.format().majorVersion());
+    if (context.format().majorVersion() <= 2) return;
+    if (v3dDialog == nullptr) {
+        v3dDialog = new V3DDialog(this);
+        v3dDialog->setOwnerSlot(&v3dDialog);
+        v3dSubWindow = ui.mdiArea->addSubWindow(v3dDialog);
+        v3dDialog->show();
+    }
+    const int half = ui.mdiArea->width() / 2;
+    v3dSubWindow->move(half - 2, 0);
+    v3dSubWindow->resize(half - 2, ui.mdiArea->height() - 2);
+}

@@ -1,0 +1,78 @@
+// The application's main window: connection and measurement buttons, the profile and height
+// MDI sub-windows, the real-time settings dialog, the status bar and the interface language.
+// It reaches the sensor only through the client singleton.
+#pragma once
+
+#include <QByteArray>
+#include <QMainWindow>
+
+#include "app/dialogs/connect_set_dialog.h"
+#include "app/mdi_sub_manage.h"
+#include "ui_qt_line_laser_client.h"
+
+class HeightView;
+class OutlineChartWidget;
+class QTimer;
+class QTranslator;
+class RealTimeSettingDlg;
+class V3DDialog;
+
+class QtLineLaserClient : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit QtLineLaserClient(QWidget* parent = nullptr);
+    ~QtLineLaserClient() override;
+
+  public slots:
+    void slot_ChangeChinese();
+    void slot_ChangeEnglish();
+    void slot_OnTimmerTask();
+    void slot_actiontcpset();
+    void on_actionconnedit_triggered();
+    void on_pushButton_start_clicked();
+    void on_pushButton_end_clicked();
+    void on_pushButton_nowset_clicked();
+    void on_pushButton_view_outline_clicked();
+    void on_pushButton_view_height_clicked();
+    void on_pushButton_view_3d_clicked();
+    void on_pushButton_view_math_clicked();
+    void on_comboBox_selectno_currentIndexChanged(int index);
+    void slot_sendCmdError(QByteArray onedata);
+    void slot_recvSizeEnd(bool isebg);
+    void on_actionaboutqt_triggered();
+    void on_actionaboutkv_triggered();
+    void on_action_close_triggered();
+    void slot_laser_conn();
+    void slot_tcpdisconnected();
+    void slot_trigger_batch(bool val);
+    void slot_recv_type_datas(int val);
+    void slot_laser_batch_state(int val);
+
+  public:
+    void setMeasureIdle(bool stop);
+    void setMeasureBusy();
+    void showOutlineWindow();
+    void showHeightWindow();
+    void openDefaultViews();
+    void onSettingDialogClosed();
+    void show3dWindow();
+
+    // Read by tests and by the dialogs the window opens.
+    Ui_QtLineLaserClientClass ui;
+    RealTimeSettingDlg* settingDialog = nullptr;
+    QTranslator* translator = nullptr;
+    QTimer* statusTimer = nullptr;
+    V3DDialog* v3dDialog = nullptr;
+    ConnectSetDialog connectDialog;
+    OutlineChartWidget* profileView = nullptr;
+    HeightView* heightView = nullptr;
+    QMdiSubManage mdiManage;
+
+  private:
+    void initConfig();
+    void initUiState();
+    void connectSignals();
+    void changeLanguage(const char* logLine, const QString& file, int index);
+    void notice(const char* text);
+};

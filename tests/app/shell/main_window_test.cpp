@@ -1,0 +1,265 @@
+#include "app/shell/qt_line_laser_client.h"
+
+#include <gtest/gtest.h>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "app/ini_settings.h"
+#include "app/settings_keys.h"
+#include "settings/real_time_setting_dlg.h"
+#include "support/client_fixture.h"
+#include "support/modal_answer.h"
+#include "support/temp_app_dir.h"
+#include "support/widget_render.h"
+#include "views/profile/outline_chart_widget.h"
+
+// Loopback block of these tests: 127.0.130.x.
+namespace {
+
+// settings.ini and the log live in a folder of the test run: the store is fixed at first use.
+IniSettings& settingsStore() {
+    static temp_app_dir dir;
+    static bool entered = [] {
+        dir.enter();
+        return true;
+    }();
+    (void)entered;
+    return *appSettings();
+}
+
+// A main window of its own as the user gets it, its sub-windows opened; no box expected.
+struct shown_window {
+    shown_window() {
+        settingsStore();
+        window.resize(1000, 700);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window.profileView != nullptr; }, 5000))
+            << "the sub-windows did not open";
+    }
+    QtLineLaserClient window;
+};
+
+TEST(MainWindow, OpensBothHalvesAtStartWithoutSensorAndReopensTheClosedProfile) {
+    shown_window shown;
+    QtLineLaserClient& window = shown.window;
+    LinelaserClient& client = LinelaserClient::instance();
+    EXPECT_FALSE(client.outlineWorker.joinable());
+    EXPECT_FALSE(client.batchWorker.joinable());
+    const int w = window.ui.mdiArea->width();
+    const int h = window.ui.mdiArea->height();
+    QMdiSubWindow* profile = window.mdiManage.profileWindow;
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->geometry(), QRect(0, 0, w / 2 - 2, h));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Corvane_1.1.10"));
+
+    profile->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.profileView == nullptr; }, 5000));
+    window.ui.pushButton_view_outline->click();
+    ASSERT_NE(window.profileView, nullptr);
+    QMdiSubWindow* reopened = window.mdiManage.profileWindow;
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->geometry(), QRect(0, 0, w / 2 - 2, h));
+    QMdiSubWindow* height = window.mdiManage.heightWindow;
+    ASSERT_NE(height, nullptr);
+    EXPECT_EQ(height->geometry(), QRect(w / 2, 0, w / 2 - 2, h));
+    EXPECT_EQ(window.ui.mdiArea->subWindowList().size(), 2);
+    savePicture(window, QDir::tempPath() + "/corvane-main-window.png");
+}
+
+TEST(MainWindow, LanguageFollowsTheStoredIndex) {
+    const struct {
+        const char* stored;  // null: no key
+        const char* nowSetText;
+    } cases[] = {{"1", "NowSettings"}, {"0", "实时设定"}, {"2", "实时设定"}, {nullptr, "实时设定"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        IniSettings& store = settingsStore();
+        store.setValue("SHOWLANGUAGE", "Index", c.stored ? c.stored : "");
+        if (c.stored == nullptr) {
+            QSettings(QDir::current().filePath("settings.ini"), QSettings::IniFormat)
+                .remove("SHOWLANGUAGE/Index");
+        }
+        QtLineLaserClient window;
+        EXPECT_EQ(window.ui.pushButton_nowset->text(), QString::fromUtf8(c.nowSetText));
+    }
+    settingsStore().setValue("SHOWLANGUAGE", "Index", "0");
+}
+
+TEST(MainWindow, KeepsAStoredProgramTheComboDoesNotOffer) {
+    IniSettings& store = settingsStore();
+    store.setValue("SETTINGPATH", "select", "9");
+    {
+        QtLineLaserClient window;
+        EXPECT_EQ(window.ui.comboBox_selectno->currentIndex(), -1);
+    }
+    EXPECT_EQ(store.getString("SETTINGPATH", "select", ""), QStringLiteral("9"));
+    store.setValue("SETTINGPATH", "select", "3");
+    {
+        QtLineLaserClient window;
+        EXPECT_EQ(window.ui.comboBox_selectno->currentIndex(), 3);
+        window.ui.comboBox_selectno->setCurrentIndex(5);
+    }
+    EXPECT_EQ(store.getString("SETTINGPATH", "select", ""), QStringLiteral("5"));
+    store.setValue("SETTINGPATH", "select", "0");
+}
+
+TEST(MainWindow, RefusesStartAndSettingsWithoutAConnectionAndSendsNothing) {
+    settingsStore();
+    emulator::sensor_emulator sensor("127.0.130.1");
+    ASSERT_TRUE(sensor.start()) << sensor.error();
+    QtLineLaserClient window;
+    {
+        modal_answerer answers({modal_answer::button(QMessageBox::Ok)});
+        window.ui.pushButton_start->click();
+        ASSERT_EQ(answers.boxes().size(), 1u);
+        EXPECT_EQ(answers.boxes()[0].title, QStringLiteral("提示"));
+        EXPECT_EQ(answers.boxes()[0].text, QStringLiteral("请先连接控制器!"));
+    }
+    {
+        modal_answerer answers({modal_answer::button(QMessageBox::Ok)});
+        window.ui.pushButton_nowset->click();
+        ASSERT_EQ(answers.boxes().size(), 1u);
+        EXPECT_EQ(answers.boxes()[0].text, QStringLiteral("未连接控制器!"));
+    }
+    EXPECT_EQ(window.settingDialog, nullptr);
+    EXPECT_TRUE(sensor.traffic().empty());
+}
+
+TEST(MainWindow, LostConnectionClosesTheWindowUnlessTheConnectionDialogIsOpen) {
+    settingsStore();
+    {
+        shown_window shown;
+        modal_answerer answers({modal_answer::button(QMessageBox::Ok)});
+        shown.window.slot_tcpdisconnected();
+        ASSERT_EQ(answers.boxes().size(), 1u);
+        EXPECT_EQ(answers.boxes()[0].text, QStringLiteral("断开控制器连接!"));
+        EXPECT_FALSE(shown.window.isVisible());
+    }
+    {
+        shown_window shown;
+        modal_answerer none(std::vector<modal_answer>{});
+        shown.window.connectDialog.show();
+        shown.window.slot_tcpdisconnected();
+        EXPECT_TRUE(shown.window.isVisible());
+        EXPECT_TRUE(none.boxes().empty());
+        shown.window.connectDialog.hide();
+    }
+}
+
+TEST(MainWindow, StatusBarShowsBatchOrProfileCountsWhileConnected) {
+    settingsStore();
+    client_fixture fixture("127.0.130.2");
+    ASSERT_EQ(fixture.connect(), 0);
+    QtLineLaserClient window;
+    LinelaserClient& client = fixture.client;
+    {
+        std::lock_guard<std::mutex> lock(client.batchMutex);
+        client.batchStore.lastFrameNumber = 41;
+        client.batchStore.storedRows = 17;
+    }
+    window.show();
+    window.slot_laser_conn();
+    EXPECT_NE(window.ui.label_sb_lmodel->text(), QStringLiteral("--"));
+    EXPECT_NE(window.ui.label_sb_sn->text(), QStringLiteral("--"));
+    EXPECT_NE(window.ui.label_sb_fpga_version->text(), QStringLiteral("--"));
+    {
+        // A connected address text of 17 characters shows its first 16.
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        client.ipText = QStringLiteral("127.000.130.0002X");
+    }
+    {
+        modal_answerer answers(modal_answer::cancel());
+        window.slot_actiontcpset();
+        ASSERT_EQ(answers.boxes().size(), 1u);
+        EXPECT_EQ(answers.boxes()[0].kind, QStringLiteral("ConnectSetDialog"));
+    }
+    EXPECT_EQ(window.ui.label_sb_connstr->text(), QStringLiteral("已连接 127.000.130.0002"));
+    fixture.set_device_register(287, 1);
+    window.slot_OnTimmerTask();
+    savePicture(window, QDir::tempPath() + "/corvane-main-window-connected.png");
+    EXPECT_EQ(window.ui.label_sb_frame->text(), QStringLiteral("批处理累计次数:41"));
+    EXPECT_EQ(window.ui.label_sb_row->text(), QStringLiteral("当前批处理行数:17"));
+
+    fixture.set_device_register(287, 0);
+    const int frames = client.frameCount.load();
+    window.slot_OnTimmerTask();
+    EXPECT_EQ(window.ui.label_sb_row->text(), QStringLiteral("frame:%1").arg(frames));
+    EXPECT_EQ(window.ui.label_sb_frame->text(), QStringLiteral("批处理累计次数:41"));
+    {
+        std::lock_guard<std::mutex> lock(client.batchMutex);
+        client.batchStore.lastFrameNumber = 0;
+        client.batchStore.storedRows = 0;
+    }
+}
+
+// The kit's pending warning as a batch read that fell behind the encoder leaves it.
+void leaveBatchWarning(client_fixture& fixture, bool warn) {
+    std::lock_guard<std::mutex> kit(kitCallMutex);
+    const client_manager::device device = get_client_manager().get(fixture.client.deviceId);
+    ASSERT_TRUE(device) << "the kit holds no device";
+    device->cmd.warning = warn ? 6001 : 0;
+}
+
+TEST(MainWindow, EncoderWarningsShowOneBoxPerTenTicks) {
+    settingsStore();
+    client_fixture fixture("127.0.130.5");
+    ASSERT_EQ(fixture.connect(), 0);
+    QtLineLaserClient window;
+    window.statusTimer->stop();  // the test ticks by hand
+    // A warning on each of 25 ticks after a quiet time: boxes on ticks 1, 11 and 21; then a
+    // single warning after another quiet time: a box at once.
+    std::vector<bool> ticks(12, false);
+    ticks.insert(ticks.end(), 25, true);
+    ticks.insert(ticks.end(), 15, false);
+    ticks.push_back(true);
+    std::vector<int> boxTicks;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        leaveBatchWarning(fixture, ticks[i]);
+        modal_answerer answers(modal_answer::button(QMessageBox::Ok));
+        window.slot_OnTimmerTask();
+        if (!answers.boxes().empty()) {
+            boxTicks.push_back(static_cast<int>(i));
+            EXPECT_EQ(answers.boxes()[0].title, QStringLiteral("警告"));
+            EXPECT_EQ(answers.boxes()[0].text, QStringLiteral("编码器速度过快"));
+        }
+    }
+    EXPECT_EQ(boxTicks, (std::vector<int>{12, 22, 32, 52}));
+}
+
+TEST(MainWindow, SettingsDialogOpensOnceAndRestartsAcquisitionByMode) {
+    settingsStore();
+    const struct {
+        std::uint32_t batchMode;
+        bool batchThread;
+    } cases[] = {{1, true}, {0, false}};
+    const char* addresses[] = {"127.0.130.3", "127.0.130.4"};
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batchMode);
+        client_fixture fixture(addresses[i++]);
+        ASSERT_EQ(fixture.connect(), 0);
+        fixture.set_device_register(287, c.batchMode);
+        QtLineLaserClient window;
+        QTimer::singleShot(0, &window, [&] {
+            ASSERT_NE(window.settingDialog, nullptr);
+            RealTimeSettingDlg* open = window.settingDialog;
+            window.on_pushButton_nowset_clicked();  // a second open does nothing
+            EXPECT_EQ(window.settingDialog, open);
+            fixture.sensor.clear_traffic();
+            open->close();
+        });
+        window.on_pushButton_nowset_clicked();
+        EXPECT_EQ(window.settingDialog, nullptr);
+        EXPECT_EQ(fixture.client.batchWorker.joinable(), c.batchThread);
+        EXPECT_EQ(fixture.client.outlineWorker.joinable(), !c.batchThread);
+        bool switched = false;
+        for (const auto& entry : fixture.sensor.traffic()) {
+            if (entry.reg == 296) switched = true;
+        }
+        EXPECT_EQ(switched, !c.batchThread);
+        fixture.hand_over_stopped();
+    }
+}
+
+}  // namespace
