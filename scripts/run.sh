@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Runs the application against the sensor emulator: installs what is missing, builds
+# incrementally into build/, lays out the run folder build/run/ (the application's working
+# directory), starts the emulator and then the application there, and stops the emulator when
+# the application exits. Then choose 通信 -> 通信设置 -> 连接 to see the live profile.
+#
+#   scripts/run.sh [--english] [--screenshot FILE] [--scene step|sine]
+#                  [--no-build] [--build-dir DIR] [--run-folder DIR] [--address A] [--port N]
+#
+#   --english          English interface ([SHOWLANGUAGE] Index=1 in settings.ini)
+#   --screenshot FILE  under Xvfb: wait for the main window, save it as a PNG and exit
+#   --scene            the emulator's scene (step by default)
+#   --no-build         skip installing and building (the build folder must hold both programs)
+#   --build-dir        the build folder (build/)
+#   --run-folder       the run folder (BUILD/run)
+#   --address, --port  where the emulator listens (127.0.0.1, 24691); a loopback address only
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+english=0
+screenshot=""
+scene=step
+build_step=1
+build="$root/build"
+run_folder=""
+address=127.0.0.1
+port=24691
+
+usage() {
+  echo "usage: $0 [--english] [--screenshot FILE] [--scene step|sine] [--no-build]" \
+       "[--build-dir DIR] [--run-folder DIR] [--address A] [--port N]" >&2
+  exit 2
+}
+
+while (($#)); do
+  case "$1" in
+    --english) english=1 ;;
+    --screenshot) screenshot=${2:?}; shift ;;
+    --scene) scene=${2:?}; shift ;;
+    --no-build) build_step=0 ;;
+    --build-dir) build=${2:?}; shift ;;
+    --run-folder) run_folder=${2:?}; shift ;;
+    --address) address=${2:?}; shift ;;
+    --port) port=${2:?}; shift ;;
+    *) usage ;;
+  esac
+  shift
+done
+case "$scene" in step | sine) ;; *) echo "run.sh: --scene is step or sine" >&2; exit 2 ;; esac
+build=$(mkdir -p "$build" && cd "$build" && pwd)
+run_folder=${run_folder:-$build/run}
+if [ -n "$screenshot" ]; then
+  screenshot=$(mkdir -p "$(dirname "$screenshot")" && cd "$(dirname "$screenshot")" && pwd)/$(basename "$screenshot")
+fi
+
+if ((build_step)); then
+  "$root/scripts/install-deps.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZER=""
+  cmake --build "$build" -j "$(nproc)" --target corvane sensor-emulator corvane_pictures
+fi
+app="$build/app/shell/corvane"
+emulator="$build/tests/emulator/sensor-emulator"
+for program in "$app" "$emulator"; do
+  [ -x "$program" ] || { echo "run.sh: $program is not built" >&2; exit 1; }
+done
+
+# The run folder: the files the application reads from its working directory. settings.ini
+# and whatever else the application wrote there stay.
+mkdir -p "$run_folder"
+cp -R "$root/resources/run/." "$root/resources/qt.md" "$build/resources/pictures/run/." \
+      "$run_folder/"
+
+# Sets KEY of [GROUP] in an INI file; with "keep", leaves a key that is already there alone.
+ini_set() {
+  local file=$1 group=$2 key=$3 value=$4 mode=$5
+  touch "$file"
+  awk -v group="$group" -v key="$key" -v value="$value" -v mode="$mode" '
+    function add() { print key "=" value; done = 1 }
+    /^\[.*\][ \t\r]*$/ {
+      if (inside && !done) add()
+      header = $0; sub(/[ \t\r]+$/, "", header)
+      inside = (header == "[" group "]"); if (inside) seen = 1
+      print; next
+    }
+    inside && !done && $0 ~ "^" key "[ \t]*=" {
+      if (mode == "keep") print; else add()
+      done = 1; next
+    }
+    { print }
+    END { if (!done) { if (!seen) print "[" group "]"; add() } }
+  ' "$file" >"$file.new"
+  mv "$file.new" "$file"
+}
+settings="$run_folder/settings.ini"
+ini_set "$settings" ConnectSetDialog ip "$address" keep
+ini_set "$settings" ConnectSetDialog port "$port" keep
+if ((english)); then ini_set "$settings" SHOWLANGUAGE Index 1 replace; fi
+
+# The emulator, on loopback only; it refuses other addresses and a port in use with a message.
+emulator_log="$run_folder/sensor-emulator.log"
+"$emulator" --address "$address" --port "$port" --scene "$scene" >"$emulator_log" 2>&1 &
+emulator_pid=$!
+stop_emulator() {
+  if kill -0 "$emulator_pid" 2>/dev/null; then
+    kill -TERM "$emulator_pid" 2>/dev/null || true
+    wait "$emulator_pid" 2>/dev/null || true
+  fi
+}
+trap stop_emulator EXIT
+for ((i = 0; i < 100; i++)); do
+  grep -q "^sensor on" "$emulator_log" && break
+  if ! kill -0 "$emulator_pid" 2>/dev/null; then
+    cat "$emulator_log" >&2
+    echo "run.sh: the sensor emulator did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+grep -q "^sensor on" "$emulator_log" || { echo "run.sh: the sensor emulator did not answer" >&2; exit 1; }
+echo "Sensor emulator on $address, port $port (scene $scene); the application's run folder is $run_folder"
+
+cd "$run_folder"
+if [ -n "$screenshot" ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/scripts/run_screenshot.sh" "$app" "$screenshot"
+elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running under Xvfb, where" \
+       "nothing is seen; --screenshot FILE saves a picture of the window."
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$app"
+else
+  "$app"
+fi
