@@ -121,10 +121,12 @@ echo "Sensor emulator on $address, port $port (scene $scene); the application's 
 
 cd "$run_folder"
 if [ -n "$screenshot" ]; then
+  export QT_QPA_PLATFORM=xcb  # the X server of xvfb-run, whatever the caller had chosen
   xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/scripts/run_screenshot.sh" "$app" "$screenshot"
 elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running under Xvfb, where" \
        "nothing is seen; --screenshot FILE saves a picture of the window."
+  export QT_QPA_PLATFORM=xcb
   xvfb-run -a -s "-screen 0 1280x1024x24" "$app"
 else
   "$app"
