@@ -107,6 +107,7 @@ stop_emulator() {
   fi
 }
 trap stop_emulator EXIT
+trap 'exit 130' INT TERM  # so that the exit trap still stops the emulator
 for ((i = 0; i < 100; i++)); do
   grep -q "^sensor on" "$emulator_log" && break
   if ! kill -0 "$emulator_pid" 2>/dev/null; then

@@ -17,7 +17,9 @@ constexpr int literalsPerClear = 250;
 
 QRgb onWhite(QRgb pixel) {
     const int alpha = qAlpha(pixel);
-    const auto blend = [alpha](int channel) { return (channel * alpha + 255 * (255 - alpha)) / 255; };
+    const auto blend = [alpha](int channel) {
+        return (channel * alpha + 255 * (255 - alpha)) / 255;
+    };
     return qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
 }
 
@@ -37,9 +39,11 @@ QVector<QRgb> choosePalette(const QVector<QImage>& frames) {
         }
     }
     QVector<std::pair<int, QRgb>> byCount;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) byCount.append({it.value(), it.key()});
-    std::sort(byCount.begin(), byCount.end(),
-              [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        byCount.append({it.value(), it.key()});
+    std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     QVector<QRgb> palette(paletteSize, qRgb(255, 255, 255));
     for (int i = 0; i < std::min(static_cast<int>(byCount.size()), paletteSize - 1); ++i)
         palette[i + 1] = byCount[i].second;
@@ -106,7 +110,8 @@ QByteArray frameData(const QImage& frame, const QVector<QRgb>& palette, QHash<QR
             if (qAlpha(line[x]) != 0) {
                 const QRgb colour = onWhite(line[x]);
                 auto found = indices.find(colour);
-                if (found == indices.end()) found = indices.insert(colour, nearest(palette, colour));
+                if (found == indices.end())
+                    found = indices.insert(colour, nearest(palette, colour));
                 index = found.value();
             }
             codes.write(index);

@@ -1,10 +1,10 @@
 // Draws the application's pictures from their SVG sources, as listed in a picture list (see
 // resources/pictures/pictures.txt): embedded ones into OUTPUT/embedded, run-folder ones into
 // OUTPUT/run. With --sheet FILE it also lays every picture out on one sheet to look at.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -92,18 +92,18 @@ bool write(const Picture& picture, const QString& sourceDir, const QString& outp
         return false;
     }
 
-    const QString path = outputDir + QLatin1Char('/') + picture.place + QLatin1Char('/') +
-                         picture.output;
+    const QString path =
+        outputDir + QLatin1Char('/') + picture.place + QLatin1Char('/') + picture.output;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
     *still = render(renderer, picture.size, 0);
     bool written = false;
     if (path.endsWith(QLatin1String(".gif"))) {
         constexpr int frames = 12;
         QVector<QImage> animation;
-        for (int i = 0; i < frames; ++i) animation.append(render(renderer, picture.size, 360.0 * i / frames));
+        for (int i = 0; i < frames; ++i)
+            animation.append(render(renderer, picture.size, 360.0 * i / frames));
         QFile gif(path);
-        written = gif.open(QIODevice::WriteOnly) &&
-                  gif.write(encodeAnimatedGif(animation, 8)) > 0;
+        written = gif.open(QIODevice::WriteOnly) && gif.write(encodeAnimatedGif(animation, 8)) > 0;
     } else if (path.endsWith(QLatin1String(".bmp"))) {
         written = still->convertToFormat(QImage::Format_RGB888).save(path, "BMP");
     } else {
@@ -124,7 +124,9 @@ QImage sheet(const QVector<QImage>& stills) {
     for (int i = 0; i < stills.size(); ++i) {
         const QRect box((i % columns) * cell, (i / columns) * cell, cell, cell);
         painter.fillRect(box.adjusted(cell / 2, 0, 0, 0), QColor(83, 83, 83));
-        const QSize shown = stills[i].size().scaled(cell / 2 - 8, cell - 8, Qt::KeepAspectRatio)
+        const QSize shown = stills[i]
+                                .size()
+                                .scaled(cell / 2 - 8, cell - 8, Qt::KeepAspectRatio)
                                 .boundedTo(stills[i].size() * 2);
         for (int side = 0; side < 2; ++side) {
             const QPoint at(box.x() + side * cell / 2 + (cell / 2 - shown.width()) / 2,
@@ -149,7 +151,8 @@ int main(int argc, char** argv) {
             positional.append(args[i]);
     }
     if (positional.size() != 3) {
-        std::fprintf(stderr, "usage: make_pictures LIST SOURCE_FOLDER OUTPUT_FOLDER [--sheet FILE]\n");
+        std::fprintf(stderr,
+                     "usage: make_pictures LIST SOURCE_FOLDER OUTPUT_FOLDER [--sheet FILE]\n");
         return 2;
     }
     QVector<Picture> pictures;

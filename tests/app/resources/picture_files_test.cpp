@@ -23,11 +23,11 @@ QMap<QString, QSize> statedSizes() {
         for (const char* name : names) sizes.insert(QString::fromUtf8(name), size);
     };
     // Title-bar buttons, drawn 12 x 12 by the application style.
-    add({12, 12}, {":/res/res/img2/icon-minimize_black.png", ":/res/res/img2/icon-minimize_white.png",
-                   ":/res/res/img2/icon-maximize_black.png", ":/res/res/img2/icon-maximize_white.png",
-                   ":/res/res/img2/icon-RestoreDown_black.png",
-                   ":/res/res/img2/icon-RestoreDown_white.png", ":/res/res/img2/icon-close_black.png",
-                   ":/res/res/img2/icon-close_white.png"});
+    add({12, 12},
+        {":/res/res/img2/icon-minimize_black.png", ":/res/res/img2/icon-minimize_white.png",
+         ":/res/res/img2/icon-maximize_black.png", ":/res/res/img2/icon-maximize_white.png",
+         ":/res/res/img2/icon-RestoreDown_black.png", ":/res/res/img2/icon-RestoreDown_white.png",
+         ":/res/res/img2/icon-close_black.png", ":/res/res/img2/icon-close_white.png"});
     // The views' images, drawn 20 x 20 in the title bars.
     add({20, 20}, {":/res/res/img2/icon-lunkuotu.png", ":/res/res/img2/icon-gaodutu.png"});
     // Icons of the dark chart bars: icon size 25 x 25.
@@ -73,7 +73,8 @@ QStringList composedNames() {
     QStringList names;
     for (const char* role : {"icon-minimize", "icon-maximize", "icon-RestoreDown", "icon-close"}) {
         for (const char* shade : {"_black", "_white"})
-            names << QStringLiteral(":/res/res/img2/%1%2.png").arg(QLatin1String(role), QLatin1String(shade));
+            names << QStringLiteral(":/res/res/img2/%1%2.png")
+                         .arg(QLatin1String(role), QLatin1String(shade));
     }
     return names;
 }
@@ -82,8 +83,8 @@ QStringList composedNames() {
 QSet<QString> namedInSources() {
     // Names may hold spaces; a path ends at a quote, a bracket or the line's end.
     const QRegularExpression embedded(QStringLiteral(R"(:/res/[^"'()\n]*?\.(?:png|gif|bmp))"));
-    const QRegularExpression runFolder(
-        QStringLiteral(R"((?<![:/\w])(?:\./)?(res/(?:Img/[^"'()\n]*?\.png|logo\.png|d3dcolor2\.bmp)))"));
+    const QRegularExpression runFolder(QStringLiteral(
+        R"((?<![:/\w])(?:\./)?(res/(?:Img/[^"'()\n]*?\.png|logo\.png|d3dcolor2\.bmp)))"));
     QSet<QString> found;
     for (const char* folder : {"app", "views", "settings", "resources/res"}) {
         QDirIterator files(sourceRoot + QLatin1Char('/') + QLatin1String(folder),
@@ -142,7 +143,8 @@ TEST(PictureFilesTest, IconsAreDrawnNotEmpty) {
         ASSERT_FALSE(image.isNull());
         int visible = 0;
         for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) visible += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            for (int x = 0; x < image.width(); ++x)
+                visible += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
         }
         EXPECT_GE(visible, image.width() * image.height() / 20);
     }
@@ -178,11 +180,13 @@ TEST(PictureFilesTest, TheColourBarRunsFromRedAtTheTopToBlueAtTheBottom) {
     const QByteArray header = file.read(30);
     ASSERT_EQ(header.size(), 30);
     EXPECT_EQ(header.left(2), QByteArray("BM"));
-    EXPECT_EQ(static_cast<unsigned char>(header[28]) | static_cast<unsigned char>(header[29]) << 8, 24);
+    EXPECT_EQ(static_cast<unsigned char>(header[28]) | static_cast<unsigned char>(header[29]) << 8,
+              24);
     const struct {
         double at;  // share of the height
         QColor colour;
-    } stops[] = {{0.0, Qt::red}, {0.25, Qt::yellow}, {0.5, Qt::green}, {0.75, Qt::cyan}, {1.0, Qt::blue}};
+    } stops[] = {
+        {0.0, Qt::red}, {0.25, Qt::yellow}, {0.5, Qt::green}, {0.75, Qt::cyan}, {1.0, Qt::blue}};
     for (const auto& stop : stops) {
         const int row = qMin(bar.height() - 1, static_cast<int>(stop.at * bar.height()));
         const QColor found = bar.pixelColor(bar.width() / 2, row);

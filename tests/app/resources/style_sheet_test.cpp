@@ -64,7 +64,8 @@ QVector<Rule> rules(const QString& sheet) {
 }
 
 std::unique_ptr<QWidget> widgetOf(const QString& type) {
-    if (type == QLatin1String("QPushButton")) return std::make_unique<QPushButton>(QStringLiteral("text"));
+    if (type == QLatin1String("QPushButton"))
+        return std::make_unique<QPushButton>(QStringLiteral("text"));
     if (type == QLatin1String("QLabel")) return std::make_unique<QLabel>(QStringLiteral("text"));
     if (type == QLatin1String("QWidget")) return std::make_unique<QWidget>();
     if (type == QLatin1String("QMainWindow")) return std::make_unique<QMainWindow>();
@@ -86,7 +87,8 @@ TEST(StyleSheetTest, EveryDeclarationIsUnderstood) {
     const QVector<Rule> found = rules(QString::fromLatin1(styleSheetBytes()));
     ASSERT_GT(found.size(), 50);
     for (const Rule& rule : found) {
-        SCOPED_TRACE((rule.widgetType + QLatin1Char('{') + rule.body + QLatin1Char('}')).toStdString());
+        SCOPED_TRACE(
+            (rule.widgetType + QLatin1Char('{') + rule.body + QLatin1Char('}')).toStdString());
         std::unique_ptr<QWidget> widget = widgetOf(rule.widgetType);
         ASSERT_TRUE(widget) << "no widget to try the rule on";
         // The declarations on a plain widget of the rule's type, in its plain state: pseudo

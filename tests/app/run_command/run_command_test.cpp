@@ -35,7 +35,8 @@ sockaddr_in endpoint(const QString& address, int port) {
 // A TCP socket listening on the address at a port the system chose.
 class Listener {
   public:
-    explicit Listener(const QString& address) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    explicit Listener(const QString& address)
+        : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         sockaddr_in where = endpoint(address, 0);
         socklen_t length = sizeof where;
         if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
@@ -164,14 +165,14 @@ TEST(RunCommandTest, SavesTheMainWindowAndLeavesAnAddressOfItsOwnAlone) {
             EXPECT_EQ(settings.value(QStringLiteral("system/supperSetEn")).toString(),
                       QStringLiteral("1"));
         }
-        EXPECT_EQ(settings.value(QStringLiteral("SHOWLANGUAGE/Index")).toString() ==
-                      QStringLiteral("1"),
-                  c.english);
+        EXPECT_EQ(
+            settings.value(QStringLiteral("SHOWLANGUAGE/Index")).toString() == QStringLiteral("1"),
+            c.english);
         // The files the application reads from its working directory are there.
-        for (const char* file : {"qt.md", "res/logo.png", "res/Img/chart2/3d.png",
-                                 "res/Img/chart2/13.png", "res/Img/test/deadangle1.png",
-                                 "res/Img/heightset2.png", "res/d3dcolor2.bmp",
-                                 "res/openglres/opengl/shader/shader_point.vs"}) {
+        for (const char* file :
+             {"qt.md", "res/logo.png", "res/Img/chart2/3d.png", "res/Img/chart2/13.png",
+              "res/Img/test/deadangle1.png", "res/Img/heightset2.png", "res/d3dcolor2.bmp",
+              "res/openglres/opengl/shader/shader_point.vs"}) {
             EXPECT_TRUE(QFile::exists(runFolder + QLatin1Char('/') + QLatin1String(file))) << file;
         }
     }
@@ -185,12 +186,13 @@ TEST(RunCommandTest, StopsWithTheEmulatorsMessageWhenThePortIsTaken) {
     const QString runFolder = QString::fromStdString((folder.path() / "run").string());
     const QString shot = QString::fromStdString((folder.path() / "shot.png").string());
 
-    const ScriptRun run = runScript({QStringLiteral("--run-folder"), runFolder,
-                               QStringLiteral("--address"), address, QStringLiteral("--port"),
-                               QString::number(occupant.port()),
-                               QStringLiteral("--screenshot"), shot});
+    const ScriptRun run =
+        runScript({QStringLiteral("--run-folder"), runFolder, QStringLiteral("--address"), address,
+                   QStringLiteral("--port"), QString::number(occupant.port()),
+                   QStringLiteral("--screenshot"), shot});
     ASSERT_TRUE(run.finished);
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_TRUE(run.output.contains(QStringLiteral("sensor-emulator:"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("sensor-emulator:")))
+        << run.output.toStdString();
     EXPECT_FALSE(QFile::exists(shot)) << "the application must not start";
 }

@@ -55,7 +55,8 @@ bool isYellow(QRgb pixel) {
 }
 
 bool closeTo(QColor actual, QColor expected) {
-    return qAbs(actual.red() - expected.red()) <= 2 && qAbs(actual.green() - expected.green()) <= 2 &&
+    return qAbs(actual.red() - expected.red()) <= 2 &&
+           qAbs(actual.green() - expected.green()) <= 2 &&
            qAbs(actual.blue() - expected.blue()) <= 2;
 }
 
@@ -63,7 +64,8 @@ bool closeTo(QColor actual, QColor expected) {
 int yellowPixels(const QImage& picture, const QRect& area) {
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) count += isYellow(picture.pixel(x, y)) ? 1 : 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += isYellow(picture.pixel(x, y)) ? 1 : 0;
     }
     return count;
 }
@@ -81,11 +83,13 @@ void connectThroughTheDialog(QtLineLaserClient& window) {
     QObject::connect(press, &QTimer::timeout, &window, [&window, press] {
         if (QApplication::activeModalWidget() != &window.connectDialog) return;
         press->stop();
-        auto* connectButton = window.connectDialog.findChild<QPushButton*>(QStringLiteral("pushButton_open"));
+        auto* connectButton =
+            window.connectDialog.findChild<QPushButton*>(QStringLiteral("pushButton_open"));
         ASSERT_NE(connectButton, nullptr);
         connectButton->click();
         // Bounded: a connection that never comes ends the dialog, and the checks fail.
-        QTimer::singleShot(waitMs, &window.connectDialog, [&window] { window.connectDialog.reject(); });
+        QTimer::singleShot(waitMs, &window.connectDialog,
+                           [&window] { window.connectDialog.reject(); });
     });
     press->start(50);
     window.slot_actiontcpset();
@@ -193,8 +197,10 @@ TEST_P(MainWindowScreenshot, TheCjkFontCoversTheTextsShown) {
     // The Windows faces of the forms resolve to the installed CJK font, not a look-alike.
     EXPECT_EQ(QFontInfo(QFont(cjkFamily)).family(), cjkFamily);
     const QFontMetrics cjk{QFont(cjkFamily)};
-    QStringList texts{QStringLiteral("轮廓图"), QStringLiteral("高度图"), QStringLiteral("已连接 ")};
-    for (QLabel* label : window.ui.widget_status_bar->findChildren<QLabel*>()) texts << label->text();
+    QStringList texts{QStringLiteral("轮廓图"), QStringLiteral("高度图"),
+                      QStringLiteral("已连接 ")};
+    for (QLabel* label : window.ui.widget_status_bar->findChildren<QLabel*>())
+        texts << label->text();
     for (QPushButton* button : window.ui.horizontalWidget_top->findChildren<QPushButton*>())
         texts << button->text();
     for (const QString& text : texts) {
@@ -205,10 +211,8 @@ TEST_P(MainWindowScreenshot, TheCjkFontCoversTheTextsShown) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MainWindowScreenshot,
-                         testing::Values(Language{"Chinese", "0", "实时设定", "main-window-chinese.png"},
-                                         Language{"English", "1", "NowSettings",
-                                                  "main-window-english.png"}),
-                         [](const testing::TestParamInfo<Language>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, MainWindowScreenshot,
+    testing::Values(Language{"Chinese", "0", "实时设定", "main-window-chinese.png"},
+                    Language{"English", "1", "NowSettings", "main-window-english.png"}),
+    [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
