@@ -10,23 +10,14 @@
 #include "settings/real_time_setting_dlg.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
-#include "support/temp_app_dir.h"
+#include "support/run_folder_settings.h"
 #include "support/widget_render.h"
 #include "views/profile/outline_chart_widget.h"
 
 // Loopback block of these tests: 127.0.130.x.
 namespace {
 
-// settings.ini and the log live in a folder of the test run: the store is fixed at first use.
-IniSettings& settingsStore() {
-    static temp_app_dir dir;
-    static bool entered = [] {
-        dir.enter();
-        return true;
-    }();
-    (void)entered;
-    return *appSettings();
-}
+IniSettings& settingsStore() { return runFolderSettings(); }
 
 // A main window of its own as the user gets it, its sub-windows opened; no box expected.
 struct shown_window {

@@ -25,7 +25,7 @@
 #include "app/shell/application_start.h"
 #include "emulator/scene.h"
 #include "emulator/sensor_emulator.h"
-#include "support/temp_app_dir.h"
+#include "support/run_folder_settings.h"
 #include "views/height/height_view.h"
 #include "views/profile/outline_chart_widget.h"
 
@@ -36,17 +36,6 @@ constexpr int waitMs = 20000;
 const QColor activeBar(244, 77, 1);
 const QColor inactiveBar(255, 255, 255);
 const QString cjkFamily = QStringLiteral("Noto Sans CJK SC");
-
-// settings.ini lives in a folder of the test run: the store is fixed at first use.
-IniSettings& settingsStore() {
-    static temp_app_dir dir;
-    static bool entered = [] {
-        dir.enter();
-        return true;
-    }();
-    (void)entered;
-    return *appSettings();
-}
 
 // The profile's pen is yellow; its thin antialiased line mixes with the black plot.
 bool isYellow(QRgb pixel) {
@@ -108,7 +97,7 @@ void PrintTo(const Language& language, std::ostream* out) { *out << language.nam
 class MainWindowScreenshot : public testing::TestWithParam<Language> {
   protected:
     void SetUp() override {
-        settingsStore();
+        runFolderSettings();
         // The look start-up gives the application: its style and the embedded style sheet.
         static const bool styled = [] {
             QApplication::setStyle(new myqss);
@@ -120,14 +109,14 @@ class MainWindowScreenshot : public testing::TestWithParam<Language> {
         ASSERT_TRUE(emulator::scene::from_name("step", &step));
         sensor.state().set_scene(step);
         ASSERT_TRUE(sensor.start()) << sensor.error();
-        IniSettings& store = settingsStore();
+        IniSettings& store = runFolderSettings();
         store.setValue("ConnectSetDialog", "ip", QString::fromStdString(sensor.address()));
         store.setValue("ConnectSetDialog", "port", QString::number(sensor.command_port()));
         store.setValue("SHOWLANGUAGE", "Index", GetParam().index);
     }
     void TearDown() override {
         LinelaserClient::instance().disconnectSensor();
-        settingsStore().setValue("SHOWLANGUAGE", "Index", "0");
+        runFolderSettings().setValue("SHOWLANGUAGE", "Index", "0");
     }
 
     emulator::sensor_emulator sensor{"127.0.174.1"};
