@@ -129,20 +129,14 @@ TEST_P(MainWindowScreenshot, ConnectedWithAProfileShowsAsDrawn) {
     QtLineLaserClient window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    // No window manager on the test's X server: the window takes the focus itself.
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, waitMs)) << "the window never became active";
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.profileView && window.heightView; }, waitMs));
 
     connectThroughTheDialog(window);
     ASSERT_TRUE(LinelaserClient::instance().connected) << "the connection dialog did not connect";
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, waitMs));
     QMdiSubWindow* profile = window.mdiManage.profileWindow;
     QMdiSubWindow* height = window.mdiManage.heightWindow;
     ASSERT_NE(profile, nullptr);
     ASSERT_NE(height, nullptr);
-    window.ui.mdiArea->setActiveSubWindow(profile);
 
     // The profile view's plot, in the window's coordinates.
     auto* plot = window.profileView->findChild<QWidget*>(QStringLiteral("widget"));
@@ -151,6 +145,10 @@ TEST_P(MainWindowScreenshot, ConnectedWithAProfileShowsAsDrawn) {
     QImage picture;
     const bool profileShown = QTest::qWaitFor(
         [&] {
+            // Other test programs share the X server and may take its focus: the window is
+            // made Qt's active one right before each picture, with no event in between.
+            QApplication::setActiveWindow(&window);
+            window.ui.mdiArea->setActiveSubWindow(profile);
             picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
             return yellowPixels(picture, plotArea) > 50;
         },
@@ -167,7 +165,6 @@ TEST_P(MainWindowScreenshot, ConnectedWithAProfileShowsAsDrawn) {
     EXPECT_EQ(window.ui.pushButton_nowset->text(), QString::fromUtf8(language.nowSetText));
 
     // Orange bar on the active profile window, white on the height window.
-    EXPECT_EQ(window.ui.mdiArea->activeSubWindow(), profile);
     const QPoint activePoint = titleBarMiddle(window, profile);
     const QPoint inactivePoint = titleBarMiddle(window, height);
     EXPECT_TRUE(closeTo(picture.pixelColor(activePoint), activeBar))
