@@ -135,7 +135,7 @@ TEST(PictureFilesTest, EveryNamedPictureExistsAtItsStatedSize) {
     }
 }
 
-TEST(PictureFilesTest, IconsAreDrawnNotEmpty) {
+TEST(PictureFilesTest, EveryPictureHasSomethingDrawn) {
     // A picture that renders fully transparent (a broken source, a lost colour) shows nothing.
     for (const QString& name : statedSizes().keys()) {
         SCOPED_TRACE(name.toStdString());
