@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGraphicsRectItem>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <opencv2/core.hpp>
 
 #include "named_control.h"
 #include "settings/out_line_setting_advanced.h"
@@ -371,8 +374,20 @@ TEST(RealTimeSettingDlgMenus, LeaveTheirViewPageSensorModeAndThread) {
         std::vector<frame> mode;
         std::string thread;
         bool right_panel = true;
+        std::optional<emulator::fault> fault = {};  // played on the menu change
     };
     const menu_case cases[] = {
+        // The mode is left alone; the menu goes on by the kit's register image.
+        {"menu 1, batch state unreadable",
+         false,
+         {},
+         camera_button,
+         1,
+         1,
+         {},
+         "outline",
+         true,
+         failing(read_command, batch_mode)},
         {"menu 1", false, {}, camera_button, 1, 1, camera_image_mode, "outline"},
         {"menu 1 in batch mode", true, {}, camera_button, 1, 1, {}, "none"},
         {"menu 3", false, {camera_button}, profile_button, 2, 5, profile_mode, "outline"},
@@ -401,6 +416,7 @@ TEST(RealTimeSettingDlgMenus, LeaveTheirViewPageSensorModeAndThread) {
         modal_answerer none(std::vector<modal_answer>{});
         for (const menu_step& step : c.before) press(sensor, step);
         sensor.fixture.sensor.clear_traffic();
+        if (c.fault) sensor.fixture.sensor.inject(*c.fault);
         press(sensor, c.step);
         EXPECT_EQ(sensor.left(), c.view);
         EXPECT_EQ(sensor.right(), c.page);
@@ -471,6 +487,73 @@ TEST(RealTimeSettingDlgMenus, CorrectionMenusShowTheirFormWithTheChartsAreas) {
             EXPECT_DOUBLE_EQ(named_control<QDoubleSpinBox>(form, c.limits[i]).value(),
                              default_areas[i])
                 << c.limits[i];
+    }
+}
+
+// A grey camera image with every peak on row 100, stored as the acquisition thread stores one.
+void store_grey_image(LinelaserClient& client) {
+    std::lock_guard<std::mutex> lock(client.imageMutex);
+    client.cameraImage = cv::Mat(1024, 2048, CV_8UC1, cv::Scalar(200));
+    std::fill(client.centreLine.get(), client.centreLine.get() + 2048, 100.0f);
+}
+
+TEST(RealTimeSettingDlgViews, OnlyTheCameraViewInFrontRedrawsOnACameraImage) {
+    const struct {
+        const char* name;
+        std::vector<menu_step> menus;
+        int event;
+        bool redrawn;
+    } cases[] = {
+        {"camera view, image", {camera_button}, 1, true},
+        {"camera view, profile", {camera_button}, 0, false},
+        {"camera view, batch rows", {camera_button}, 2, false},
+        {"profile view, image", {camera_button, profile_button}, 1, false},
+        {"correction chart, image", {camera_button, profile_button, tilt_button}, 1, false},
+    };
+    int last_part = 130;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog_on_sensor sensor(last_part++);
+        ASSERT_TRUE(sensor.open());
+        for (const menu_step& step : c.menus) press(sensor, step);
+        sensor.client().stopAcquisition();
+        store_grey_image(sensor.client());
+        showfullimg& drawing =
+            sensor.control<FullViewWidget>("page_fullimg_view").graphicsView()->drawing();
+        sensor.alive->slot_recv_type_datas(c.event);
+        const QImage image =
+            drawing.imageItem()->pixmap().toImage().convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.constScanLine(10)[10], c.redrawn ? 200 : 0);
+    }
+}
+
+TEST(RealTimeSettingDlgBatch, StartButtonStartsABatchPausesAndReturnsToTheHeightImage) {
+    const struct {
+        const char* name;
+        int display;  // the trigger page's display entry before the start
+        bool paused;  // leaving the gray image reports batch mode, which enables the button
+    } cases[] = {{"height image", 0, true}, {"gray image", 1, false}};
+    int last_part = 140;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog_on_sensor sensor(last_part++, {{batch_mode, 1}});
+        ASSERT_TRUE(sensor.open());
+        auto& start = sensor.control<QPushButton>("pushButton_content_right_2");
+        ASSERT_TRUE(start.isEnabled());
+        QWidget& trigger = sensor.control<QWidget>("page_camera_trigger_0");
+        auto& display = named_control<QComboBox>(trigger, "comboBox_bacthView");
+        display.setCurrentIndex(c.display);
+        sensor.fixture.sensor.clear_traffic();
+        start.click();
+        const std::vector<frame> frames = sensor.frames();
+        EXPECT_NE(std::find(frames.begin(), frames.end(), w(141, 1)), frames.end())
+            << "the sensor was not told to start";
+        EXPECT_EQ(display.currentIndex(), 0);
+        EXPECT_EQ(sensor.left(), RealTimeSettingDlg::batchView);
+        EXPECT_EQ(start.isEnabled(), !c.paused);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return start.isEnabled(); }, 5000))
+            << "the button stayed disabled for 5 s";
     }
 }
 
