@@ -82,13 +82,28 @@ void run_dialog(QtLineLaserClient& window, const std::function<void(RealTimeSett
     window.on_pushButton_nowset_clicked();
 }
 
-TEST(SettingsDialogSession, CancelOnTheCameraMenuSavesNothingAndTheWindowReturnsToProfileMode) {
-    settingsStore();
-    client_fixture fixture("127.0.130.6", locked_laser);
-    ASSERT_EQ(fixture.connect(), 0);
-    fixture.take_events();  // the window is not told of the connection: it reads nothing itself
+// The main window beside a connected emulator, with every message box answered.
+struct session {
+    explicit session(const char* address) : fixture(address, locked_laser) {}
+
+    testing::AssertionResult connect() {
+        if (const int result = fixture.connect())
+            return testing::AssertionFailure() << "connect gave " << result;
+        fixture.take_events();  // the window is not told of the connection: it reads nothing
+        return testing::AssertionSuccess();
+    }
+
+    IniSettings& store = settingsStore();  // before the window reads it
+    client_fixture fixture;
     QtLineLaserClient window;
     message_boxes boxes;
+};
+
+TEST(SettingsDialogSession, CancelOnTheCameraMenuSavesNothingAndTheWindowReturnsToProfileMode) {
+    session s("127.0.130.6");
+    ASSERT_TRUE(s.connect());
+    client_fixture& fixture = s.fixture;
+    QtLineLaserClient& window = s.window;
     std::vector<frame> camera_menu;
     run_dialog(window, [&](RealTimeSettingDlg& dialog) {
         fixture.sensor.clear_traffic();
@@ -105,18 +120,16 @@ TEST(SettingsDialogSession, CancelOnTheCameraMenuSavesNothingAndTheWindowReturns
     EXPECT_EQ(mode_writes(frames), (std::vector<frame>{w(image_source, 5), w(camera_mode, 0)}));
     EXPECT_EQ(window.settingDialog, nullptr);
     EXPECT_TRUE(fixture.client.outlineWorker.joinable()) << "the window restarted no profiles";
-    EXPECT_EQ(boxes.shown, std::vector<QString>{});
+    EXPECT_EQ(s.boxes.shown, std::vector<QString>{});
     fixture.hand_over_stopped();
 }
 
 TEST(SettingsDialogSession, ALostConnectionClosesTheDialogThenTheWindow) {
-    settingsStore();
-    client_fixture fixture("127.0.130.7", locked_laser);
-    ASSERT_EQ(fixture.connect(), 0);
-    fixture.take_events();  // the window is not told of the connection: it reads nothing itself
-    QtLineLaserClient window;
+    session s("127.0.130.7");
+    ASSERT_TRUE(s.connect());
+    client_fixture& fixture = s.fixture;
+    QtLineLaserClient& window = s.window;
     window.show();
-    message_boxes boxes;
     int reports = 0;
     bool window_shown_at_report = false;
     run_dialog(window, [&](RealTimeSettingDlg& dialog) {
@@ -130,7 +143,7 @@ TEST(SettingsDialogSession, ALostConnectionClosesTheDialogThenTheWindow) {
     EXPECT_EQ(reports, 1) << "the dialog's close handling did not run once";
     EXPECT_TRUE(window_shown_at_report) << "the window closed before the dialog";
     EXPECT_EQ(window.settingDialog, nullptr);
-    EXPECT_EQ(boxes.shown, std::vector<QString>{QStringLiteral("提示: 断开控制器连接!")});
+    EXPECT_EQ(s.boxes.shown, std::vector<QString>{QStringLiteral("提示: 断开控制器连接!")});
     EXPECT_FALSE(window.isVisible());
 }
 
