@@ -17,6 +17,7 @@ class HeightView;
 
 class QPushButton;
 class HeightCahrtView;
+class VtkDialog;
 
 class HeightView : public QWidget, public ThisPtr {
     Q_OBJECT
@@ -42,6 +43,8 @@ class HeightView : public QWidget, public ThisPtr {
     HeightCahrtView* chart() const;
     const HeightImageFeed& imageFeed() const { return feed; }
     HeightExportControl& exportControl() { return exporter; }
+    // The 3D window kept between clicks of the 3D button; null while none is open.
+    VtkDialog* currentCloudWindow() const { return cloudWindow; }
 
   signals:
     void signal_close();
@@ -55,6 +58,7 @@ class HeightView : public QWidget, public ThisPtr {
   private slots:
     void on_pushButton_outcsv_clicked();
     void on_pushButton_height_set_clicked();
+    void on_pushButton_3d_clicked();
     void on_pushButton_y_zoom_in_clicked();
     void on_pushButton_y_zoom_out_clicked();
     void on_pushButton_x_zoom_in_clicked();
@@ -73,6 +77,7 @@ class HeightView : public QWidget, public ThisPtr {
     QPixmap pixmap;
     QTimer timer;
     HeightExportControl exporter;
+    VtkDialog* cloudWindow = nullptr;
     bool active = true;
     bool abLocked = false;
 };
