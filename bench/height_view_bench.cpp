@@ -12,8 +12,6 @@
 //   what the copy adds to the process (run it alone with --benchmark_filter to read it).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QPushButton>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,6 +22,7 @@
 
 #include "app/client/linelaser_client.h"
 #include "emulator/sensor_emulator.h"
+#include "offscreen_benchmarks.h"
 #include "peak_memory.h"
 #include "support/scoped_storage_root.h"
 #include "views/height/batch_export.h"
@@ -205,10 +204,4 @@ BENCHMARK(tick_400_new_rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }
