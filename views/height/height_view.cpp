@@ -88,7 +88,8 @@ void HeightView::resetHeightImage(bool clearRows) {
     if (readBatchPoints(client, &points)) {
         const int lines = std::max(points, fewestLines);
         feed.reset(lines, client.profileWidth());
-        pixmap = CVS::cvMatToQPixmap(feed.image());
+        display.reset(lines, client.profileWidth());
+        pixmap = CVS::cvMatToQPixmap(display.picture());
         chart()->setBackgroundImage(pixmap, lines);
     }
     if (clearRows) {
@@ -105,8 +106,11 @@ void HeightView::slot_ShowVedio() {
     if (!active || !client.connected) return;
     if (client.readRegister(batchModeRegister) != 1) return;
     const int batchPoints = client.readRegister(batchPointsRegister);
+    const int firstNewRow = feed.converted();
     if (!feed.convertNewRows(client, batchPoints, client.profileWidth())) return;
-    pixmap = CVS::cvMatToQPixmap(feed.image());
+    // A full batch's image is far larger than the chart: the chart gets a screen-sized picture.
+    display.update(feed.image(), firstNewRow, feed.converted());
+    pixmap = CVS::cvMatToQPixmap(display.picture());
     chart()->setBackgroundImage(pixmap, feed.image().rows);
     chart()->update();
 }

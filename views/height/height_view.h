@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "views/height/height_display_image.h"
 #include "views/height/height_export_control.h"
 #include "views/height/height_image_feed.h"
 #include "views/profile/this_ptr.h"
@@ -42,6 +43,7 @@ class HeightView : public QWidget, public ThisPtr {
     QPushButton* button3d() const;
     HeightCahrtView* chart() const;
     const HeightImageFeed& imageFeed() const { return feed; }
+    const HeightDisplayImage& displayImage() const { return display; }
     HeightExportControl& exportControl() { return exporter; }
     // The 3D window kept between clicks of the 3D button; null while none is open.
     VtkDialog* currentCloudWindow() const { return cloudWindow; }
@@ -74,6 +76,7 @@ class HeightView : public QWidget, public ThisPtr {
   private:
     Ui::HeightView* ui;
     HeightImageFeed feed;
+    HeightDisplayImage display;
     QPixmap pixmap;
     QTimer timer;
     HeightExportControl exporter;
