@@ -6,7 +6,6 @@
 // peak_MB is the growth of the resident set while saving, over what the batch itself holds.
 // The last two benchmarks compare the "%f" formatting of printf with the saver's formatter.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +21,7 @@
 
 #include "data/batch_data_saver.h"
 #include "data/text_output.h"
+#include "peak_memory.h"
 
 namespace {
 
@@ -84,20 +84,6 @@ std::string writtenName(const std::string& chosen) {
     return chosen;
 }
 
-long long statusKb(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ":", 0) == 0) return std::atoll(line.c_str() + key.size() + 1);
-    return 0;
-}
-
-// Hands freed heap back to the system and lets VmHWM restart from the resident set, so that
-// the next peak is the next save's own.
-void resetPeakMemory() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 std::map<std::string, std::uintmax_t>& fileSizes() {
     static std::map<std::string, std::uintmax_t> sizes;
     return sizes;
@@ -123,7 +109,7 @@ void saveFormat(benchmark::State& state, const char* chosen) {
     fileSizes()[chosen] = bytes;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
-    state.counters["peak_MB"] = static_cast<double>(statusKb("VmHWM") - residentBefore) / 1e3;
+    state.counters["peak_MB"] = peakGrowthMb(residentBefore);
     fs::remove(written);
 }
 

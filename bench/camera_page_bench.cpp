@@ -4,13 +4,13 @@
 // 50 ms).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <mutex>
 #include <opencv2/core.hpp>
 #include <vector>
 
 #include "app/client/linelaser_client.h"
+#include "offscreen_benchmarks.h"
 #include "views/camera/camera_image_dump.h"
 #include "views/camera/full_view_widget.h"
 #include "views/camera/img_graphics_view.h"
@@ -63,10 +63,4 @@ BENCHMARK(write_dump)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }

@@ -19,6 +19,7 @@
 #include "app/version_dialog.h"
 #include "settings/real_time_setting_dlg.h"
 #include "views/3d/v3d_dialog.h"
+#include "views/3d/vtk_dialog.h"
 #include "views/height/height_view.h"
 #include "views/profile/outline_chart_widget.h"
 
@@ -234,7 +235,10 @@ void QtLineLaserClient::on_pushButton_view_height_clicked() { showHeightWindow()
 
 void QtLineLaserClient::on_pushButton_view_3d_clicked() {}
 
-void QtLineLaserClient::on_pushButton_view_math_clicked() {}
+void QtLineLaserClient::on_pushButton_view_math_clicked() {
+    VtkDialog dialog(this);
+    dialog.exec();
+}
 
 void QtLineLaserClient::on_comboBox_selectno_currentIndexChanged(int index) {
     // A stored program of 8 or more leaves the combo without an item: keep it stored.

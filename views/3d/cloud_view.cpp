@@ -20,6 +20,10 @@ CloudView::CloudView(QWidget* parent, Qt::WindowFlags flags)
 }
 
 CloudView::~CloudView() {
+    // The visualizer's interaction style holds the render window, which holds the widget's
+    // interactor, which holds the style: without this cut the whole pipeline outlives the view.
+    if (orientation) orientation->SetEnabled(0);
+    if (interactor()) interactor()->SetInteractorStyle(nullptr);
     orientation = nullptr;
     window = nullptr;
     renderer = nullptr;

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "app/client/linelaser_client.h"
+#include "app/notice_box.h"
 #include "ui_height_view.h"
+#include "views/3d/height_mesh_builder.h"
+#include "views/3d/select_vtk_dialg.h"
+#include "views/3d/vtk_dialog.h"
 #include "views/height/batch_presence.h"
 #include "views/height/cv_mat_conversion.h"
 #include "views/height/d3d_set_dialog.h"
@@ -84,7 +88,8 @@ void HeightView::resetHeightImage(bool clearRows) {
     if (readBatchPoints(client, &points)) {
         const int lines = std::max(points, fewestLines);
         feed.reset(lines, client.profileWidth());
-        pixmap = CVS::cvMatToQPixmap(feed.image());
+        display.reset(lines, client.profileWidth());
+        pixmap = CVS::cvMatToQPixmap(display.picture());
         chart()->setBackgroundImage(pixmap, lines);
     }
     if (clearRows) {
@@ -101,8 +106,11 @@ void HeightView::slot_ShowVedio() {
     if (!active || !client.connected) return;
     if (client.readRegister(batchModeRegister) != 1) return;
     const int batchPoints = client.readRegister(batchPointsRegister);
+    const int firstNewRow = feed.converted();
     if (!feed.convertNewRows(client, batchPoints, client.profileWidth())) return;
-    pixmap = CVS::cvMatToQPixmap(feed.image());
+    // A full batch's image is far larger than the chart: the chart gets a screen-sized picture.
+    display.update(feed.image(), firstNewRow, feed.converted());
+    pixmap = CVS::cvMatToQPixmap(display.picture());
     chart()->setBackgroundImage(pixmap, feed.image().rows);
     chart()->update();
 }
@@ -120,14 +128,17 @@ void HeightView::on_pushButton_outcsv_clicked() { exporter.start(); }
 void HeightView::on_pushButton_height_set_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
     if (!batchRowsStoredOrTell(client, this)) return;
-    D3dSetDialog dialog(this);
+    DeviceInfo device;
+    HeightDisplayRange range;
     {
+        // Copied first: the dialog's histogram takes this mutex itself.
         std::lock_guard<std::mutex> lock(client.deviceMutex);
-        dialog.setLimits(static_cast<float>(client.deviceInfo.zMin),
-                         static_cast<float>(client.deviceInfo.zMax));
-        dialog.setCurrentRange(static_cast<float>(client.heightRange.low),
-                               static_cast<float>(client.heightRange.high));
+        device = client.deviceInfo;
+        range = client.heightRange;
     }
+    D3dSetDialog dialog(this);
+    dialog.setLimits(static_cast<float>(device.zMin), static_cast<float>(device.zMax));
+    dialog.setCurrentRange(static_cast<float>(range.low), static_cast<float>(range.high));
     dialog.exec();
     {
         std::lock_guard<std::mutex> lock(client.deviceMutex);
@@ -136,6 +147,37 @@ void HeightView::on_pushButton_height_set_clicked() {
     }
     resetHeightImage(false);
     feed.forgetConverted();
+}
+
+void HeightView::on_pushButton_3d_clicked() {
+    LinelaserClient& client = LinelaserClient::instance();
+    if (client.readRegister(batchModeRegister) != 1) {
+        showNotice(this, tr("没有开启批处理!"));
+        return;
+    }
+    if (!batchRowsStoredOrTell(client, this)) return;
+    select_vtk_dialg modeDialog(this);
+    modeDialog.exec();
+    if (!modeDialog.accepted) return;
+    const D3dyParams filter = modeDialog.d3dy;
+    meshEdgeThreshold() = modeDialog.lessRate;
+    const bool created = cloudWindow == nullptr;
+    if (created) {
+        VtkDialog* window = new VtkDialog(this);
+        cloudWindow = window;
+        // Deleted later: the window is still inside its close event when it signals.
+        connect(
+            window, &VtkDialog::signal_close, this,
+            [this, window] {
+                window->deleteLater();
+                if (cloudWindow == window) cloudWindow = nullptr;
+            },
+            Qt::DirectConnection);
+    }
+    cloudWindow->setParams(modeDialog.xyScale, modeDialog.mode == 1 ? 1 : 0, &filter,
+                           static_cast<int>(modeDialog.zRate));
+    cloudWindow->showCloud(created);
+    cloudWindow->show();
 }
 
 void HeightView::on_pushButton_y_zoom_in_clicked() { chart()->zoomInY(); }

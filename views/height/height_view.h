@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "views/height/height_display_image.h"
 #include "views/height/height_export_control.h"
 #include "views/height/height_image_feed.h"
 #include "views/profile/this_ptr.h"
@@ -17,6 +18,7 @@ class HeightView;
 
 class QPushButton;
 class HeightCahrtView;
+class VtkDialog;
 
 class HeightView : public QWidget, public ThisPtr {
     Q_OBJECT
@@ -41,7 +43,10 @@ class HeightView : public QWidget, public ThisPtr {
     QPushButton* button3d() const;
     HeightCahrtView* chart() const;
     const HeightImageFeed& imageFeed() const { return feed; }
+    const HeightDisplayImage& displayImage() const { return display; }
     HeightExportControl& exportControl() { return exporter; }
+    // The 3D window kept between clicks of the 3D button; null while none is open.
+    VtkDialog* currentCloudWindow() const { return cloudWindow; }
 
   signals:
     void signal_close();
@@ -55,6 +60,7 @@ class HeightView : public QWidget, public ThisPtr {
   private slots:
     void on_pushButton_outcsv_clicked();
     void on_pushButton_height_set_clicked();
+    void on_pushButton_3d_clicked();
     void on_pushButton_y_zoom_in_clicked();
     void on_pushButton_y_zoom_out_clicked();
     void on_pushButton_x_zoom_in_clicked();
@@ -70,9 +76,11 @@ class HeightView : public QWidget, public ThisPtr {
   private:
     Ui::HeightView* ui;
     HeightImageFeed feed;
+    HeightDisplayImage display;
     QPixmap pixmap;
     QTimer timer;
     HeightExportControl exporter;
+    VtkDialog* cloudWindow = nullptr;
     bool active = true;
     bool abLocked = false;
 };

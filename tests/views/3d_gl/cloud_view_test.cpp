@@ -4,6 +4,7 @@
 
 #include <vtkCamera.h>
 #include <vtkRenderer.h>
+#include <vtkWeakPointer.h>
 #include <QPointer>
 #include <QTest>
 #include <opencv2/imgcodecs.hpp>
@@ -161,6 +162,23 @@ TEST_F(CloudViewTest, OnlyOneChannelFloatTiffsAreShown) {
         const bool posed = Eigen::Vector3d(view.homeViewUp).norm() > 0;
         EXPECT_EQ(posed, c.shown);
     }
+}
+
+TEST_F(CloudViewTest, ItsRenderPipelineGoesWithTheView) {
+    storeDome(client);
+    vtkWeakPointer<vtkRenderWindow> window;
+    vtkWeakPointer<vtkRenderer> renderer;
+    {
+        CloudView view;
+        view.addOrientationAxes();
+        showAndWait(view, QSize(200, 150));
+        view.showPoints(cloudOfBatch(client), 1.0f, true);
+        window = view.renderWindow();
+        renderer = view.viewer->getRendererCollection()->GetFirstRenderer();
+        ASSERT_NE(window, nullptr);
+    }
+    EXPECT_EQ(window, nullptr) << "the render window outlived its view";
+    EXPECT_EQ(renderer, nullptr) << "the renderer outlived its view";
 }
 
 TEST_F(CloudViewTest, WindowSignalsItsCloseAndOutlivesIt) {

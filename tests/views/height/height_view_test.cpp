@@ -1,19 +1,55 @@
 // The height view's form, its buttons, and a tick that closes a finished export's indicator
-// while no sensor is connected.
+// while no sensor is connected; the profile's X grid, the batch lines, the chart's zoom, A/B and
+// scroll controls, the range dialog and the 3D button's refusals. Addresses 127.0.140.1 to
+// 127.0.140.29.
 #include "views/height/height_view.h"
 
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/wait_loading_dialog.h"
 #include "settings_in_temp_folder.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
+#include "views/3d/height_mesh_builder.h"
+#include "views/height/height_cahrt_view.h"
 
 namespace {
+
+std::string address(int last) { return "127.0.140." + std::to_string(last); }
+
+void clickButton(HeightView& view, const char* name) {
+    auto* button = view.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+struct axis_ranges {
+    double xLower, xUpper, yLower, yUpper;
+};
+
+axis_ranges rangesOf(const HeightCahrtView& chart) {
+    return {chart.xAxis->range().lower, chart.xAxis->range().upper, chart.yAxis->range().lower,
+            chart.yAxis->range().upper};
+}
+
+void expectRanges(const HeightCahrtView& chart, const axis_ranges& expected, const char* what) {
+    const axis_ranges shown = rangesOf(chart);
+    EXPECT_DOUBLE_EQ(shown.xLower, expected.xLower) << what;
+    EXPECT_DOUBLE_EQ(shown.xUpper, expected.xUpper) << what;
+    EXPECT_DOUBLE_EQ(shown.yLower, expected.yLower) << what;
+    EXPECT_DOUBLE_EQ(shown.yUpper, expected.yUpper) << what;
+}
+
+// The chart starts on columns 0..4095 and rows 0..-3000; a zoom step takes 100 columns or
+// 500 rows off both ends.
+constexpr axis_ranges fullRanges{0, 4095, -3000, 0};
 
 TEST(HeightView, ButtonColumnShowsItsToolTipsAndHidesTheZoomButtons) {
     HeightView view;
@@ -79,6 +115,232 @@ TEST(HeightView, TheTickClosesAFinishedExportWhilePausedAndDisconnected) {
         << "the indicator stayed up";
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "h.csv"));
     reset_view_records(client);
+}
+
+TEST(HeightView, ChartControlsZoomScrollAndPlaceTheABLines) {
+    using step = std::function<void(HeightView&)>;
+    const auto click = [](const char* name) {
+        return step([name](HeightView& view) { clickButton(view, name); });
+    };
+    const struct {
+        const char* name;
+        std::vector<step> steps;
+        axis_ranges expected;
+    } cases[] = {
+        {"Z zoom in", {click("pushButton_y_zoom_in")}, {0, 4095, -2500, -500}},
+        {"Z zoom in twice",
+         {click("pushButton_y_zoom_in"), click("pushButton_y_zoom_in")},
+         {0, 4095, -2000, -1000}},
+        {"Z zoom in and out",
+         {click("pushButton_y_zoom_in"), click("pushButton_y_zoom_out")},
+         fullRanges},
+        {"X zoom in", {click("pushButton_x_zoom_in")}, {100, 3995, -3000, 0}},
+        {"X zoom in and out",
+         {click("pushButton_x_zoom_in"), click("pushButton_x_zoom_out")},
+         fullRanges},
+        {"scroll right",
+         {[](HeightView& v) { v.slot_ScroolWidget_X(200); }},
+         {200, 4295, -3000, 0}},
+        // The scroll bar counts rows downwards; the chart's rows are negative.
+        {"scroll down",
+         {[](HeightView& v) { v.slot_ScroolWidget_Y(100); }},
+         {0, 4095, -3100, -100}},
+        {"reset after zooms and scrolls",
+         {click("pushButton_x_zoom_in"), click("pushButton_y_zoom_in"),
+          [](HeightView& v) { v.slot_ScroolWidget_X(50); }, click("pushButton_xy_zoom_reset")},
+         fullRanges},
+    };
+    for (const auto& c : cases) {
+        HeightView view;
+        for (const step& s : c.steps) s(view);
+        expectRanges(*view.chart(), c.expected, c.name);
+    }
+}
+
+TEST(HeightView, ABButtonsShowHideAndLockTheLines) {
+    HeightView view;
+    view.resize(749, 735);
+    view.show();
+    const auto& ab = [&]() -> const qcustomplot_alline::ABStruct& {
+        return view.chart()->abMarkers().current();
+    };
+    clickButton(view, "pushButton_x_zoom_in");  // columns 100..3995
+    clickButton(view, "pushButton_ABLine");
+    EXPECT_TRUE(ab().visible);
+    EXPECT_DOUBLE_EQ(ab().a, 100 + 3895 / 3.0);  // a third into the visible columns
+    EXPECT_DOUBLE_EQ(ab().b, 3995 - 3895 / 3.0);
+    clickButton(view, "pushButton_abline_hide");
+    EXPECT_FALSE(ab().visible);
+
+    clickButton(view, "pushButton_ABLine");
+    clickButton(view, "pushButton_xy_zoom_reset");
+    EXPECT_FALSE(ab().visible) << "the reset hides the lines";
+    expectRanges(*view.chart(), fullRanges, "reset");
+
+    for (bool locked : {true, false, true}) {
+        clickButton(view, "pushButton_abline_both");
+        EXPECT_EQ(ab().locked, locked);
+    }
+}
+
+TEST(HeightView, ProfileGridBecomesTheChartsColumnLabels) {
+    LinelaserClient& client = LinelaserClient::instance();
+    ASSERT_FALSE(client.connected);
+    const int width = client.profileWidth();  // the chart's 4096 columns without a sensor
+    ASSERT_EQ(width, 4096);
+    double before[LinelaserClient::profilePoints];
+    {
+        std::lock_guard<std::mutex> lock(client.profileMutex);
+        std::copy(std::begin(client.profileX), std::end(client.profileX), std::begin(before));
+        for (int i = 0; i < width; ++i) client.profileX[i] = -20.0 + 0.01 * i;
+    }
+    HeightView view;
+    view.updateProfileX();
+    for (int i : {0, 1, 2048, 4095})
+        EXPECT_NEAR(view.chart()->xTableValue(i), -20.0 + 0.01 * i, 1e-12) << "column " << i;
+    std::lock_guard<std::mutex> lock(client.profileMutex);
+    std::copy(std::begin(before), std::end(before), std::begin(client.profileX));
+}
+
+TEST(HeightView, BatchLinesFollowTheBatchSizeAndTheAxesAlwaysReset) {
+    const struct {
+        const char* name;
+        int lastAddress;  // 0: no sensor
+        std::uint32_t batchSize;
+        double lowestRow;
+    } cases[] = {
+        {"batch size 500", 1, 500, -500},
+        {"batch size under 10 shows 10 lines", 2, 5, -10},
+        {"batch size 0 keeps the lines", 3, 0, -700},
+        {"no sensor keeps the lines", 0, 0, -700},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<client_fixture> fixture;
+        if (c.lastAddress != 0) {
+            fixture = std::make_unique<client_fixture>(
+                address(c.lastAddress).c_str(), std::vector<register_preset>{{293, c.batchSize}});
+            ASSERT_EQ(fixture->connect(), 0) << c.name;
+        }
+        HeightView view;
+        view.chart()->setLines(700);
+        clickButton(view, "pushButton_x_zoom_in");
+        view.updateBatchLines();
+        expectRanges(*view.chart(), {0, 4095, c.lowestRow, 0}, c.name);
+    }
+}
+
+// The range button on a stored batch: the dialog starts from the display range within the
+// device's Z range, and even a cancelled dialog switches to the fixed mapping of its range,
+// after which the next tick redraws every stored row.
+TEST(HeightView, RangeDialogRedrawsTheBatchWithTheFixedMapping) {
+    keep_settings_in_temp_folder();
+    client_fixture fixture(address(4).c_str(), {{287, 1}, {138, 10}, {293, 10}});
+    ASSERT_EQ(fixture.connect(), 0);
+    LinelaserClient& client = fixture.client;
+    DeviceInfo info;
+    info.zMin = -6.0;
+    info.zMax = 6.0;
+    set_device_info(client, info);
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        client.heightRange.fixedRange = false;
+    }
+    const int width = client.profileWidth();
+    fill_batch_store(client, 4, width, [](int row, int) { return row == 0 ? 0.0 : 3.0; });
+    HeightView view;
+    ASSERT_EQ(view.imageFeed().image().rows, 10);
+    view.slot_ShowVedio();
+    ASSERT_EQ(view.imageFeed().converted(), 4);
+    // Automatic mapping: v / 6 * 118 + 138.
+    EXPECT_EQ(view.imageFeed().image().at<std::uint8_t>(0, 5), 138);
+    EXPECT_EQ(view.imageFeed().image().at<std::uint8_t>(1, 5), 197);
+
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        client.heightRange.low = -2.0;
+        client.heightRange.high = 2.0;
+    }
+    modal_answerer answers(modal_answer::cancel());
+    clickButton(view, "pushButton_height_set");
+    ASSERT_EQ(answers.boxes().size(), 1u);
+    EXPECT_EQ(answers.boxes()[0].kind, "D3dSetDialog");
+    EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        EXPECT_TRUE(client.heightRange.fixedRange);
+        EXPECT_DOUBLE_EQ(client.heightRange.low, -2.0);
+        EXPECT_DOUBLE_EQ(client.heightRange.high, 2.0);
+    }
+    EXPECT_EQ(view.imageFeed().converted(), 0);
+    EXPECT_EQ(view.imageFeed().image().at<std::uint8_t>(1, 5), 0) << "the image was not cleared";
+    view.slot_ShowVedio();
+    EXPECT_EQ(view.imageFeed().converted(), 4);
+    // Fixed mapping [-2, 2]: (v + 2) / 4 * 236, above 255 clamped.
+    EXPECT_EQ(view.imageFeed().image().at<std::uint8_t>(0, 5), 118);
+    EXPECT_EQ(view.imageFeed().image().at<std::uint8_t>(1, 5), 255);
+
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        client.heightRange.fixedRange = false;
+    }
+    reset_view_records(client);
+}
+
+// The 3D button needs batch mode and stored rows before it asks for the render mode.
+TEST(HeightView, ThreeDButtonRefusesWithoutABatch) {
+    keep_settings_in_temp_folder();
+    const struct {
+        const char* name;
+        int lastAddress;
+        std::uint32_t batchMode;
+        int rows;
+        const char* text;
+    } cases[] = {
+        {"batch mode off, no rows", 10, 0, 0, "没有开启批处理!"},
+        {"batch mode off, rows stored", 11, 0, 5, "没有开启批处理!"},
+        {"batch mode on, no rows", 12, 1, 0, "没有数据!"},
+    };
+    const float threshold = meshEdgeThreshold();
+    for (const auto& c : cases) {
+        client_fixture fixture(address(c.lastAddress).c_str(), {{287, c.batchMode}});
+        ASSERT_EQ(fixture.connect(), 0) << c.name;
+        reset_view_records(fixture.client);
+        if (c.rows > 0)
+            fill_batch_store(fixture.client, c.rows, fixture.client.profileWidth(),
+                             [](int, int) { return 1.0; });
+        HeightView view;
+        modal_answerer answers(modal_answer::button(QMessageBox::Ok));
+        clickButton(view, "pushButton_3d");
+        ASSERT_EQ(answers.boxes().size(), 1u) << c.name;
+        const modal_box& box = answers.boxes()[0];
+        EXPECT_EQ(box.kind, "QMessageBox") << c.name;
+        EXPECT_EQ(box.title, "提示") << c.name;
+        EXPECT_EQ(box.text, QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok)) << c.name;
+        EXPECT_EQ(box.defaultButton, QMessageBox::Ok) << c.name;
+        EXPECT_EQ(view.currentCloudWindow(), nullptr) << c.name;
+        EXPECT_EQ(meshEdgeThreshold(), threshold) << c.name;
+        reset_view_records(fixture.client);
+    }
+}
+
+TEST(HeightView, CancelledRenderDialogChangesNothing) {
+    keep_settings_in_temp_folder();
+    client_fixture fixture(address(13).c_str(), {{287, 1}});
+    ASSERT_EQ(fixture.connect(), 0);
+    fill_batch_store(fixture.client, 5, fixture.client.profileWidth(),
+                     [](int, int) { return 1.0; });
+    const float threshold = meshEdgeThreshold();
+    meshEdgeThreshold() = 0.75f;  // not the render dialog's fineness
+    HeightView view;
+    modal_answerer answers(modal_answer::cancel());
+    clickButton(view, "pushButton_3d");
+    ASSERT_EQ(answers.boxes().size(), 1u);
+    EXPECT_EQ(answers.boxes()[0].kind, "select_vtk_dialg");
+    EXPECT_FLOAT_EQ(meshEdgeThreshold(), 0.75f);
+    EXPECT_EQ(view.currentCloudWindow(), nullptr);
+    meshEdgeThreshold() = threshold;
+    reset_view_records(fixture.client);
 }
 
 }  // namespace

@@ -1,0 +1,207 @@
+// The height view's work on a full batch of 30,000 profiles of 4,096 points, on one core (run
+// under taskset -c N):
+// - convert_full_batch: converting every stored height to gray (budget 300 ms);
+// - tick_400_new_rows: one tick of the view with 400 new rows on a 30,000-row image, end to end
+//   (conversion, pixmap, background image, replot; budget 100 ms), against an emulated sensor
+//   in batch mode on 127.0.142.1; tick_pixmap and tick_background split out its two display
+//   steps;
+// - gray_page_full_batch: the gray-image page rebuilt from the stored intensities (budget
+//   200 ms);
+// - export_snapshot: the export's copy of the batch; batch_thread_wait_ms is the longest wait
+//   of a thread that takes the batch mutex as the batch thread does (budget 0.5 s), peak_MB
+//   what the copy adds to the process (run it alone with --benchmark_filter to read it).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "app/client/linelaser_client.h"
+#include "emulator/sensor_emulator.h"
+#include "offscreen_benchmarks.h"
+#include "peak_memory.h"
+#include "support/scoped_storage_root.h"
+#include "views/height/batch_export.h"
+#include "views/height/cv_mat_conversion.h"
+#include "views/height/height_cahrt_view.h"
+#include "views/height/height_image_feed.h"
+#include "views/height/height_view.h"
+#include "views/height/light_gray_form.h"
+
+namespace {
+
+constexpr int rows = 30000;
+constexpr int points = 4096;
+constexpr int newRows = 400;
+
+// A tilted, rippled surface within -6..6 mm with every 50th point invalid, and intensities.
+void storeFullBatch(LinelaserClient& client, int width) {
+    {
+        std::lock_guard<std::mutex> lock(client.deviceMutex);
+        client.deviceInfo.zMin = -6.0;
+        client.deviceInfo.zMax = 6.0;
+        client.heightRange.fixedRange = false;
+    }
+    std::lock_guard<std::mutex> lock(client.batchMutex);
+    BatchStore& store = client.batchStore;
+    for (int r = 0; r < rows; ++r) {
+        std::vector<double>& heights = store.heights[static_cast<std::size_t>(r)];
+        std::vector<std::uint8_t>& intensities = store.intensities[static_cast<std::size_t>(r)];
+        heights.resize(static_cast<std::size_t>(width));
+        intensities.resize(static_cast<std::size_t>(width));
+        for (int p = 0; p < width; ++p) {
+            heights[static_cast<std::size_t>(p)] =
+                p % 50 == 0 ? -9999.0 : 4.0 * (p - width / 2) / width + std::sin(r * 0.01);
+            intensities[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>((r + p) % 256);
+        }
+        store.rowInfo[static_cast<std::size_t>(r)] = BatchRowInfo{r + 1, 10 * r, r};
+    }
+    store.storedRows = rows;
+    store.intensityPresent = 1;
+}
+
+void setStoredRows(LinelaserClient& client, int stored) {
+    std::lock_guard<std::mutex> lock(client.batchMutex);
+    client.batchStore.storedRows = stored;
+}
+
+void convert_full_batch(benchmark::State& state) {
+    LinelaserClient& client = LinelaserClient::instance();
+    storeFullBatch(client, points);
+    HeightImageFeed feed;
+    feed.reset(rows, points);
+    for (auto _ : state) {
+        feed.forgetConverted();
+        benchmark::DoNotOptimize(feed.convertNewRows(client, rows, points));
+    }
+    state.SetItemsProcessed(state.iterations() * rows * points);
+}
+BENCHMARK(convert_full_batch)->Unit(benchmark::kMillisecond);
+
+void gray_page_full_batch(benchmark::State& state) {
+    LinelaserClient& client = LinelaserClient::instance();
+    storeFullBatch(client, points);
+    LightGrayForm page;
+    for (auto _ : state) {
+        page.slot_homePage_currentChanged(LightGrayForm::pageIndex);
+        benchmark::DoNotOptimize(page.image().cacheKey());
+    }
+    state.SetItemsProcessed(state.iterations() * rows * points);
+}
+BENCHMARK(gray_page_full_batch)->Unit(benchmark::kMillisecond);
+
+// The batch thread's side: takes the batch mutex every millisecond, as it does to store rows,
+// and keeps its longest wait.
+class BatchThreadStandIn {
+  public:
+    explicit BatchThreadStandIn(LinelaserClient& client)
+        : worker([this, &client] {
+              while (!stop) {
+                  const auto asked = std::chrono::steady_clock::now();
+                  { std::lock_guard<std::mutex> lock(client.batchMutex); }
+                  const auto waited = std::chrono::steady_clock::now() - asked;
+                  longest = std::max(longest.load(),
+                                     std::chrono::duration<double, std::milli>(waited).count());
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
+    ~BatchThreadStandIn() {
+        stop = true;
+        worker.join();
+    }
+    double longestWaitMs() const { return longest; }
+
+  private:
+    std::atomic<bool> stop{false};
+    std::atomic<double> longest{0.0};
+    std::thread worker;
+};
+
+void export_snapshot(benchmark::State& state) {
+    LinelaserClient& client = LinelaserClient::instance();
+    storeFullBatch(client, points);
+    resetPeakMemory();
+    const long long residentBefore = statusKb("VmRSS");
+    double longestWait = 0.0;
+    {
+        BatchThreadStandIn batchThread(client);
+        for (auto _ : state) benchmark::DoNotOptimize(copyStoredBatch(client).get());
+        longestWait = batchThread.longestWaitMs();
+    }
+    state.counters["batch_thread_wait_ms"] = longestWait;
+    state.counters["peak_MB"] = peakGrowthMb(residentBefore);
+    state.SetBytesProcessed(state.iterations() * rows * points *
+                            static_cast<std::int64_t>(sizeof(double) + 1));
+}
+BENCHMARK(export_snapshot)->Unit(benchmark::kMillisecond);
+
+void tick_pixmap(benchmark::State& state) {
+    const cv::Mat image(rows, points, CV_8UC1, cv::Scalar(128));
+    for (auto _ : state) benchmark::DoNotOptimize(CVS::cvMatToQPixmap(image).cacheKey());
+}
+BENCHMARK(tick_pixmap)->Unit(benchmark::kMillisecond);
+
+void tick_background(benchmark::State& state) {
+    HeightCahrtView chart;
+    chart.resize(700, 700);
+    chart.show();
+    const QPixmap pixmap = CVS::cvMatToQPixmap(cv::Mat(rows, points, CV_8UC1, cv::Scalar(128)));
+    for (auto _ : state) chart.setBackgroundImage(pixmap, rows);
+}
+BENCHMARK(tick_background)->Unit(benchmark::kMillisecond);
+
+// A view fed by a sensor in batch mode whose batch size is the store's capacity.
+void tick_400_new_rows(benchmark::State& state) {
+    scoped_storage_root storageRoot;
+    emulator::sensor_emulator sensor("127.0.142.1");
+    if (!sensor.start()) {
+        state.SkipWithError("the emulator did not start");
+        return;
+    }
+    for (const auto& [reg, value] : {std::pair{287u, 1u}, {138u, 30000u}, {293u, 30000u}})
+        sensor.state().set_register(reg, value);
+    LinelaserClient& client = LinelaserClient::instance();
+    client.initSdk();
+    if (client.connectSensor(QString::fromStdString(sensor.address()), sensor.command_port()) !=
+            0 ||
+        !client.stopAcquisition()) {
+        state.SkipWithError("no connection to the emulator");
+        return;
+    }
+    const int width = client.profileWidth();
+    storeFullBatch(client, width);
+    {
+        HeightView view;
+        view.resize(749, 735);
+        view.show();
+        view.resetHeightImage(false);
+        if (view.imageFeed().image().rows != rows) {
+            state.SkipWithError("the image was not built for the batch size");
+        } else {
+            int stored = 0;
+            for (auto _ : state) {
+                if (stored + newRows > rows) {
+                    state.PauseTiming();
+                    setStoredRows(client, 1);  // a new batch: the view starts again at row 0
+                    view.slot_ShowVedio();
+                    stored = 0;
+                    state.ResumeTiming();
+                }
+                stored += newRows;
+                setStoredRows(client, stored);
+                view.slot_ShowVedio();
+            }
+            state.counters["width"] = width;
+        }
+    }
+    client.disconnectSensor();
+}
+BENCHMARK(tick_400_new_rows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }

@@ -1,0 +1,150 @@
+// The height view's 3D button on a real OpenGL context (xvfb-run, Mesa): the window it opens,
+// keeps between clicks and opens anew after a close. Address 127.0.141.1 to 127.0.141.9.
+#include <gtest/gtest.h>
+
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
+#include <Eigen/Core>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "support/client_fixture.h"
+#include "support/modal_answer.h"
+#include "views/3d/cloud_view.h"
+#include "views/3d/height_mesh_builder.h"
+#include "views/3d/vtk_dialog.h"
+#include "views/height/height_view.h"
+#include "views/height/settings_in_temp_folder.h"
+
+namespace {
+
+// The render-mode dialog's OK button, and the fineness its form starts with.
+const QString renderOk = QStringLiteral("确定");
+constexpr float formFineness = 0.01f;
+
+Eigen::Vector3d viewDirection(VtkDialog& window) {
+    vtkCamera* camera =
+        window.cloudView()->viewer->getRendererCollection()->GetFirstRenderer()->GetActiveCamera();
+    double position[3], focal[3];
+    camera->GetPosition(position);
+    camera->GetFocalPoint(focal);
+    return (Eigen::Vector3d(focal) - Eigen::Vector3d(position)).normalized();
+}
+
+void turnCamera(VtkDialog& window) {
+    vtkCamera* camera =
+        window.cloudView()->viewer->getRendererCollection()->GetFirstRenderer()->GetActiveCamera();
+    camera->Azimuth(40);
+    camera->Elevation(15);
+    camera->OrthogonalizeViewUp();
+}
+
+class HeightView3dTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        keep_settings_in_temp_folder();
+        savedThreshold = meshEdgeThreshold();
+    }
+    void TearDown() override {
+        meshEdgeThreshold() = savedThreshold;
+        reset_view_records(LinelaserClient::instance());
+    }
+
+    // A sensor in batch mode and a dome of 0 to 2 mm over 30 stored rows.
+    std::unique_ptr<client_fixture> batchSensor(int lastAddress) {
+        auto fixture =
+            std::make_unique<client_fixture>(("127.0.141." + std::to_string(lastAddress)).c_str(),
+                                             std::vector<register_preset>{{287, 1}});
+        EXPECT_EQ(fixture->connect(), 0);
+        LinelaserClient& client = fixture->client;
+        DeviceInfo info;
+        info.xPitch = 0.01;
+        info.zMin = -1.0;
+        info.zMax = 3.0;
+        set_device_info(client, info);
+        const int width = client.profileWidth();
+        fill_batch_store(client, 30, width, [width](int r, int p) {
+            const double dx = (p - width / 2) / double(width / 2), dy = (r - 15) / 15.0;
+            return 2.0 * (1.0 - std::min(1.0, dx * dx + dy * dy));
+        });
+        return fixture;
+    }
+
+    // One click of the 3D button with the render-mode dialog answered.
+    static void click3d(HeightView& view, const modal_answer& answer) {
+        modal_answerer answers(answer);
+        view.button3d()->click();
+        ASSERT_EQ(answers.boxes().size(), 1u);
+        EXPECT_EQ(answers.boxes()[0].kind, "select_vtk_dialg");
+        EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
+    }
+
+    static void waitShown(VtkDialog* window) {
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << "the 3D window never appeared";
+    }
+
+    float savedThreshold = 0.0f;
+};
+
+TEST_F(HeightView3dTest, WindowIsKeptBetweenClicksAndMadeAnewAfterItsClose) {
+    const auto sensor = batchSensor(1);
+    HeightView view;
+    meshEdgeThreshold() = 0.75f;
+
+    click3d(view, modal_answer::buttonText(renderOk));
+    QPointer<VtkDialog> first(view.currentCloudWindow());
+    waitShown(first);
+    EXPECT_EQ(first->parent(), &view);
+    EXPECT_FLOAT_EQ(meshEdgeThreshold(), formFineness);
+    EXPECT_TRUE(first->cloudView()->viewer->contains("mesh")) << "the form starts on the mesh";
+    EXPECT_GT(Eigen::Vector3d(first->cloudView()->homeViewUp).norm(), 0.0)
+        << "the camera was not set on the new window";
+    const Eigen::Vector3d resetDirection = viewDirection(*first);
+
+    // A second click reuses the window and keeps the camera the user turned.
+    turnCamera(*first);
+    const Eigen::Vector3d turned = viewDirection(*first);
+    ASSERT_FALSE(turned.isApprox(resetDirection, 1e-3));
+    click3d(view, modal_answer::buttonText(renderOk));
+    EXPECT_EQ(view.currentCloudWindow(), first.data());
+    EXPECT_TRUE(viewDirection(*first).isApprox(turned, 1e-9));
+
+    // A cancelled render dialog leaves the open window as it is.
+    meshEdgeThreshold() = 0.5f;
+    click3d(view, modal_answer::cancel());
+    EXPECT_EQ(view.currentCloudWindow(), first.data());
+    EXPECT_TRUE(viewDirection(*first).isApprox(turned, 1e-9));
+    EXPECT_FLOAT_EQ(meshEdgeThreshold(), 0.5f);
+
+    // The close lets go of the window, which is deleted once its close event is over.
+    first->close();
+    EXPECT_EQ(view.currentCloudWindow(), nullptr);
+    EXPECT_FALSE(first.isNull()) << "deleted inside its own close";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+
+    click3d(view, modal_answer::buttonText(renderOk));
+    QPointer<VtkDialog> second(view.currentCloudWindow());
+    waitShown(second);
+    EXPECT_TRUE(viewDirection(*second).isApprox(resetDirection, 1e-6))
+        << "the new window's camera was not reset";
+}
+
+TEST_F(HeightView3dTest, OpenWindowGoesWithTheView) {
+    const auto sensor = batchSensor(2);
+    QPointer<VtkDialog> window;
+    {
+        HeightView view;
+        click3d(view, modal_answer::buttonText(renderOk));
+        window = view.currentCloudWindow();
+        waitShown(window);
+    }
+    EXPECT_TRUE(window.isNull());
+}
+
+}  // namespace
