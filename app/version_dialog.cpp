@@ -15,7 +15,7 @@ version_dialog::version_dialog(QWidget* parent) : QDialog(parent), ui(new Ui::ve
     ui->setupUi(this);
     makeAboutDialogWindow(*this);
     const QString text =
-        QStringLiteral(" ") + maker + '\n' + QStringLiteral(" 软件版本 v") + version + '\n';
+        QStringLiteral(" ") + maker + '\n' + tr(" 软件版本 v") + version + '\n';
     ui->plainTextEdit->setPlainText(text);
     ui->plainTextEdit->setReadOnly(true);
 }
