@@ -215,7 +215,7 @@ void TiggerSettingWidget::writeSamplingChoice() {
     const QString text = ui->comboBox_sampling_period->currentText();
     if (text.isEmpty()) return;
     int hz = text == samplingChoices::maximumEntry() ? client().realMaxHz()
-                                                   : samplingChoices::rateOfText(text);
+                                                     : samplingChoices::rateOfText(text);
     if (hz == 0) {
         showFailure();
         return;

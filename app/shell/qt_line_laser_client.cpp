@@ -148,8 +148,8 @@ void QtLineLaserClient::slot_OnTimmerTask() {
         if (encoderWarningCounter == 10) {
             QWidget* parent =
                 settingDialog != nullptr ? static_cast<QWidget*>(settingDialog) : this;
-            QMessageBox::warning(parent, tr("警告"), tr("编码器速度过快"),
-                                 QMessageBox::Ok, QMessageBox::NoButton);
+            QMessageBox::warning(parent, tr("警告"), tr("编码器速度过快"), QMessageBox::Ok,
+                                 QMessageBox::NoButton);
         }
     }
     --encoderWarningCounter;
@@ -243,8 +243,7 @@ void QtLineLaserClient::on_comboBox_selectno_currentIndexChanged(int index) {
 }
 
 void QtLineLaserClient::slot_sendCmdError(QByteArray onedata) {
-    QMessageBox::question(this, tr("提示"),
-                          tr("发送命令失败! %1").arg(QString::fromUtf8(onedata)),
+    QMessageBox::question(this, tr("提示"), tr("发送命令失败! %1").arg(QString::fromUtf8(onedata)),
                           QMessageBox::Ok, QMessageBox::Ok);
 }
 

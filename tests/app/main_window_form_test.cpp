@@ -295,10 +295,14 @@ TEST(MainWindowFormTest, EnglishKeepsItsSevenEntriesAndTranslatesEveryOtherText)
         const std::map<QString, QString> translated = formTexts(w.window);
         ASSERT_EQ(translated.size(), chinese.size());
 
-        const std::map<QString, QString> kept = {
-            {"pushButton_nowset", "NowSettings"}, {"menu", "file"}, {"menu_2", "settings"},
-            {"menu_3", "View"}, {"menu_4", "language"}, {"menu_5", "help"}};
-        for (const auto& [name, text] : kept) EXPECT_EQ(translated.at(name), text) << name.toStdString();
+        const std::map<QString, QString> kept = {{"pushButton_nowset", "NowSettings"},
+                                                 {"menu", "file"},
+                                                 {"menu_2", "settings"},
+                                                 {"menu_3", "View"},
+                                                 {"menu_4", "language"},
+                                                 {"menu_5", "help"}};
+        for (const auto& [name, text] : kept)
+            EXPECT_EQ(translated.at(name), text) << name.toStdString();
         // The seventh entry matches no text of the form.
         EXPECT_EQ(QCoreApplication::translate("QtLineLaserClientClass", "开始"), "Start");
 

@@ -53,9 +53,8 @@ void VtkDialog::closeEvent(QCloseEvent* event) {
 }
 
 void VtkDialog::on_pushButton_openfile_clicked() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("打开深度图"), QStringLiteral("."),
-                                     QStringLiteral("Open tiff files(*.tiff)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("打开深度图"), QStringLiteral("."),
+                                                      QStringLiteral("Open tiff files(*.tiff)"));
     if (!path.isEmpty()) ui->widget_right->openTiffPoints(path);
 }
 

@@ -10,8 +10,10 @@ PowerControlLayout powerControlLayout(int mode) {
         case laserPowerMode::automatic:
             return {false, false, QStringLiteral("ATUO")};
         case laserPowerMode::manual:
-            return {true, true, QCoreApplication::translate("FullViewLightSettingWidget", "上限值")};
+            return {true, true,
+                    QCoreApplication::translate("FullViewLightSettingWidget", "上限值")};
         default:
-            return {true, false, QCoreApplication::translate("FullViewLightSettingWidget", "设定值")};
+            return {true, false,
+                    QCoreApplication::translate("FullViewLightSettingWidget", "设定值")};
     }
 }

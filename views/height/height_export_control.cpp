@@ -43,10 +43,12 @@ void HeightExportControl::start() {
     QString selectedFilter;
     const QString chosen = QFileDialog::getSaveFileName(
         owner, QCoreApplication::translate("HeightView", "保存高度数据(毫米)"), startPath,
-        QCoreApplication::translate("HeightView", "csv高度数据(毫米) (*.csv);;csv高度数据带行号(毫米) (*.row_csv);;tiff数据 "
-           "(*.tiff);;pcd点云数据 (*.pcd);;ascii_pcd点云数据 (*.ascii_pcd);;ply点云数据 "
-           "(*.ply);;ascii_ply点云数据 (*.ascii_ply);;txt点云数据 (*.txt);;txt点云数据-使用点间距 "
-           "(*.ypitch_txt)"),
+        QCoreApplication::translate(
+            "HeightView",
+            "csv高度数据(毫米) (*.csv);;csv高度数据带行号(毫米) (*.row_csv);;tiff数据 "
+            "(*.tiff);;pcd点云数据 (*.pcd);;ascii_pcd点云数据 (*.ascii_pcd);;ply点云数据 "
+            "(*.ply);;ascii_ply点云数据 (*.ascii_ply);;txt点云数据 (*.txt);;txt点云数据-使用点间距 "
+            "(*.ypitch_txt)"),
         &selectedFilter);
     if (chosen.isEmpty()) return;
     const QString fileName = withSelectedSuffix(chosen, selectedFilter);
