@@ -9,6 +9,7 @@
 #include <map>
 
 #include "support/cjk_text.h"
+#include "support/installed_translation.h"
 #include "support/message_capture.h"
 #include "support/qt_print.h"
 #include "ui_qt_line_laser_client.h"
@@ -49,21 +50,6 @@ std::map<QString, QString> formTexts(QMainWindow& window) {
     return texts;
 }
 
-// Installs a translation for one test and removes it again.
-class InstalledTranslation {
-  public:
-    explicit InstalledTranslation(const QString& path) {
-        loaded_ = translator_.load(path);
-        if (loaded_) QCoreApplication::installTranslator(&translator_);
-    }
-    ~InstalledTranslation() { QCoreApplication::removeTranslator(&translator_); }
-    bool loaded() const { return loaded_; }
-
-  private:
-    QTranslator translator_;
-    bool loaded_ = false;
-};
-
 // The application style sheet for one test.
 class AppliedStyleSheet {
   public:
@@ -71,8 +57,6 @@ class AppliedStyleSheet {
     ~AppliedStyleSheet() { qApp->setStyleSheet(QString()); }
 };
 
-const QString englishPath = QStringLiteral(":/lag/res/Translation_en/Translation_en.qm");
-const QString chinesePath = QStringLiteral(":/lag/res/Translation_en/Translation_zh.qm");
 const QString styleSheetPath = QStringLiteral(":/res/res/LineLaserQss.qss");
 
 TEST(MainWindowFormTest, BuildsTheWidgetTreeWithItsNamesSizesAndTexts) {
@@ -289,7 +273,7 @@ TEST(MainWindowFormTest, EnglishKeepsItsSevenEntriesAndTranslatesEveryOtherText)
     FormWindow w;
     const std::map<QString, QString> chinese = formTexts(w.window);
     {
-        InstalledTranslation english(englishPath);
+        installed_translation english(englishTranslation);
         ASSERT_TRUE(english.loaded());
         w.form.retranslateUi(&w.window);
         const std::map<QString, QString> translated = formTexts(w.window);
@@ -321,7 +305,7 @@ TEST(MainWindowFormTest, EnglishKeepsItsSevenEntriesAndTranslatesEveryOtherText)
 
 TEST(MainWindowFormTest, TheChineseTranslationIsPresentAndEmpty) {
     QTranslator chinese;
-    ASSERT_TRUE(chinese.load(chinesePath));
+    ASSERT_TRUE(chinese.load(chineseTranslation));
     EXPECT_TRUE(chinese.isEmpty());
 }
 

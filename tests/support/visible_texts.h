@@ -1,0 +1,86 @@
+// The texts a user sees on a widget and on its visible children, each named by where it sits:
+// window title, labels, buttons, group-box titles, tabs, combo items, table headers, menus,
+// placeholders and tooltips. What the user typed or the sensor sent (line-edit and spin-box
+// values, table cells) is data and left out.
+//
+//   for (const shown_text& t : visibleTexts(dialog)) EXPECT_FALSE(containsCjk(t.text)) << t;
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QString>
+#include <QTabBar>
+#include <QWidget>
+#include <ostream>
+#include <vector>
+
+struct shown_text {
+    QString where;  // "objectName property"
+    QString text;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const shown_text& shown) {
+    return out << shown.where.toStdString() << ": \"" << shown.text.toStdString() << '"';
+}
+
+inline void addMenuTexts(std::vector<shown_text>& texts, const QString& where, QMenu& menu) {
+    texts.push_back({where + " title", menu.title()});
+    for (QAction* action : menu.actions()) {
+        if (!action->isVisible() || action->isSeparator()) continue;
+        if (action->menu()) {
+            addMenuTexts(texts, where + " > " + action->menu()->objectName(), *action->menu());
+        } else {
+            texts.push_back({where + " > " + action->objectName(), action->text()});
+            texts.push_back({where + " > " + action->objectName() + " toolTip", action->toolTip()});
+        }
+    }
+}
+
+inline std::vector<shown_text> visibleTexts(QWidget& top) {
+    std::vector<shown_text> texts;
+    if (top.isWindow()) texts.push_back({top.objectName() + " windowTitle", top.windowTitle()});
+    QList<QWidget*> widgets = top.findChildren<QWidget*>();
+    widgets.prepend(&top);
+    for (QWidget* w : widgets) {
+        if (w != &top && !w->isVisibleTo(&top)) continue;
+        const QString name = w->objectName().isEmpty()
+                                 ? QString::fromLatin1(w->metaObject()->className())
+                                 : w->objectName();
+        const auto add = [&](const char* property, const QString& text) {
+            if (!text.isEmpty()) texts.push_back({name + ' ' + property, text});
+        };
+        add("toolTip", w->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(w)) add("text", label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) add("text", button->text());
+        if (auto* group = qobject_cast<QGroupBox*>(w)) add("title", group->title());
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            add("placeholderText", edit->placeholderText());
+        if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) add("tab", tabs->tabText(i));
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < combo->count(); ++i) add("item", combo->itemText(i));
+        }
+        if (auto* header = qobject_cast<QHeaderView*>(w); header && header->model()) {
+            for (int i = 0; i < header->count(); ++i) {
+                add("header", header->model()->headerData(i, header->orientation()).toString());
+            }
+        }
+        if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* action : bar->actions()) {
+                if (action->isVisible() && action->menu()) {
+                    addMenuTexts(texts, name + " > " + action->menu()->objectName(),
+                                 *action->menu());
+                }
+            }
+        }
+    }
+    return texts;
+}
