@@ -60,7 +60,7 @@
     </message>
     <message>
         <source>源程序</source>
-        <translation>Source program</translation>
+        <translation>Source</translation>
     </message>
     <message>
         <source>粘贴到</source>
@@ -91,7 +91,7 @@
     </message>
     <message>
         <source>修改程序名称</source>
-        <translation>Rename program</translation>
+        <translation>Rename</translation>
     </message>
     <message>
         <source>复制</source>
@@ -134,7 +134,7 @@
     </message>
     <message>
         <source>程序</source>
-        <translation>Program</translation>
+        <translation>Prog.</translation>
     </message>
     <message>
         <source>名称</source>
@@ -259,15 +259,15 @@
     </message>
     <message>
         <source>自动调整</source>
-        <translation>Auto adjust</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <source>上方优先</source>
-        <translation>Top first</translation>
+        <translation>Top</translation>
     </message>
     <message>
         <source>下方优先</source>
-        <translation>Bottom first</translation>
+        <translation>Bottom</translation>
     </message>
     <message>
         <source>时间轴取样（1-15000）</source>
@@ -279,7 +279,7 @@
     </message>
     <message>
         <source>还原</source>
-        <translation>Restore</translation>
+        <translation>Revert</translation>
     </message>
     <message>
         <source>高度图像显示设定</source>
@@ -294,7 +294,7 @@
     </message>
     <message>
         <source>编码器超时（两个信号之间的超时时间）</source>
-        <translation>Encoder timeout (time allowed between two signals)</translation>
+        <translation>Timeout between encoder signals</translation>
     </message>
     <message>
         <source>超时时间</source>
@@ -380,7 +380,7 @@
     </message>
     <message>
         <source>还原</source>
-        <translation>Restore</translation>
+        <translation>Revert</translation>
     </message>
     <message>
         <source>类型</source>
@@ -427,15 +427,15 @@
     </message>
     <message>
         <source>左端</source>
-        <translation>Left end</translation>
+        <translation>Left</translation>
     </message>
     <message>
         <source>pixels</source>
-        <translation>pixels</translation>
+        <translation>px</translation>
     </message>
     <message>
         <source>右端</source>
-        <translation>Right end</translation>
+        <translation>Right</translation>
     </message>
     <message>
         <source>确定</source>
@@ -478,7 +478,7 @@
     </message>
     <message>
         <source>上限值</source>
-        <translation>Upper limit</translation>
+        <translation>Max</translation>
     </message>
     <message>
         <source>(10-99)</source>
@@ -486,11 +486,11 @@
     </message>
     <message>
         <source>下限值</source>
-        <translation>Lower limit</translation>
+        <translation>Min</translation>
     </message>
     <message>
         <source>曝光范围</source>
-        <translation>Exposure range</translation>
+        <translation>Exp. range</translation>
     </message>
     <message>
         <source>(2-1000us)</source>
@@ -502,15 +502,15 @@
     </message>
     <message>
         <source>左端</source>
-        <translation>Left end</translation>
+        <translation>Left</translation>
     </message>
     <message>
         <source>pixels</source>
-        <translation>pixels</translation>
+        <translation>px</translation>
     </message>
     <message>
         <source>右端</source>
-        <translation>Right end</translation>
+        <translation>Right</translation>
     </message>
     <message>
         <source>光标设定</source>
@@ -526,7 +526,7 @@
     </message>
     <message>
         <source>设定值</source>
-        <translation>Set value</translation>
+        <translation>Value</translation>
     </message>
 </context>
 <context>
@@ -565,7 +565,7 @@
     </message>
     <message>
         <source>感光灵敏度特性</source>
-        <translation>Sensitivity</translation>
+        <translation>Response</translation>
     </message>
     <message>
         <source>高精度</source>
@@ -633,11 +633,11 @@
     </message>
     <message>
         <source>曝光时间档位</source>
-        <translation>Exposure time step</translation>
+        <translation>Exp. step</translation>
     </message>
     <message>
         <source>曝光时间</source>
-        <translation>Exposure time</translation>
+        <translation>Exposure</translation>
     </message>
     <message>
         <source>10us</source>
@@ -661,7 +661,7 @@
     </message>
     <message>
         <source>峰值检测灵敏度</source>
-        <translation>Peak detection sensitivity</translation>
+        <translation>Sensitivity</translation>
     </message>
     <message>
         <source>1(低)</source>
@@ -689,11 +689,11 @@
     </message>
     <message>
         <source>无效数据补间点数</source>
-        <translation>Invalid data interpolation points</translation>
+        <translation>Fill points</translation>
     </message>
     <message>
         <source>透明体检测</source>
-        <translation>Transparent object detection</translation>
+        <translation>Transparent</translation>
     </message>
     <message>
         <source>On</source>
@@ -709,7 +709,7 @@
     </message>
     <message>
         <source>选择峰值</source>
-        <translation>Peak selection</translation>
+        <translation>Select peak</translation>
     </message>
     <message>
         <source>标准(最大峰值)</source>
@@ -729,7 +729,7 @@
     </message>
     <message>
         <source>曝光模式</source>
-        <translation>Exposure mode</translation>
+        <translation>Exp. mode</translation>
     </message>
     <message>
         <source>标准模式</source>
@@ -873,11 +873,11 @@
     </message>
     <message>
         <source>Measure Start</source>
-        <translation>Measure Start</translation>
+        <translation>Meas. Start</translation>
     </message>
     <message>
         <source>Measure Stop</source>
-        <translation>Measure Stop</translation>
+        <translation>Meas. Stop</translation>
     </message>
     <message>
         <source>IN_PIN_A</source>
@@ -917,7 +917,7 @@
     </message>
     <message>
         <source>编码器值：</source>
-        <translation>Encoder value:</translation>
+        <translation>Encoder:</translation>
     </message>
     <message>
         <source>编码器值复制到剪切板</source>
@@ -967,7 +967,7 @@
     </message>
     <message>
         <source>左端</source>
-        <translation>Left end</translation>
+        <translation>Left</translation>
     </message>
     <message>
         <source>mm</source>
@@ -979,7 +979,7 @@
     </message>
     <message>
         <source>右端</source>
-        <translation>Right end</translation>
+        <translation>Right</translation>
     </message>
     <message>
         <source>倾斜计算区域2</source>
@@ -1105,11 +1105,11 @@
     </message>
     <message>
         <source>ENCODER最低输入时间</source>
-        <translation>Encoder min. input time</translation>
+        <translation>Encoder</translation>
     </message>
     <message>
         <source>控制端子最小输入时间</source>
-        <translation>Control terminal min. input time</translation>
+        <translation>Control terminal</translation>
     </message>
     <message>
         <source>50ns</source>
@@ -1229,7 +1229,7 @@
     </message>
     <message>
         <source>功耗</source>
-        <translation>Power consumption</translation>
+        <translation>Power mode</translation>
     </message>
     <message>
         <source>快速响应模式</source>
@@ -1303,7 +1303,7 @@
     </message>
     <message>
         <source>不改变</source>
-        <translation>Unchanged</translation>
+        <translation>Same</translation>
     </message>
     <message>
         <source>改变</source>
@@ -1315,15 +1315,15 @@
     </message>
     <message>
         <source>不进行补间</source>
-        <translation>No interpolation</translation>
+        <translation>None</translation>
     </message>
     <message>
         <source>直线补间</source>
-        <translation>Linear interpolation</translation>
+        <translation>Linear</translation>
     </message>
     <message>
         <source>垂直补间</source>
-        <translation>Vertical interpolation</translation>
+        <translation>Vertical</translation>
     </message>
     <message>
         <source>TextLabel</source>
@@ -1386,15 +1386,15 @@
     </message>
     <message>
         <source>设为无效值</source>
-        <translation>Make invalid</translation>
+        <translation>Invalid</translation>
     </message>
     <message>
         <source>直线补间</source>
-        <translation>Linear interpolation</translation>
+        <translation>Linear</translation>
     </message>
     <message>
         <source>垂直补间</source>
-        <translation>Vertical interpolation</translation>
+        <translation>Vertical</translation>
     </message>
     <message>
         <source>图像锐化</source>
@@ -1438,11 +1438,11 @@
     </message>
     <message>
         <source>左右反转</source>
-        <translation>Flip left-right</translation>
+        <translation>Flip X</translation>
     </message>
     <message>
         <source>上下反转</source>
-        <translation>Flip up-down</translation>
+        <translation>Flip Z</translation>
     </message>
     <message>
         <source>至标准设定</source>
@@ -1489,11 +1489,11 @@
     </message>
     <message>
         <source>左右反转</source>
-        <translation>Flip left-right</translation>
+        <translation>Flip X</translation>
     </message>
     <message>
         <source>上下反转</source>
-        <translation>Flip up-down</translation>
+        <translation>Flip Z</translation>
     </message>
     <message>
         <source>至高级设定</source>
@@ -1689,7 +1689,7 @@
     </message>
     <message>
         <source>高度图</source>
-        <translation>Height map</translation>
+        <translation>Height</translation>
     </message>
     <message>
         <source>3d图</source>
@@ -1828,7 +1828,7 @@
     </message>
     <message>
         <source>开窗</source>
-        <translation>Open window</translation>
+        <translation>Window</translation>
     </message>
 </context>
 <context>
@@ -1891,7 +1891,7 @@
     </message>
     <message>
         <source>最大采样周期</source>
-        <translation>Max. sampling rate</translation>
+        <translation>Max. rate</translation>
     </message>
     <message>
         <source>0.0 帧</source>
@@ -1899,15 +1899,15 @@
     </message>
     <message>
         <source>最大触发周期</source>
-        <translation>Max. trigger rate</translation>
+        <translation>Trigger rate</translation>
     </message>
     <message>
         <source>触发间隔</source>
-        <translation>Trigger interval</translation>
+        <translation>Interval</translation>
     </message>
     <message>
         <source>不设定</source>
-        <translation>Not set</translation>
+        <translation>None</translation>
     </message>
     <message>
         <source>设定</source>
@@ -1923,7 +1923,7 @@
     </message>
     <message>
         <source>批处理测量</source>
-        <translation>Batch measurement</translation>
+        <translation>Measure</translation>
     </message>
     <message>
         <source>批处理点数</source>
@@ -1931,7 +1931,7 @@
     </message>
     <message>
         <source>点</source>
-        <translation>points</translation>
+        <translation>pts</translation>
     </message>
     <message>
         <source>批处理模式</source>

@@ -4,10 +4,12 @@
 // values, table cells) is data and left out.
 //
 //   for (const shown_text& t : visibleTexts(dialog)) EXPECT_FALSE(containsCjk(t.text)) << t;
+//   EXPECT_TRUE(textsWithoutRoom(dialog).empty());  // no label or button cuts its text
 #pragma once
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,10 +17,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QString>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QWidget>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 struct shown_text {
@@ -83,4 +91,43 @@ inline std::vector<shown_text> visibleTexts(QWidget& top) {
         }
     }
     return texts;
+}
+
+// The room a one-line label, button or group-box title gives its text, and the text; a room
+// of -1 when the widget shows no such text (word-wrapped and rich-text labels fit themselves).
+inline std::pair<int, QString> textRoom(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->wordWrap() || Qt::mightBeRichText(label->text())) return {-1, {}};
+        return {label->contentsRect().width() - 2 * label->margin(), label->text()};
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QCheckBox*>(button)) contents = QStyle::SE_CheckBoxContents;
+        if (qobject_cast<QRadioButton*>(button)) contents = QStyle::SE_RadioButtonContents;
+        if (!qobject_cast<QPushButton*>(button) && contents == QStyle::SE_PushButtonContents) {
+            return {-1, {}};
+        }
+        return {button->style()->subElementRect(contents, &option, button).width(), button->text()};
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) return {group->width(), group->title()};
+    return {-1, {}};
+}
+
+inline std::vector<shown_text> textsWithoutRoom(QWidget& top) {
+    std::vector<shown_text> cut;
+    for (QWidget* w : top.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&top)) continue;
+        const auto [room, text] = textRoom(w);
+        if (room < 0 || text.isEmpty()) continue;
+        const int needed = w->fontMetrics().horizontalAdvance(text);
+        if (needed > room) {
+            cut.push_back(
+                {w->objectName() + QStringLiteral(" needs %1 px of %2").arg(needed).arg(room),
+                 text});
+        }
+    }
+    return cut;
 }

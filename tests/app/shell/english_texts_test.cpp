@@ -1,5 +1,6 @@
-// Every window, dialog and page in English: no text the user sees may still be Chinese. The
-// pages that load from the sensor do so from an emulator, so their loaded texts count too.
+// Every window, dialog and page in English: no text the user sees may still be Chinese or be
+// cut by its label or button. The pages that load from the sensor do so from an emulator, so
+// their loaded texts count too.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -64,6 +65,15 @@ QString chineseTexts(QWidget& widget) {
     return found;
 }
 
+// The texts of `widget` wider than the room their label, button or group box gives them.
+QString clippedTexts(QWidget& widget) {
+    QString found;
+    for (const shown_text& shown : textsWithoutRoom(widget)) {
+        found += shown.where + ": " + shown.text + '\n';
+    }
+    return found;
+}
+
 // A page or dialog as its owner builds it; the load step runs once it is shown.
 struct english_case {
     const char* name;
@@ -86,7 +96,7 @@ std::function<void(QWidget&)> page(int index) {
     return [index](QWidget& widget) { static_cast<T&>(widget).setPage(index); };
 }
 
-TEST(EnglishTexts, EveryDialogAndPageShowsNoChineseText) {
+TEST(EnglishTexts, EveryDialogAndPageShowsItsTextsInEnglishAndUncut) {
     const english_case cases[] = {
         {"qt_dialog", make<qt_dialog>(), {}},
         {"version_dialog", make<version_dialog>(), {}},
@@ -143,6 +153,7 @@ TEST(EnglishTexts, EveryDialogAndPageShowsNoChineseText) {
         QCoreApplication::processEvents();
         EXPECT_GT(visibleTexts(*widget).size(), 0u);
         EXPECT_EQ(chineseTexts(*widget), QString());
+        EXPECT_EQ(clippedTexts(*widget), QString());
         for (const modal_box& box : answers.boxes()) {
             EXPECT_FALSE(containsCjk(box.title + box.text))
                 << box.title.toStdString() << ": " << box.text.toStdString();
