@@ -569,43 +569,43 @@
     </message>
     <message>
         <source>高精度</source>
-        <translation>High precision</translation>
+        <translation>Precision</translation>
     </message>
     <message>
         <source>高动态范围1</source>
-        <translation>High dynamic range 1</translation>
+        <translation>HDR 1</translation>
     </message>
     <message>
         <source>高动态范围2</source>
-        <translation>High dynamic range 2</translation>
+        <translation>HDR 2</translation>
     </message>
     <message>
         <source>高动态范围3</source>
-        <translation>High dynamic range 3</translation>
+        <translation>HDR 3</translation>
     </message>
     <message>
         <source>高动态范围4</source>
-        <translation>High dynamic range 4</translation>
+        <translation>HDR 4</translation>
     </message>
     <message>
         <source>高动态范围5</source>
-        <translation>High dynamic range 5</translation>
+        <translation>HDR 5</translation>
     </message>
     <message>
         <source>高动态范围6</source>
-        <translation>High dynamic range 6</translation>
+        <translation>HDR 6</translation>
     </message>
     <message>
         <source>高动态范围7</source>
-        <translation>High dynamic range 7</translation>
+        <translation>HDR 7</translation>
     </message>
     <message>
         <source>高动态范围8</source>
-        <translation>High dynamic range 8</translation>
+        <translation>HDR 8</translation>
     </message>
     <message>
         <source>高动态范围9</source>
-        <translation>High dynamic range 9</translation>
+        <translation>HDR 9</translation>
     </message>
     <message>
         <source>增益</source>
@@ -681,7 +681,7 @@
     </message>
     <message>
         <source>5(默认)</source>
-        <translation>5 (default)</translation>
+        <translation>5 (def.)</translation>
     </message>
     <message>
         <source>6(高)</source>
@@ -713,7 +713,7 @@
     </message>
     <message>
         <source>标准(最大峰值)</source>
-        <translation>Standard (highest peak)</translation>
+        <translation>Max peak</translation>
     </message>
     <message>
         <source>NEAR</source>
@@ -733,15 +733,15 @@
     </message>
     <message>
         <source>标准模式</source>
-        <translation>Standard</translation>
+        <translation>Single</translation>
     </message>
     <message>
         <source>多次(合成)</source>
-        <translation>Multiple (combined)</translation>
+        <translation>Multi (merge)</translation>
     </message>
     <message>
         <source>多次(最佳化)</source>
-        <translation>Multiple (optimized)</translation>
+        <translation>Multi (best)</translation>
     </message>
     <message>
         <source>发光次数</source>
@@ -1233,7 +1233,7 @@
     </message>
     <message>
         <source>快速响应模式</source>
-        <translation>Fast response</translation>
+        <translation>Fast</translation>
     </message>
     <message>
         <source>正常模式</source>
@@ -1943,7 +1943,7 @@
     </message>
     <message>
         <source>轮廓+亮度</source>
-        <translation>Profile + luminance</translation>
+        <translation>With luminance</translation>
     </message>
     <message>
         <source>显示</source>

@@ -120,13 +120,25 @@ inline std::vector<shown_text> textsWithoutRoom(QWidget& top) {
     std::vector<shown_text> cut;
     for (QWidget* w : top.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&top)) continue;
-        const auto [room, text] = textRoom(w);
-        if (room < 0 || text.isEmpty()) continue;
-        const int needed = w->fontMetrics().horizontalAdvance(text);
-        if (needed > room) {
-            cut.push_back(
-                {w->objectName() + QStringLiteral(" needs %1 px of %2").arg(needed).arg(room),
-                 text});
+        std::vector<std::pair<int, QString>> shown = {textRoom(w)};
+        // A closed combo box shows whichever item is chosen in its edit field.
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable()) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const int field = combo->style()
+                                  ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, combo)
+                                  .width();
+            for (int i = 0; i < combo->count(); ++i) shown.emplace_back(field, combo->itemText(i));
+        }
+        for (const auto& [room, text] : shown) {
+            if (room < 0 || text.isEmpty()) continue;
+            const int needed = w->fontMetrics().horizontalAdvance(text);
+            if (needed > room) {
+                cut.push_back(
+                    {w->objectName() + QStringLiteral(" needs %1 px of %2").arg(needed).arg(room),
+                     text});
+            }
         }
     }
     return cut;
