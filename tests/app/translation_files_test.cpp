@@ -1,19 +1,24 @@
 // The translation sources against the code: lupdate, run on a copy of the sources as
 // scripts/update-translations.sh runs it, must find an English form for every text, and the
-// English forms must keep what the code fills in or parses (arguments, file patterns).
+// English forms must keep what the code fills in or parses (arguments, file patterns); and no
+// Chinese literal of the interface may bypass the translator.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/cjk_text.h"
 #include "support/qt_print.h"
 #include "support/temp_dir.h"
 
@@ -183,6 +188,121 @@ TEST(TranslationFiles, EnglishFormsKeepArgumentsFilePatternsAndFilterSeparators)
     }
     // The status bar's counters and the export dialogs' filters are among them.
     EXPECT_GE(withMarkers, 5);
+}
+
+// The string literals of a C++ source with what stands before each, comments left out: the
+// code before a literal keeps earlier literals as "".
+struct literal {
+    QString text;
+    QString before;
+    int line;
+};
+
+std::vector<literal> literalsOf(const QString& code) {
+    std::vector<literal> found;
+    QString kept;
+    int line = 1;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        const QChar next = i + 1 < code.size() ? code[i + 1] : QChar();
+        if (c == '\n') ++line;
+        if (c == '/' && next == '/') {
+            while (i < code.size() && code[i] != '\n') ++i;
+            --i;
+        } else if (c == '/' && next == '*') {
+            for (i += 2; i + 1 < code.size() && !(code[i] == '*' && code[i + 1] == '/'); ++i) {
+                if (code[i] == '\n') ++line;
+            }
+            ++i;
+        } else if (c == '"' || c == '\'') {
+            QString text;
+            for (++i; i < code.size() && code[i] != c; ++i) {
+                if (code[i] == '\\' && i + 1 < code.size()) text += code[i++];
+                text += code[i];
+            }
+            if (c == '"') found.push_back({text, kept, line});
+            kept += QString(c) + c;
+        } else {
+            kept += c;
+        }
+    }
+    return found;
+}
+
+// Whether a literal is handed to the translator: tr( or QT_TR_NOOP( right before it, or
+// translate( / QT_TRANSLATE_NOOP( with its context, literals of the same concatenation between.
+bool translated(const literal& l) {
+    static const QRegularExpression call(
+        QStringLiteral("(?:\\btr\\s*\\(|\\bQT_TR_NOOP\\s*\\(|\\b(?:translate|QT_TRANSLATE_NOOP)\\s*"
+                       "\\(\\s*\"\"\\s*,)"
+                       "(?:\\s*\"\")*\\s*$"));
+    return l.before.contains(call);
+}
+
+TEST(TranslationFiles, EveryChineseLiteralOfTheInterfaceGoesThroughTheTranslator) {
+    // Chinese that is no interface text, or is shown before a translator exists.
+    const struct {
+        const char* file;
+        const char* why;
+    } exceptions[] = {
+        {"app/client/batch_reading.cpp", "log lines of the batch reader"},
+        {"app/shell/application_start.cpp", "the start-up box shows before any translator"},
+        {"app/font_substitutes.cpp", "a font family name"},
+        {"settings/real_time_setting_dlg.cpp", "being rebuilt; its texts follow with it"},
+    };
+    QStringList untranslatedLiterals;
+    int checked = 0;
+    for (const char* folder : {"app", "views", "settings"}) {
+        QDirIterator files(QString::fromStdString((sourceRoot / folder).string()), {"*.cpp", "*.h"},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QString relative = path.mid(static_cast<int>(sourceRoot.string().size()) + 1);
+            if (std::any_of(std::begin(exceptions), std::end(exceptions),
+                            [&](const auto& e) { return relative == e.file; })) {
+                continue;
+            }
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            for (const literal& l : literalsOf(QString::fromUtf8(file.readAll()))) {
+                if (!containsCjk(l.text)) continue;
+                ++checked;
+                if (!translated(l)) {
+                    untranslatedLiterals
+                        << QStringLiteral("%1:%2: \"%3\"").arg(relative).arg(l.line).arg(l.text);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(untranslatedLiterals, QStringList());
+    EXPECT_GT(checked, 100);
+}
+
+TEST(TranslationFiles, TheLiteralScanTellsTranslatedFromPlainTexts) {
+    const struct {
+        const char* code;
+        bool translated;
+    } cases[] = {
+        {"setText(tr(\"通信失败!\"));", true},
+        {"notice(QT_TR_NOOP(\"未连接控制器!\"));", true},
+        {"QCoreApplication::translate(\"HeightView\", \"没有数据!\")", true},
+        {"QT_TRANSLATE_NOOP(\"Ctx\", \"开始\")", true},
+        {"tr(\"第一行\"\n   \"第二行\")", true},
+        {"setText(QStringLiteral(\"加载中\"));", false},
+        {"setWindowTitle(\"关于\");", false},
+        {"translate(\"HeightView\", text) + \"保存\"", false},
+        {"// tr(\"注释\")\nsetText(\"正文\");", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::vector<literal> literals = literalsOf(QString::fromUtf8(c.code));
+        std::vector<bool> seen;
+        for (const literal& l : literals) {
+            if (containsCjk(l.text)) seen.push_back(translated(l));
+        }
+        ASSERT_FALSE(seen.empty());
+        for (const bool t : seen) EXPECT_EQ(t, c.translated);
+    }
 }
 
 }  // namespace
