@@ -3,8 +3,8 @@
 // placeholders and tooltips. What the user typed or the sensor sent (line-edit and spin-box
 // values, table cells) is data and left out.
 //
-//   for (const shown_text& t : visibleTexts(dialog)) EXPECT_FALSE(containsCjk(t.text)) << t;
-//   EXPECT_TRUE(textsWithoutRoom(dialog).empty());  // no label or button cuts its text
+//   EXPECT_EQ(listedChineseTexts(dialog), QString());  // every text shown in English
+//   EXPECT_EQ(listedCutTexts(dialog), QString());      // no label or button cuts its text
 #pragma once
 
 #include <QAbstractButton>
@@ -28,6 +28,8 @@
 #include <ostream>
 #include <utility>
 #include <vector>
+
+#include "support/cjk_text.h"
 
 struct shown_text {
     QString where;  // "objectName property"
@@ -142,4 +144,22 @@ inline std::vector<shown_text> textsWithoutRoom(QWidget& top) {
         }
     }
     return cut;
+}
+
+// The texts of `widget` that still hold Chinese, one per line; empty when there are none.
+inline QString listedChineseTexts(QWidget& widget) {
+    QString found;
+    for (const shown_text& shown : visibleTexts(widget)) {
+        if (containsCjk(shown.text)) found += shown.where + ": " + shown.text + '\n';
+    }
+    return found;
+}
+
+// The texts of `widget` wider than their room, one per line; empty when there are none.
+inline QString listedCutTexts(QWidget& widget) {
+    QString found;
+    for (const shown_text& shown : textsWithoutRoom(widget)) {
+        found += shown.where + ": " + shown.text + '\n';
+    }
+    return found;
 }

@@ -56,24 +56,6 @@
 // Loopback block of these tests: 127.0.173.x.
 namespace {
 
-// The texts of `widget` that still hold Chinese, one per line.
-QString chineseTexts(QWidget& widget) {
-    QString found;
-    for (const shown_text& shown : visibleTexts(widget)) {
-        if (containsCjk(shown.text)) found += shown.where + ": " + shown.text + '\n';
-    }
-    return found;
-}
-
-// The texts of `widget` wider than the room their label, button or group box gives them.
-QString clippedTexts(QWidget& widget) {
-    QString found;
-    for (const shown_text& shown : textsWithoutRoom(widget)) {
-        found += shown.where + ": " + shown.text + '\n';
-    }
-    return found;
-}
-
 // A page or dialog as its owner builds it; the load step runs once it is shown.
 struct english_case {
     const char* name;
@@ -152,8 +134,8 @@ TEST(EnglishTexts, EveryDialogAndPageShowsItsTextsInEnglishAndUncut) {
         if (c.load) c.load(*widget);
         QCoreApplication::processEvents();
         EXPECT_GT(visibleTexts(*widget).size(), 0u);
-        EXPECT_EQ(chineseTexts(*widget), QString());
-        EXPECT_EQ(clippedTexts(*widget), QString());
+        EXPECT_EQ(listedChineseTexts(*widget), QString());
+        EXPECT_EQ(listedCutTexts(*widget), QString());
         for (const modal_box& box : answers.boxes()) {
             EXPECT_FALSE(containsCjk(box.title + box.text))
                 << box.title.toStdString() << ": " << box.text.toStdString();
@@ -183,7 +165,7 @@ TEST(EnglishTexts, TheMainWindowWithItsViewsSwitchesToEnglishFromTheStoredLangua
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return window.profileView != nullptr && window.heightView != nullptr; }, 5000))
             << "the sub-windows did not open";
-        EXPECT_EQ(chineseTexts(window), QString());
+        EXPECT_EQ(listedChineseTexts(window), QString());
         EXPECT_TRUE(answers.boxes().empty());
         savePicture(window, QDir::tempPath() + "/corvane-main-window-english.png");
     }
