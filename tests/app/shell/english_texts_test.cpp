@@ -26,6 +26,7 @@
 #include "settings/out_line_setting_widget.h"
 #include "settings/supper_settings_dialog.h"
 #include "settings/tigger_setting_widget.h"
+#include "shell_settings_store.h"
 #include "support/cjk_text.h"
 #include "support/client_fixture.h"
 #include "support/installed_translation.h"
@@ -142,17 +143,6 @@ TEST(EnglishTexts, EveryDialogAndPageShowsItsTextsInEnglishAndUncut) {
         }
         EXPECT_TRUE(answers.boxes().empty()) << "a box was shown while loading";
     }
-}
-
-// settings.ini of the test run: the main window reads the language from it.
-IniSettings& settingsStore() {
-    static temp_app_dir dir;
-    static bool entered = [] {
-        dir.enter();
-        return true;
-    }();
-    (void)entered;
-    return *appSettings();
 }
 
 TEST(EnglishTexts, TheMainWindowWithItsViewsSwitchesToEnglishFromTheStoredLanguage) {

@@ -8,6 +8,7 @@
 #include "app/ini_settings.h"
 #include "app/settings_keys.h"
 #include "settings/real_time_setting_dlg.h"
+#include "shell_settings_store.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
 #include "support/temp_app_dir.h"
@@ -16,17 +17,6 @@
 
 // Loopback block of these tests: 127.0.130.x.
 namespace {
-
-// settings.ini and the log live in a folder of the test run: the store is fixed at first use.
-IniSettings& settingsStore() {
-    static temp_app_dir dir;
-    static bool entered = [] {
-        dir.enter();
-        return true;
-    }();
-    (void)entered;
-    return *appSettings();
-}
 
 // A main window of its own as the user gets it, its sub-windows opened; no box expected.
 struct shown_window {
