@@ -1,5 +1,6 @@
 #include "app/myqss.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPainter>
 #include <QPixmap>
@@ -63,10 +64,10 @@ void myqss::drawComplexControl(ComplexControl control, const QStyleOptionComplex
 
     if (view == QLatin1Char('1')) {
         drawScaledPixmap(imageDir + QStringLiteral("icon-lunkuotu.png"), 4, 4, painter, 20, 20);
-        painter->drawText(25, 18, QStringLiteral("轮廓图"));
+        painter->drawText(25, 18, QCoreApplication::translate("myqss", "轮廓图"));
     } else if (view == QLatin1Char('2')) {
         drawScaledPixmap(imageDir + QStringLiteral("icon-gaodutu.png"), 4, 4, painter, 20, 20);
-        painter->drawText(25, 18, QStringLiteral("高度图"));
+        painter->drawText(25, 18, QCoreApplication::translate("myqss", "高度图"));
     }
 }
 

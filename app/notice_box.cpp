@@ -1,8 +1,10 @@
 #include "app/notice_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QString>
 
 void showNotice(QWidget* owner, const QString& text) {
-    QMessageBox::question(owner, QStringLiteral("提示"), text, QMessageBox::Ok, QMessageBox::Ok);
+    QMessageBox::question(owner, QCoreApplication::translate("Notice", "提示"), text,
+                          QMessageBox::Ok, QMessageBox::Ok);
 }

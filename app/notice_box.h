@@ -5,6 +5,7 @@
 class QString;
 class QWidget;
 
-// A modal question box on `owner`, titled "提示", with Ok only; nothing depends on the answer.
+// A modal question box on `owner`, titled "提示" in the interface language, with Ok only; nothing
+// depends on the answer.
 // The caller passes the text translated in its own context.
 void showNotice(QWidget* owner, const QString& text);

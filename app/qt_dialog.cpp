@@ -18,7 +18,7 @@ qt_dialog::qt_dialog(QWidget* parent) : QDialog(parent), ui(new Ui::qt_dialogCla
         ui->plainTextEdit->setPlainText(QString::fromUtf8(bytes));
     }
     ui->plainTextEdit->setReadOnly(true);
-    setWindowTitle(QStringLiteral("关于qt5.12"));
+    setWindowTitle(tr("关于qt5.12"));
 }
 
 qt_dialog::~qt_dialog() = default;

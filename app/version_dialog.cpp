@@ -14,8 +14,7 @@ const QString version = QStringLiteral("1.1.10");
 version_dialog::version_dialog(QWidget* parent) : QDialog(parent), ui(new Ui::version_dialogClass) {
     ui->setupUi(this);
     makeAboutDialogWindow(*this);
-    const QString text =
-        QStringLiteral(" ") + maker + '\n' + QStringLiteral(" 软件版本 v") + version + '\n';
+    const QString text = QStringLiteral(" ") + maker + '\n' + tr(" 软件版本 v") + version + '\n';
     ui->plainTextEdit->setPlainText(text);
     ui->plainTextEdit->setReadOnly(true);
 }

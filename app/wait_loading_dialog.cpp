@@ -35,7 +35,7 @@ WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
     tipsLabel->setObjectName(QStringLiteral("tips"));
     tipsLabel->setGeometry(5, 130, 220, 50);
     tipsLabel->setAlignment(Qt::AlignCenter);
-    tipsLabel->setText(QStringLiteral("加载中,请稍候..."));
+    tipsLabel->setText(tr("加载中,请稍候..."));
     tipsLabel->setStyleSheet(QStringLiteral(
         "QLabel#tips{font-family:\"Microsoft YaHei\";font-size:15px;color:#333333;}"));
 
@@ -43,7 +43,7 @@ WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
     cancelButton->setObjectName(QStringLiteral("cancelBtn"));
     cancelButton->setGeometry(25, 180, 180, 35);
     cancelButton->setEnabled(true);
-    cancelButton->setText(QStringLiteral("取消等待"));
+    cancelButton->setText(tr("取消等待"));
     cancelButton->setStyleSheet(
         QStringLiteral("QPushButton#cancelBtn{background-color:#edeef6;border-radius:4px;"
                        "font-family:\"Microsoft YaHei\";font-size:14px;color:#333333;}"

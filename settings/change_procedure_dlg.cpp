@@ -33,7 +33,7 @@ void ChangeProcedureDlg::initTable() {
     ui->lineEdit_No->setEnabled(false);
     ui->lineEdit_No_Name->setEnabled(false);
 
-    model->setHorizontalHeaderLabels({QStringLiteral("No ."), QStringLiteral("程序名称")});
+    model->setHorizontalHeaderLabels({tr("No ."), tr("程序名称")});
     const QStringList& names = programs.names();
     for (int no = 0; no < names.size(); ++no) {
         if (ProgramList::listed(names[no])) putRow(no, names[no]);

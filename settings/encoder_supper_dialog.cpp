@@ -10,7 +10,7 @@ EncoderSupperDialog::EncoderSupperDialog(QWidget* parent)
     : QDialog(parent), ui(new Ui::EncoderSupperDialog) {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("编码器高级设置"));
+    setWindowTitle(tr("编码器高级设置"));
     int timeoutMs = 0;
     if (LinelaserClient::instance().encoderTimeout(clientDirection::read, &timeoutMs) == 0)
         ui->spinBox_encoder_timeout->setValue(timeoutMs);

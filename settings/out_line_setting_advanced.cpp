@@ -29,8 +29,8 @@ OutLineSettingAdvanced::OutLineSettingAdvanced(QWidget* parent)
             &OutLineSettingAdvanced::signal_OnNormalSettings);
 
     ui->tabWidget->setCurrentIndex(0);
-    ui->tabWidget->setTabText(0, QStringLiteral("平滑处理"));
-    ui->tabWidget->setTabText(1, QStringLiteral("倾斜补正"));
+    ui->tabWidget->setTabText(0, tr("平滑处理"));
+    ui->tabWidget->setTabText(1, tr("倾斜补正"));
 
     deadAngleButtons = new QButtonGroup(this);
     deadAngleButtons->addButton(ui->radioButton_process_invalid_0);

@@ -1,8 +1,13 @@
 #include "settings/sampling_choices.h"
 
+#include <QCoreApplication>
 #include <cstdlib>
 
 namespace samplingChoices {
+
+QString maximumEntry() {
+    return QCoreApplication::translate("TiggerSettingWidget", "最大采样周期");
+}
 
 QString rateText(int hz) {
     if (hz >= 1000) return QStringLiteral("%1KHZ").arg(hz / 1000.0, 0, 'g');
@@ -12,7 +17,7 @@ QString rateText(int hz) {
 QStringList entries(const std::vector<int>& rates) {
     QStringList texts;
     for (const int hz : rates) texts << rateText(hz);
-    texts << maximumEntry;
+    texts << maximumEntry();
     return texts;
 }
 

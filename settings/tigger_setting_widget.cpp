@@ -111,7 +111,7 @@ int TiggerSettingWidget::readSettings() {
         applySyncMode(static_cast<char>(lowByte));
     else
         showSyncMode(lowByte);
-    ui->label_sampling_period1->setText(QStringLiteral("%1 帧(HZ)").arg(sensor.realMaxHz()));
+    ui->label_sampling_period1->setText(tr("%1 帧(HZ)").arg(sensor.realMaxHz()));
     fillSamplingPeriods();
     return 0;
 }
@@ -214,8 +214,8 @@ void TiggerSettingWidget::switchBatchMode() {
 void TiggerSettingWidget::writeSamplingChoice() {
     const QString text = ui->comboBox_sampling_period->currentText();
     if (text.isEmpty()) return;
-    int hz = text == samplingChoices::maximumEntry ? client().realMaxHz()
-                                                   : samplingChoices::rateOfText(text);
+    int hz = text == samplingChoices::maximumEntry() ? client().realMaxHz()
+                                                     : samplingChoices::rateOfText(text);
     if (hz == 0) {
         showFailure();
         return;

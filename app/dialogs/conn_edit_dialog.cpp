@@ -33,7 +33,7 @@ ConnEditDialog::ConnEditDialog(QWidget* parent, LinelaserClient& client)
     : QDialog(parent), ui(new Ui::ConnEditDialog), client(client) {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("修改IP"));
+    setWindowTitle(tr("修改IP"));
 
     auto* validator =
         new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(octetsPattern)), this);

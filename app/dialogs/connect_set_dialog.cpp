@@ -35,7 +35,7 @@ void ConnectSetDialog::setUpAddressTable() {
     QTableWidget* table = ui->tableWidget_tcpconn;
     table->setRowCount(1);
     table->setColumnCount(2);
-    table->setHorizontalHeaderLabels({QStringLiteral("IP"), QStringLiteral("端口")});
+    table->setHorizontalHeaderLabels({tr("IP"), tr("端口")});
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setHighlightSections(false);

@@ -138,19 +138,19 @@ void QtLineLaserClient::slot_OnTimmerTask() {
             frame = client.batchStore.lastFrameNumber;
             rows = client.batchStore.storedRows;
         }
-        ui.label_sb_frame->setText(QStringLiteral("批处理累计次数:%1").arg(frame));
-        ui.label_sb_row->setText(QStringLiteral("当前批处理行数:%1").arg(rows));
+        ui.label_sb_frame->setText(tr("批处理累计次数:%1").arg(frame));
+        ui.label_sb_row->setText(tr("当前批处理行数:%1").arg(rows));
     } else {
         ui.label_sb_row->setText(
-            QStringLiteral("frame:%1").arg(static_cast<unsigned>(client.frameCount.load())));
+            tr("frame:%1").arg(static_cast<unsigned>(client.frameCount.load())));
     }
     if (client.takeWarning() == encoderTooFastWarning) {
         if (encoderWarningCounter < 1) encoderWarningCounter = 10;
         if (encoderWarningCounter == 10) {
             QWidget* parent =
                 settingDialog != nullptr ? static_cast<QWidget*>(settingDialog) : this;
-            QMessageBox::warning(parent, QStringLiteral("警告"), QStringLiteral("编码器速度过快"),
-                                 QMessageBox::Ok, QMessageBox::NoButton);
+            QMessageBox::warning(parent, tr("警告"), tr("编码器速度过快"), QMessageBox::Ok,
+                                 QMessageBox::NoButton);
         }
     }
     --encoderWarningCounter;
@@ -165,18 +165,18 @@ void QtLineLaserClient::slot_actiontcpset() {
             std::lock_guard<std::mutex> lock(client.deviceMutex);
             address = client.ipText;
         }
-        ui.label_sb_connstr->setText(QStringLiteral("已连接 %1").arg(address.left(16)));
+        ui.label_sb_connstr->setText(tr("已连接 %1").arg(address.left(16)));
     } else {
         ui.label_sb_lmodel->setText(QStringLiteral("-"));
         ui.label_sb_sn->setText(QStringLiteral("-"));
         ui.label_sb_fpga_version->setText(QStringLiteral("-"));
-        ui.label_sb_connstr->setText(QStringLiteral("未连接..."));
+        ui.label_sb_connstr->setText(tr("未连接..."));
     }
 }
 
 void QtLineLaserClient::on_actionconnedit_triggered() {
     if (!LinelaserClient::instance().connected) {
-        notice("请先连接控制器!");
+        notice(QT_TR_NOOP("请先连接控制器!"));
         return;
     }
     ConnEditDialog dialog(this);
@@ -186,7 +186,7 @@ void QtLineLaserClient::on_actionconnedit_triggered() {
 void QtLineLaserClient::on_pushButton_start_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
     if (!client.connected) {
-        notice("请先连接控制器!");
+        notice(QT_TR_NOOP("请先连接控制器!"));
         return;
     }
     client.startMeasure(0);
@@ -197,7 +197,7 @@ void QtLineLaserClient::on_pushButton_end_clicked() { setMeasureIdle(true); }
 void QtLineLaserClient::on_pushButton_nowset_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
     if (!client.connected) {
-        notice("未连接控制器!");
+        notice(QT_TR_NOOP("未连接控制器!"));
         return;
     }
     if (settingDialog != nullptr) return;
@@ -247,8 +247,7 @@ void QtLineLaserClient::on_comboBox_selectno_currentIndexChanged(int index) {
 }
 
 void QtLineLaserClient::slot_sendCmdError(QByteArray onedata) {
-    QMessageBox::question(this, QStringLiteral("提示"),
-                          QStringLiteral("发送命令失败! %1").arg(QString::fromUtf8(onedata)),
+    QMessageBox::question(this, tr("提示"), tr("发送命令失败! %1").arg(QString::fromUtf8(onedata)),
                           QMessageBox::Ok, QMessageBox::Ok);
 }
 
@@ -276,20 +275,20 @@ void QtLineLaserClient::slot_laser_conn() {
     LinelaserClient& client = LinelaserClient::instance();
     QString firmware;
     if (client.firmwareVersion(&firmware) != 0) {
-        notice("获取版本号失败!");
+        notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
     ui.label_sb_fpga_version->setText(firmware);
     QString first;
     QString second;
     if (client.serialNumber(&first, &second) != 0) {
-        notice("获取版本号失败!");
+        notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
     ui.label_sb_sn->setText(QStringLiteral("%1.%2").arg(first, second));
     QString model;
     if (client.headModel(&model) != 0) {
-        notice("获取版本号失败!");
+        notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
     ui.label_sb_lmodel->setText(model);
@@ -302,7 +301,7 @@ void QtLineLaserClient::slot_laser_conn() {
 
 void QtLineLaserClient::slot_tcpdisconnected() {
     if (connectDialog.isVisible()) return;
-    notice("断开控制器连接!");
+    notice(QT_TR_NOOP("断开控制器连接!"));
     if (settingDialog != nullptr) settingDialog->close();
     close();
 }

@@ -8,6 +8,8 @@
 #include <QTranslator>
 #include <map>
 
+#include "support/cjk_text.h"
+#include "support/installed_translation.h"
 #include "support/message_capture.h"
 #include "support/qt_print.h"
 #include "ui_qt_line_laser_client.h"
@@ -48,21 +50,6 @@ std::map<QString, QString> formTexts(QMainWindow& window) {
     return texts;
 }
 
-// Installs a translation for one test and removes it again.
-class InstalledTranslation {
-  public:
-    explicit InstalledTranslation(const QString& path) {
-        loaded_ = translator_.load(path);
-        if (loaded_) QCoreApplication::installTranslator(&translator_);
-    }
-    ~InstalledTranslation() { QCoreApplication::removeTranslator(&translator_); }
-    bool loaded() const { return loaded_; }
-
-  private:
-    QTranslator translator_;
-    bool loaded_ = false;
-};
-
 // The application style sheet for one test.
 class AppliedStyleSheet {
   public:
@@ -70,8 +57,6 @@ class AppliedStyleSheet {
     ~AppliedStyleSheet() { qApp->setStyleSheet(QString()); }
 };
 
-const QString englishPath = QStringLiteral(":/lag/res/Translation_en/Translation_en.qm");
-const QString chinesePath = QStringLiteral(":/lag/res/Translation_en/Translation_zh.qm");
 const QString styleSheetPath = QStringLiteral(":/res/res/LineLaserQss.qss");
 
 TEST(MainWindowFormTest, BuildsTheWidgetTreeWithItsNamesSizesAndTexts) {
@@ -284,28 +269,35 @@ TEST(MainWindowFormTest, PutsTheActionsIntoTheSixMenus) {
     }
 }
 
-TEST(MainWindowFormTest, EnglishTranslatesOnlyTheNowSettingsButtonAndFiveMenuTitles) {
+TEST(MainWindowFormTest, EnglishKeepsItsSevenEntriesAndTranslatesEveryOtherText) {
     FormWindow w;
     const std::map<QString, QString> chinese = formTexts(w.window);
     {
-        InstalledTranslation english(englishPath);
+        installed_translation english(englishTranslation);
         ASSERT_TRUE(english.loaded());
         w.form.retranslateUi(&w.window);
         const std::map<QString, QString> translated = formTexts(w.window);
+        ASSERT_EQ(translated.size(), chinese.size());
 
-        std::map<QString, QString> expected = chinese;
-        expected["pushButton_nowset"] = "NowSettings";
-        expected["menu"] = "file";
-        expected["menu_2"] = "settings";
-        expected["menu_3"] = "View";
-        expected["menu_4"] = "language";
-        expected["menu_5"] = "help";
-        EXPECT_EQ(translated, expected);
-        EXPECT_EQ(translated.at("pushButton_start"), "开始监控");
-        EXPECT_EQ(translated.at("pushButton_end"), "暂停");
-        EXPECT_EQ(translated.at("label_sb_connstr"), "未连接...");
+        const std::map<QString, QString> kept = {{"pushButton_nowset", "NowSettings"},
+                                                 {"menu", "file"},
+                                                 {"menu_2", "settings"},
+                                                 {"menu_3", "View"},
+                                                 {"menu_4", "language"},
+                                                 {"menu_5", "help"}};
+        for (const auto& [name, text] : kept)
+            EXPECT_EQ(translated.at(name), text) << name.toStdString();
         // The seventh entry matches no text of the form.
         EXPECT_EQ(QCoreApplication::translate("QtLineLaserClientClass", "开始"), "Start");
+
+        for (const auto& [name, text] : translated) {
+            // A language menu names each language in its own script.
+            if (name == "actionchinese") continue;
+            EXPECT_FALSE(containsCjk(text)) << name.toStdString() << ": " << text.toStdString();
+        }
+        EXPECT_EQ(translated.at("pushButton_start"), "Start");
+        EXPECT_EQ(translated.at("pushButton_end"), "Pause");
+        EXPECT_EQ(translated.at("label_sb_connstr"), "Not connected...");
     }
     w.form.retranslateUi(&w.window);
     EXPECT_EQ(formTexts(w.window), chinese);
@@ -313,7 +305,7 @@ TEST(MainWindowFormTest, EnglishTranslatesOnlyTheNowSettingsButtonAndFiveMenuTit
 
 TEST(MainWindowFormTest, TheChineseTranslationIsPresentAndEmpty) {
     QTranslator chinese;
-    ASSERT_TRUE(chinese.load(chinesePath));
+    ASSERT_TRUE(chinese.load(chineseTranslation));
     EXPECT_TRUE(chinese.isEmpty());
 }
 

@@ -26,7 +26,7 @@ select_vtk_dialg::select_vtk_dialg(QWidget* parent)
     // The value used is the value shown.
     lessRate = static_cast<float>(ui->doubleSpinBox_less_rate->value());
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("D3D渲染模式"));
+    setWindowTitle(tr("D3D渲染模式"));
     setWindowIcon(QIcon(QStringLiteral("res/Img/chart2/3d.png")));
     ui->radioButton_less->setChecked(true);
     modeButtons.setExclusive(true);

@@ -18,7 +18,7 @@ VtkDialog::VtkDialog(QWidget* parent) : QDialog(parent), ui(new Ui::VtkDialog) {
     setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/res/res/img2/icon-3Dtu.png")));
-    setWindowTitle(QStringLiteral("3d点云"));
+    setWindowTitle(tr("3d点云"));
     ui->widget_right->addOrientationAxes();
     ui->pushButton_openfile->hide();
 }
@@ -53,9 +53,8 @@ void VtkDialog::closeEvent(QCloseEvent* event) {
 }
 
 void VtkDialog::on_pushButton_openfile_clicked() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("打开深度图"), QStringLiteral("."),
-                                     QStringLiteral("Open tiff files(*.tiff)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("打开深度图"), QStringLiteral("."),
+                                                      QStringLiteral("Open tiff files(*.tiff)"));
     if (!path.isEmpty()) ui->widget_right->openTiffPoints(path);
 }
 

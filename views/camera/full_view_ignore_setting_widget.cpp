@@ -106,7 +106,7 @@ FullViewIgnoreSettingWidget::FullViewIgnoreSettingWidget(QWidget* parent)
     QTableWidget& table = *ui->tableView_ignore;
     table.setRowCount(rowCount);
     table.setColumnCount(2);
-    table.setHorizontalHeaderLabels({QStringLiteral("类型"), QStringLiteral("形状")});
+    table.setHorizontalHeaderLabels({tr("类型"), tr("形状")});
     table.horizontalHeader()->setStretchLastSection(true);
     table.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table.horizontalHeader()->setHighlightSections(false);
@@ -133,7 +133,7 @@ void FullViewIgnoreSettingWidget::on_pushButton_add_Polygon_clicked() {
     if (!listTrusted || static_cast<int>(shapeList.size()) >= rowCount) return;
     ui->pushButton_add_Polygon->setEnabled(false);
     ui->pushButton_add_Polygon_end->setEnabled(true);
-    ui->label_ignore_log->setText(QStringLiteral("请在图中按住鼠标左键拖拽出图形"));
+    ui->label_ignore_log->setText(tr("请在图中按住鼠标左键拖拽出图形"));
     emit signal_add_Polygon(0, 0, 0, 0);
 }
 
@@ -250,11 +250,11 @@ void FullViewIgnoreSettingWidget::refreshTable() {
         const ShapeRecord& s = shapeList[j];
         const int row = static_cast<int>(j);
         if (s.type == rectangleType) {
-            table.item(row, 0)->setText(QStringLiteral("矩形"));
+            table.item(row, 0)->setText(tr("矩形"));
             table.item(row, 1)->setText(
                 QStringLiteral("(%1:%2),(%3:%4)").arg(s.x1).arg(s.y1).arg(s.x2).arg(s.y2));
         } else if (s.type == triangleType) {
-            table.item(row, 0)->setText(QStringLiteral("三角形"));
+            table.item(row, 0)->setText(tr("三角形"));
             table.item(row, 1)->setText(QStringLiteral("(%1:%2),(%3:%4),(%5:%6)")
                                             .arg(s.x1)
                                             .arg(s.y1)

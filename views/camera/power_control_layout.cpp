@@ -1,5 +1,7 @@
 #include "views/camera/power_control_layout.h"
 
+#include <QCoreApplication>
+
 #include "views/camera/laser_power_mode.h"
 
 PowerControlLayout powerControlLayout(int mode) {
@@ -8,8 +10,10 @@ PowerControlLayout powerControlLayout(int mode) {
         case laserPowerMode::automatic:
             return {false, false, QStringLiteral("ATUO")};
         case laserPowerMode::manual:
-            return {true, true, QStringLiteral("上限值")};
+            return {true, true,
+                    QCoreApplication::translate("FullViewLightSettingWidget", "上限值")};
         default:
-            return {true, false, QStringLiteral("设定值")};
+            return {true, false,
+                    QCoreApplication::translate("FullViewLightSettingWidget", "设定值")};
     }
 }

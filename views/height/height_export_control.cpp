@@ -14,8 +14,6 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("HeightView", text); }
-
 BatchExportParameters readExportParameters(LinelaserClient& client) {
     BatchExportParameters parameters;
     parameters.yPitch = static_cast<float>(client.yPitch());
@@ -44,11 +42,13 @@ void HeightExportControl::start() {
         exportStartPath(appSettings()->getString(settings_keys::lastHeightExport));
     QString selectedFilter;
     const QString chosen = QFileDialog::getSaveFileName(
-        owner, tr("保存高度数据(毫米)"), startPath,
-        tr("csv高度数据(毫米) (*.csv);;csv高度数据带行号(毫米) (*.row_csv);;tiff数据 "
-           "(*.tiff);;pcd点云数据 (*.pcd);;ascii_pcd点云数据 (*.ascii_pcd);;ply点云数据 "
-           "(*.ply);;ascii_ply点云数据 (*.ascii_ply);;txt点云数据 (*.txt);;txt点云数据-使用点间距 "
-           "(*.ypitch_txt)"),
+        owner, QCoreApplication::translate("HeightView", "保存高度数据(毫米)"), startPath,
+        QCoreApplication::translate(
+            "HeightView",
+            "csv高度数据(毫米) (*.csv);;csv高度数据带行号(毫米) (*.row_csv);;tiff数据 "
+            "(*.tiff);;pcd点云数据 (*.pcd);;ascii_pcd点云数据 (*.ascii_pcd);;ply点云数据 "
+            "(*.ply);;ascii_ply点云数据 (*.ascii_ply);;txt点云数据 (*.txt);;txt点云数据-使用点间距 "
+            "(*.ypitch_txt)"),
         &selectedFilter);
     if (chosen.isEmpty()) return;
     const QString fileName = withSelectedSuffix(chosen, selectedFilter);
@@ -69,5 +69,5 @@ void HeightExportControl::closeIfFinished() {
     delete waitDialog;
     waitDialog = nullptr;
     *exportFinished = false;
-    if (*exportFailed) showNotice(owner, tr("保存失败!"));
+    if (*exportFailed) showNotice(owner, QCoreApplication::translate("HeightView", "保存失败!"));
 }

@@ -26,19 +26,19 @@ void ABAreaWidgets::slot_recvabdatas(qcustomplot_alline::ABStruct datas) {
     };
     if (datas.kind == 1) {
         ui.widget_text_4->hide();
-        setRow(ui.label_t_10, ui.label_t_11, "光标A(X)", number(datas.a));
-        setRow(ui.label_t_20, ui.label_t_21, "光标B(X)", number(datas.b));
-        setRow(ui.label_t_30, ui.label_t_31, "光标B-A", number(datas.b - datas.a));
+        setRow(ui.label_t_10, ui.label_t_11, tr("光标A(X)"), number(datas.a));
+        setRow(ui.label_t_20, ui.label_t_21, tr("光标B(X)"), number(datas.b));
+        setRow(ui.label_t_30, ui.label_t_31, tr("光标B-A"), number(datas.b - datas.a));
     } else if (datas.horizontal) {
         ui.widget_text_4->hide();
-        setRow(ui.label_t_10, ui.label_t_11, "光标A(Z)", number(datas.a));
-        setRow(ui.label_t_20, ui.label_t_21, "光标B(Z)", number(datas.b));
-        setRow(ui.label_t_30, ui.label_t_31, "光标A-B", number(datas.a - datas.b));
+        setRow(ui.label_t_10, ui.label_t_11, tr("光标A(Z)"), number(datas.a));
+        setRow(ui.label_t_20, ui.label_t_21, tr("光标B(Z)"), number(datas.b));
+        setRow(ui.label_t_30, ui.label_t_31, tr("光标A-B"), number(datas.a - datas.b));
     } else {
         ui.widget_text_4->show();
-        setRow(ui.label_t_10, ui.label_t_11, "光标A(X,Z)", pair(datas.a, datas.aZ));
-        setRow(ui.label_t_20, ui.label_t_21, "光标B(X,Z)", pair(datas.b, datas.bZ));
-        setRow(ui.label_t_30, ui.label_t_31, "光标A(X)-B(X)", number(datas.a - datas.b));
-        setRow(ui.label_t_40, ui.label_t_41, "光标A(Z)-B(Z)", number(datas.aZ - datas.bZ));
+        setRow(ui.label_t_10, ui.label_t_11, tr("光标A(X,Z)"), pair(datas.a, datas.aZ));
+        setRow(ui.label_t_20, ui.label_t_21, tr("光标B(X,Z)"), pair(datas.b, datas.bZ));
+        setRow(ui.label_t_30, ui.label_t_31, tr("光标A(X)-B(X)"), number(datas.a - datas.b));
+        setRow(ui.label_t_40, ui.label_t_41, tr("光标A(Z)-B(Z)"), number(datas.aZ - datas.bZ));
     }
 }

@@ -94,7 +94,7 @@ void InclineSetForm::on_pushButton_k_save_clicked() {
         correctionRegisters::toUnits(ui.doubleSpinBox_kright_2->value())};
     for (const std::optional<std::int32_t>& value : units) {
         if (!value) {
-            QMessageBox::information(this, QStringLiteral("提示"), tr("设置失败!"));
+            QMessageBox::information(this, tr("提示"), tr("设置失败!"));
             return;
         }
     }
@@ -106,7 +106,7 @@ void InclineSetForm::on_pushButton_k_save_clicked() {
     for (std::size_t i = 0; i < registers.size(); ++i) {
         std::int32_t value = *units[i];
         if (client.accessRegisterBytes(1, registers[i], &value) != 0) {
-            QMessageBox::information(this, QStringLiteral("提示"), tr("通信失败!"));
+            QMessageBox::information(this, tr("提示"), tr("通信失败!"));
             return;
         }
     }
