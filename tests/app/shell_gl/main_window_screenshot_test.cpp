@@ -89,6 +89,7 @@ struct Language {
     const char* name;
     const char* index;
     const char* nowSetText;
+    const char* connectedText;
     const char* pictureName;
 };
 
@@ -161,7 +162,8 @@ TEST_P(MainWindowScreenshot, ConnectedWithAProfileShowsAsDrawn) {
     EXPECT_EQ(picture.size(), QSize(1020, 800));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Corvane_1.1.10"));
     const QString status = window.ui.label_sb_connstr->text();
-    EXPECT_EQ(status, QStringLiteral("已连接 ") + QString::fromStdString(sensor.address()));
+    EXPECT_EQ(status,
+              QString::fromUtf8(language.connectedText) + QString::fromStdString(sensor.address()));
     EXPECT_EQ(window.ui.pushButton_nowset->text(), QString::fromUtf8(language.nowSetText));
 
     // Orange bar on the active profile window, white on the height window.
@@ -199,6 +201,7 @@ TEST_P(MainWindowScreenshot, TheCjkFontCoversTheTextsShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, MainWindowScreenshot,
-    testing::Values(Language{"Chinese", "0", "实时设定", "main-window-chinese.png"},
-                    Language{"English", "1", "NowSettings", "main-window-english.png"}),
+    testing::Values(Language{"Chinese", "0", "实时设定", "已连接 ", "main-window-chinese.png"},
+                    Language{"English", "1", "NowSettings", "Connected ",
+                             "main-window-english.png"}),
     [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
