@@ -25,6 +25,11 @@ if [ -z "$sanitizer" ]; then
 fi
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp ${LSAN_OPTIONS:-}"
+if [ -n "$sanitizer" ]; then
+  # The sanitizers intercept dlopen, so a module named without a path is looked up with the
+  # runtime's search path instead of the test program's: give it the build folder's modules.
+  export LD_LIBRARY_PATH="$root/$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+fi
 cd "$root/$build"
 # Tests that render with OpenGL need a display; the rest run offscreen.
 xvfb-run -a ctest --output-on-failure -j "$(nproc)"
