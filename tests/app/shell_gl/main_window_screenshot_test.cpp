@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <QApplication>
@@ -52,6 +53,7 @@ const QString cjkFamily = QStringLiteral("Noto Sans CJK SC");
 // The settings dialog's menu row, as the style sheet paints it.
 const QColor menuBackground(232, 232, 232);
 constexpr int menuTextMargin = 5;
+const QColor toolButtonFace(83, 83, 83);
 using acquisitionRegisters::cameraRows;
 
 // The profile's pen is yellow; its thin antialiased line mixes with the black plot.
@@ -214,8 +216,37 @@ int inkPixels(const QImage& picture, const QRect& area, QColor background) {
     return count;
 }
 
+// The tool column of a chart view on a picture of the dialog: dark buttons with light icons.
+struct ToolColumn {
+    QString view;
+    QImage picture;
+    std::vector<QRect> buttons;
+};
+
+ToolColumn toolColumn(QWidget& dialog, const QString& view, const QString& column) {
+    ToolColumn tools{view, dialog.grab().toImage().convertToFormat(QImage::Format_RGB32), {}};
+    auto* viewWidget = dialog.findChild<QWidget*>(view);
+    auto* columnWidget = viewWidget == nullptr ? nullptr : viewWidget->findChild<QWidget*>(column);
+    if (columnWidget == nullptr) return tools;
+    for (QPushButton* button : columnWidget->findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(&dialog))
+            tools.buttons.emplace_back(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+    }
+    return tools;
+}
+
+int pixelsLike(const QImage& picture, const QRect& area, const std::function<bool(QRgb)>& like) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += like(picture.pixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
 // What the settings dialog showed while it was open: it deletes itself when it closes.
 struct DialogSight {
+    std::vector<ToolColumn> toolColumns;
     bool opened = false;
     bool imageShown = false;
     QImage picture;
@@ -245,6 +276,10 @@ void lookAtCameraMenu(RealTimeSettingDlg& dialog, emulator::sensor_state& state,
         dialog.reject();
         return;
     }
+    // It opens on the trigger menu, with the live profile view in front.
+    if (!QTest::qWaitForWindowExposed(&dialog)) ADD_FAILURE() << "the dialog was not shown";
+    sight->toolColumns.push_back(toolColumn(dialog, QStringLiteral("page_trigger_view"),
+                                            QStringLiteral("horizontalWidget_chart_top")));
     cameraMenu->click();
     const ImgGraphicsView& view = *page->graphicsView();
     sight->imageShown = QTest::qWaitFor(
@@ -281,6 +316,8 @@ void lookAtCameraMenu(RealTimeSettingDlg& dialog, emulator::sensor_state& state,
             QLatin1String(name), QRect(button->mapTo(&dialog, QPoint(0, 0)),
                                        QSize(button->width(), button->height() - textLine)));
     }
+    sight->toolColumns.push_back(toolColumn(dialog, QStringLiteral("page_fullimg_view"),
+                                            QStringLiteral("horizontalWidget_fullview_header")));
     auto* statusLine = dialog.findChild<QWidget*>(QStringLiteral("horizontalWidget_bottom"));
     if (statusLine != nullptr) {
         for (QLabel* label : statusLine->findChildren<QLabel*>())
@@ -432,6 +469,20 @@ TEST_P(MainWindowScreenshot, SettingsDialogOnTheCameraMenuShowsTheCameraImage) {
     for (const auto& [name, area] : sight.menuIconAreas) {
         EXPECT_GT(inkPixels(sight.picture, area, menuBackground), 30)
             << "no icon drawn on " << name.toStdString();
+    }
+    // The chart views' tool buttons as the style sheet draws them: dark grey, light icons.
+    const auto toolFace = [](QRgb c) { return closeTo(QColor(c), toolButtonFace); };
+    const auto iconInk = [](QRgb c) { return qMin(qMin(qRed(c), qGreen(c)), qBlue(c)) > 180; };
+    ASSERT_EQ(sight.toolColumns.size(), 2u);
+    for (const ToolColumn& tools : sight.toolColumns) {
+        EXPECT_GE(tools.buttons.size(), 4u) << tools.view.toStdString();
+        for (const QRect& button : tools.buttons) {
+            EXPECT_GT(pixelsLike(tools.picture, button, toolFace),
+                      button.width() * button.height() / 3)
+                << tools.view.toStdString() << " button at " << button.x() << "," << button.y();
+            EXPECT_GT(pixelsLike(tools.picture, button, iconInk), 20)
+                << tools.view.toStdString() << " button at " << button.x() << "," << button.y();
+        }
     }
     ASSERT_EQ(sight.statusTexts.size(), 4);
     expectCjkFontCovers(sight.statusTexts);
