@@ -68,12 +68,11 @@ bool closeTo(QColor actual, QColor expected) {
            qAbs(actual.blue() - expected.blue()) <= 2;
 }
 
-// Yellow pixels of the picture inside a rectangle of the window.
-int yellowPixels(const QImage& picture, const QRect& area) {
+int pixelsLike(const QImage& picture, const QRect& area, const std::function<bool(QRgb)>& like) {
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x)
-            count += isYellow(picture.pixel(x, y)) ? 1 : 0;
+            count += like(picture.pixel(x, y)) ? 1 : 0;
     }
     return count;
 }
@@ -118,7 +117,7 @@ bool profileDrawn(QtLineLaserClient& window, QImage* picture) {
             QApplication::setActiveWindow(&window);
             window.ui.mdiArea->setActiveSubWindow(profile);
             *picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-            return yellowPixels(*picture, plotArea) > 50;
+            return pixelsLike(*picture, plotArea, isYellow) > 50;
         },
         waitMs);
 }
@@ -149,6 +148,7 @@ LinePixels emulatorLine(const emulator::sensor_state& state, int rows) {
         emulator::render_camera_frame(state.raw_peaks(), state.calibration(), rows);
     const auto rowOf = [&](int column) { return frame.centres[column] / 65536.0; };
     LinePixels pixels;
+    // A sample of columns across the image.
     for (int column = uncutColumn + flatSpan;
          column < emulator::sensor_columns - uncutColumn - flatSpan; column += 61) {
         bool flat = true;
@@ -202,18 +202,11 @@ int brightestAround(const QImage& picture, QPoint point) {
 
 // Pixels inside a rectangle that differ clearly from a plain background colour.
 int inkPixels(const QImage& picture, const QRect& area, QColor background) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = picture.pixelColor(x, y);
-            count += qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) +
-                                 qAbs(c.blue() - background.blue()) >
-                             90
-                         ? 1
-                         : 0;
-        }
-    }
-    return count;
+    return pixelsLike(picture, area, [&](QRgb c) {
+        return qAbs(qRed(c) - background.red()) + qAbs(qGreen(c) - background.green()) +
+                   qAbs(qBlue(c) - background.blue()) >
+               90;
+    });
 }
 
 // The tool column of a chart view on a picture of the dialog: dark buttons with light icons.
@@ -235,18 +228,8 @@ ToolColumn toolColumn(QWidget& dialog, const QString& view, const QString& colum
     return tools;
 }
 
-int pixelsLike(const QImage& picture, const QRect& area, const std::function<bool(QRgb)>& like) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += like(picture.pixel(x, y)) ? 1 : 0;
-    }
-    return count;
-}
-
 // What the settings dialog showed while it was open: it deletes itself when it closes.
 struct DialogSight {
-    std::vector<ToolColumn> toolColumns;
     bool opened = false;
     bool imageShown = false;
     QImage picture;
@@ -256,6 +239,7 @@ struct DialogSight {
     std::vector<QPoint> onLine;
     std::vector<QPoint> awayFromLine;
     std::vector<std::pair<QString, QRect>> menuIconAreas;
+    std::vector<ToolColumn> toolColumns;
     QStringList statusTexts;
 };
 
@@ -361,6 +345,17 @@ class MainWindowScreenshot : public testing::TestWithParam<Language> {
         runFolderSettings().setValue("SHOWLANGUAGE", "Index", "0");
     }
 
+    // Shows the main window and connects it through its connection dialog.
+    void showConnected(QtLineLaserClient& window) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.profileView && window.heightView; }, waitMs));
+        connectThroughTheDialog(window);
+        ASSERT_TRUE(LinelaserClient::instance().connected)
+            << "the connection dialog did not connect";
+    }
+
     emulator::sensor_emulator sensor{"127.0.174.1"};
 };
 
@@ -369,12 +364,8 @@ class MainWindowScreenshot : public testing::TestWithParam<Language> {
 TEST_P(MainWindowScreenshot, ConnectedWithAProfileShowsAsDrawn) {
     const Language& language = GetParam();
     QtLineLaserClient window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.profileView && window.heightView; }, waitMs));
-
-    connectThroughTheDialog(window);
-    ASSERT_TRUE(LinelaserClient::instance().connected) << "the connection dialog did not connect";
+    showConnected(window);
+    if (HasFatalFailure()) return;
     QMdiSubWindow* profile = window.mdiManage.profileWindow;
     QMdiSubWindow* height = window.mdiManage.heightWindow;
     ASSERT_NE(profile, nullptr);
@@ -402,7 +393,7 @@ TEST_P(MainWindowScreenshot, ConnectedWithAProfileShowsAsDrawn) {
         << picture.pixelColor(inactivePoint).name().toStdString();
     // No yellow outside the plot: the profile is drawn where it belongs.
     const QRect heightArea(height->mapTo(&window, QPoint(0, 0)), height->size());
-    EXPECT_EQ(yellowPixels(picture, heightArea), 0);
+    EXPECT_EQ(pixelsLike(picture, heightArea, isYellow), 0);
 }
 
 TEST_P(MainWindowScreenshot, TheCjkFontCoversTheTextsShown) {
@@ -423,12 +414,9 @@ TEST_P(MainWindowScreenshot, TheCjkFontCoversTheTextsShown) {
 TEST_P(MainWindowScreenshot, SettingsDialogOnTheCameraMenuShowsTheCameraImage) {
     const Language& language = GetParam();
     QtLineLaserClient window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.profileView && window.heightView; }, waitMs));
-    connectThroughTheDialog(window);
-    // Unconnected, the button answers with a modal notice instead of the dialog.
-    ASSERT_TRUE(LinelaserClient::instance().connected) << "the connection dialog did not connect";
+    // Unconnected, the button would answer with a modal notice instead of the dialog.
+    showConnected(window);
+    if (HasFatalFailure()) return;
 
     DialogSight sight;
     auto* look = new QTimer(&window);
