@@ -1,31 +1,45 @@
 // The real main window on the X server, as a user sees it: connected to the sensor emulator
 // through the connection dialog, a profile received, its picture saved beside the test program
 // and checked — size, title, status, the sub-windows' title bars, the profile in the plot, the
-// CJK font behind the texts — in Chinese and in English.
+// CJK font behind the texts — in Chinese and in English. Then the settings dialog opened from
+// it on the camera menu, with the emulator's camera image, pictured and checked the same way.
 #include "app/shell/qt_line_laser_client.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
 
+#include "app/client/acquisition_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/ini_settings.h"
 #include "app/myqss.h"
 #include "app/shell/application_start.h"
+#include "emulator/camera_frame.h"
 #include "emulator/scene.h"
 #include "emulator/sensor_emulator.h"
+#include "settings/real_time_setting_dlg.h"
 #include "support/run_folder_settings.h"
+#include "views/camera/full_view_widget.h"
+#include "views/camera/img_graphics_view.h"
 #include "views/height/height_view.h"
 #include "views/profile/outline_chart_widget.h"
 
@@ -36,6 +50,11 @@ constexpr int waitMs = 20000;
 const QColor activeBar(244, 77, 1);
 const QColor inactiveBar(255, 255, 255);
 const QString cjkFamily = QStringLiteral("Noto Sans CJK SC");
+// The settings dialog's menu row, as the style sheet paints it.
+const QColor menuBackground(232, 232, 232);
+constexpr int menuTextMargin = 5;
+const QColor toolButtonFace(83, 83, 83);
+using acquisitionRegisters::cameraRows;
 
 // The profile's pen is yellow; its thin antialiased line mixes with the black plot.
 bool isYellow(QRgb pixel) {
@@ -49,12 +68,11 @@ bool closeTo(QColor actual, QColor expected) {
            qAbs(actual.blue() - expected.blue()) <= 2;
 }
 
-// Yellow pixels of the picture inside a rectangle of the window.
-int yellowPixels(const QImage& picture, const QRect& area) {
+int pixelsLike(const QImage& picture, const QRect& area, const std::function<bool(QRgb)>& like) {
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x)
-            count += isYellow(picture.pixel(x, y)) ? 1 : 0;
+            count += like(picture.pixel(x, y)) ? 1 : 0;
     }
     return count;
 }
@@ -85,12 +103,220 @@ void connectThroughTheDialog(QtLineLaserClient& window) {
     press->deleteLater();
 }
 
+// Waits until the profile window, made the active one, shows a profile in its plot; `picture`
+// holds the window's last grab.
+bool profileDrawn(QtLineLaserClient& window, QImage* picture) {
+    QMdiSubWindow* profile = window.mdiManage.profileWindow;
+    auto* plot = window.profileView->findChild<QWidget*>(QStringLiteral("widget"));
+    if (profile == nullptr || plot == nullptr) return false;
+    const QRect plotArea(plot->mapTo(&window, QPoint(0, 0)), plot->size());
+    return QTest::qWaitFor(
+        [&] {
+            // Other test programs share the X server and may take its focus: the window is
+            // made Qt's active one right before each picture, with no event in between.
+            QApplication::setActiveWindow(&window);
+            window.ui.mdiArea->setActiveSubWindow(profile);
+            *picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return pixelsLike(*picture, plotArea, isYellow) > 50;
+        },
+        waitMs);
+}
+
+void expectCjkFontCovers(const QStringList& texts) {
+    const QFontMetrics cjk{QFont(cjkFamily)};
+    for (const QString& text : texts) {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) continue;
+            EXPECT_TRUE(cjk.inFont(c)) << text.toStdString() << ": U+" << std::hex << c.unicode();
+        }
+    }
+}
+
+// Columns of the emulator's camera image (as the page shows it, without the camera's outer
+// columns) where the laser line lies flat, as image pixel centres: on the line, and in the
+// same column a third of the image away from it, where the image is dark.
+struct LinePixels {
+    std::vector<QPointF> onLine;
+    std::vector<QPointF> awayFromLine;
+};
+
+constexpr int uncutColumn = 8;  // the page leaves out the camera's first and last 8 columns
+constexpr int flatSpan = 4;
+
+LinePixels emulatorLine(const emulator::sensor_state& state, int rows) {
+    const emulator::camera_frame frame =
+        emulator::render_camera_frame(state.raw_peaks(), state.calibration(), rows);
+    const auto rowOf = [&](int column) { return frame.centres[column] / 65536.0; };
+    LinePixels pixels;
+    // A sample of columns across the image.
+    for (int column = uncutColumn + flatSpan;
+         column < emulator::sensor_columns - uncutColumn - flatSpan; column += 61) {
+        bool flat = true;
+        for (int c = column - flatSpan; c <= column + flatSpan; ++c) {
+            flat = flat && frame.centres[c] != emulator::no_centre &&
+                   std::abs(rowOf(c) - rowOf(column)) < 1.0;
+        }
+        // The last rows hold the dots of the columns without a peak.
+        if (!flat || rowOf(column) >= rows - 8) continue;
+        const double row = rowOf(column);
+        const double away = row >= rows / 2.0 ? row - rows / 3.0 : row + rows / 3.0;
+        const double x = column - uncutColumn + 0.5;
+        pixels.onLine.emplace_back(x, row + 0.5);
+        pixels.awayFromLine.emplace_back(x, away + 0.5);
+    }
+    return pixels;
+}
+
+QGraphicsPixmapItem* shownImage(const ImgGraphicsView& view) {
+    if (view.scene() == nullptr) return nullptr;
+    for (QGraphicsItem* item : view.scene()->items()) {
+        if (auto* image = qgraphicsitem_cast<QGraphicsPixmapItem*>(item)) return image;
+    }
+    return nullptr;
+}
+
+std::vector<QPoint> inDialog(const std::vector<QPointF>& pixels, const ImgGraphicsView& view,
+                             const QGraphicsPixmapItem& image, const QWidget& dialog) {
+    std::vector<QPoint> points;
+    for (const QPointF& pixel : pixels) {
+        const QPoint inView = view.mapFromScene(image.mapToScene(pixel));
+        points.push_back(view.viewport()->mapTo(&dialog, inView));
+    }
+    return points;
+}
+
+// The brightest channel around a point of the picture; the line is thinner than a screen pixel
+// once the image is fitted into the page.
+int brightestAround(const QImage& picture, QPoint point) {
+    int brightest = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p = point + QPoint(dx, dy);
+            if (!picture.rect().contains(p)) continue;
+            const QRgb c = picture.pixel(p);
+            brightest = std::max({brightest, qRed(c), qGreen(c), qBlue(c)});
+        }
+    }
+    return brightest;
+}
+
+// Pixels inside a rectangle that differ clearly from a plain background colour.
+int inkPixels(const QImage& picture, const QRect& area, QColor background) {
+    return pixelsLike(picture, area, [&](QRgb c) {
+        return qAbs(qRed(c) - background.red()) + qAbs(qGreen(c) - background.green()) +
+                   qAbs(qBlue(c) - background.blue()) >
+               90;
+    });
+}
+
+// The tool column of a chart view on a picture of the dialog: dark buttons with light icons.
+struct ToolColumn {
+    QString view;
+    QImage picture;
+    std::vector<QRect> buttons;
+};
+
+ToolColumn toolColumn(QWidget& dialog, const QString& view, const QString& column) {
+    ToolColumn tools{view, dialog.grab().toImage().convertToFormat(QImage::Format_RGB32), {}};
+    auto* viewWidget = dialog.findChild<QWidget*>(view);
+    auto* columnWidget = viewWidget == nullptr ? nullptr : viewWidget->findChild<QWidget*>(column);
+    if (columnWidget == nullptr) return tools;
+    for (QPushButton* button : columnWidget->findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(&dialog))
+            tools.buttons.emplace_back(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+    }
+    return tools;
+}
+
+// What the settings dialog showed while it was open: it deletes itself when it closes.
+struct DialogSight {
+    bool opened = false;
+    bool imageShown = false;
+    QImage picture;
+    QString title;
+    QString leftInFront;
+    QString rightInFront;
+    std::vector<QPoint> onLine;
+    std::vector<QPoint> awayFromLine;
+    std::vector<std::pair<QString, QRect>> menuIconAreas;
+    std::vector<ToolColumn> toolColumns;
+    QStringList statusTexts;
+};
+
+const char* const menuButtons[] = {"pushButton_cameratTiggerSet", "pushButton_cameratSet",
+                                   "pushButton_outline_set",
+                                   "pushButton_Measurement_Common_Settings", "pushButton_io_set"};
+
+// On the open dialog: chooses the camera menu, waits for the emulator's camera image, records
+// what shows and leaves with 取消.
+void lookAtCameraMenu(RealTimeSettingDlg& dialog, emulator::sensor_state& state,
+                      DialogSight* sight) {
+    sight->opened = true;
+    auto* cameraMenu = dialog.findChild<QPushButton*>(QStringLiteral("pushButton_cameratSet"));
+    auto* page = dialog.findChild<FullViewWidget*>(QStringLiteral("page_fullimg_view"));
+    auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("pushButton_close_nosave"));
+    if (cameraMenu == nullptr || page == nullptr || cancel == nullptr) {
+        ADD_FAILURE() << "the dialog lacks its camera menu, camera page or 取消 button";
+        dialog.reject();
+        return;
+    }
+    // It opens on the trigger menu, with the live profile view in front.
+    if (!QTest::qWaitForWindowExposed(&dialog)) ADD_FAILURE() << "the dialog was not shown";
+    sight->toolColumns.push_back(toolColumn(dialog, QStringLiteral("page_trigger_view"),
+                                            QStringLiteral("horizontalWidget_chart_top")));
+    cameraMenu->click();
+    const ImgGraphicsView& view = *page->graphicsView();
+    sight->imageShown = QTest::qWaitFor(
+        [&] {
+            QApplication::setActiveWindow(&dialog);
+            sight->picture = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const int rows = static_cast<int>(state.get_register(cameraRows));
+            const QGraphicsPixmapItem* image = shownImage(view);
+            if (image == nullptr ||
+                image->pixmap().size() != QSize(emulator::sensor_columns - 2 * uncutColumn, rows))
+                return false;
+            const LinePixels line = emulatorLine(state, rows);
+            sight->onLine = inDialog(line.onLine, view, *image, dialog);
+            sight->awayFromLine = inDialog(line.awayFromLine, view, *image, dialog);
+            return !sight->onLine.empty() &&
+                   std::all_of(sight->onLine.begin(), sight->onLine.end(),
+                               [&](QPoint p) { return brightestAround(sight->picture, p) > 80; });
+        },
+        waitMs);
+    sight->title = dialog.windowTitle();
+    if (auto* left = dialog.findChild<QStackedWidget*>(QStringLiteral("stackedWidget_left")))
+        sight->leftInFront = left->currentWidget()->objectName();
+    if (auto* right = dialog.findChild<QStackedWidget*>(QStringLiteral("stackedWidget_right")))
+        sight->rightInFront = right->currentWidget()->objectName();
+    for (const char* name : menuButtons) {
+        auto* button = dialog.findChild<QPushButton*>(QLatin1String(name));
+        if (button == nullptr || !button->isVisible()) {
+            ADD_FAILURE() << "menu button " << name << " not shown";
+            continue;
+        }
+        // The icon sits above the button's text line.
+        const int textLine = button->fontMetrics().height() + menuTextMargin;
+        sight->menuIconAreas.emplace_back(
+            QLatin1String(name), QRect(button->mapTo(&dialog, QPoint(0, 0)),
+                                       QSize(button->width(), button->height() - textLine)));
+    }
+    sight->toolColumns.push_back(toolColumn(dialog, QStringLiteral("page_fullimg_view"),
+                                            QStringLiteral("horizontalWidget_fullview_header")));
+    auto* statusLine = dialog.findChild<QWidget*>(QStringLiteral("horizontalWidget_bottom"));
+    if (statusLine != nullptr) {
+        for (QLabel* label : statusLine->findChildren<QLabel*>())
+            sight->statusTexts << label->text();
+    }
+    cancel->click();
+}
+
 struct Language {
     const char* name;
     const char* index;
     const char* nowSetText;
     const char* connectedText;
     const char* pictureName;
+    const char* dialogPictureName;
 };
 
 void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
@@ -120,6 +346,17 @@ class MainWindowScreenshot : public testing::TestWithParam<Language> {
         runFolderSettings().setValue("SHOWLANGUAGE", "Index", "0");
     }
 
+    // Shows the main window and connects it through its connection dialog.
+    void showConnected(QtLineLaserClient& window) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.profileView && window.heightView; }, waitMs));
+        connectThroughTheDialog(window);
+        ASSERT_TRUE(LinelaserClient::instance().connected)
+            << "the connection dialog did not connect";
+    }
+
     emulator::sensor_emulator sensor{"127.0.174.1"};
 };
 
@@ -128,32 +365,15 @@ class MainWindowScreenshot : public testing::TestWithParam<Language> {
 TEST_P(MainWindowScreenshot, ConnectedWithAProfileShowsAsDrawn) {
     const Language& language = GetParam();
     QtLineLaserClient window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.profileView && window.heightView; }, waitMs));
-
-    connectThroughTheDialog(window);
-    ASSERT_TRUE(LinelaserClient::instance().connected) << "the connection dialog did not connect";
+    showConnected(window);
+    if (HasFatalFailure()) return;
     QMdiSubWindow* profile = window.mdiManage.profileWindow;
     QMdiSubWindow* height = window.mdiManage.heightWindow;
     ASSERT_NE(profile, nullptr);
     ASSERT_NE(height, nullptr);
 
-    // The profile view's plot, in the window's coordinates.
-    auto* plot = window.profileView->findChild<QWidget*>(QStringLiteral("widget"));
-    ASSERT_NE(plot, nullptr);
-    const QRect plotArea(plot->mapTo(&window, QPoint(0, 0)), plot->size());
     QImage picture;
-    const bool profileShown = QTest::qWaitFor(
-        [&] {
-            // Other test programs share the X server and may take its focus: the window is
-            // made Qt's active one right before each picture, with no event in between.
-            QApplication::setActiveWindow(&window);
-            window.ui.mdiArea->setActiveSubWindow(profile);
-            picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-            return yellowPixels(picture, plotArea) > 50;
-        },
-        waitMs);
+    const bool profileShown = profileDrawn(window, &picture);
     const QString file = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                          QLatin1String(language.pictureName);
     ASSERT_TRUE(picture.save(file)) << file.toStdString();
@@ -175,7 +395,7 @@ TEST_P(MainWindowScreenshot, ConnectedWithAProfileShowsAsDrawn) {
         << picture.pixelColor(inactivePoint).name().toStdString();
     // No yellow outside the plot: the profile is drawn where it belongs.
     const QRect heightArea(height->mapTo(&window, QPoint(0, 0)), height->size());
-    EXPECT_EQ(yellowPixels(picture, heightArea), 0);
+    EXPECT_EQ(pixelsLike(picture, heightArea, isYellow), 0);
 }
 
 TEST_P(MainWindowScreenshot, TheCjkFontCoversTheTextsShown) {
@@ -184,24 +404,92 @@ TEST_P(MainWindowScreenshot, TheCjkFontCoversTheTextsShown) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The Windows faces of the forms resolve to the installed CJK font, not a look-alike.
     EXPECT_EQ(QFontInfo(QFont(cjkFamily)).family(), cjkFamily);
-    const QFontMetrics cjk{QFont(cjkFamily)};
     QStringList texts{QStringLiteral("轮廓图"), QStringLiteral("高度图"),
                       QStringLiteral("已连接 ")};
     for (QLabel* label : window.ui.widget_status_bar->findChildren<QLabel*>())
         texts << label->text();
     for (QPushButton* button : window.ui.horizontalWidget_top->findChildren<QPushButton*>())
         texts << button->text();
-    for (const QString& text : texts) {
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80) continue;
-            EXPECT_TRUE(cjk.inFont(c)) << text.toStdString() << ": U+" << std::hex << c.unicode();
+    expectCjkFontCovers(texts);
+}
+
+TEST_P(MainWindowScreenshot, SettingsDialogOnTheCameraMenuShowsTheCameraImage) {
+    const Language& language = GetParam();
+    QtLineLaserClient window;
+    // Unconnected, the button would answer with a modal notice instead of the dialog.
+    showConnected(window);
+    if (HasFatalFailure()) return;
+
+    DialogSight sight;
+    auto* look = new QTimer(&window);
+    QObject::connect(look, &QTimer::timeout, &window, [&, look] {
+        auto* dialog = qobject_cast<RealTimeSettingDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        look->stop();
+        // Bounded: a dialog that will not close is rejected.
+        QTimer::singleShot(2 * waitMs, dialog, [dialog] { dialog->reject(); });
+        lookAtCameraMenu(*dialog, sensor.state(), &sight);
+    });
+    look->start(50);
+    window.ui.pushButton_nowset->click();
+    look->deleteLater();
+    ASSERT_TRUE(sight.opened) << "实时设定 opened no settings dialog";
+
+    const QString file = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                         QLatin1String(language.dialogPictureName);
+    ASSERT_TRUE(sight.picture.save(file)) << file.toStdString();
+    EXPECT_TRUE(sight.imageShown) << "no camera image with the laser line; see "
+                                  << file.toStdString();
+    EXPECT_EQ(sight.picture.size(), QSize(1020, 740));
+    EXPECT_EQ(sight.title, QCoreApplication::translate("RealTimeSettingDlg", "实时设定编辑"));
+    EXPECT_EQ(sight.leftInFront, QStringLiteral("page_fullimg_view"));
+    EXPECT_EQ(sight.rightInFront, QStringLiteral("page_fullview_setting_1"));
+
+    // Lit where the emulator draws its line, dark a third of the image away.
+    for (const QPoint& point : sight.onLine) {
+        EXPECT_GT(brightestAround(sight.picture, point), 80)
+            << "line at " << point.x() << "," << point.y();
+    }
+    ASSERT_FALSE(sight.awayFromLine.empty());
+    for (const QPoint& point : sight.awayFromLine) {
+        EXPECT_LT(brightestAround(sight.picture, point), 40)
+            << "image at " << point.x() << "," << point.y();
+    }
+
+    for (const auto& [name, area] : sight.menuIconAreas) {
+        EXPECT_GT(inkPixels(sight.picture, area, menuBackground), 30)
+            << "no icon drawn on " << name.toStdString();
+    }
+    // The chart views' tool buttons as the style sheet draws them: dark grey, light icons.
+    const auto toolFace = [](QRgb c) { return closeTo(QColor(c), toolButtonFace); };
+    const auto iconInk = [](QRgb c) { return qMin(qMin(qRed(c), qGreen(c)), qBlue(c)) > 180; };
+    ASSERT_EQ(sight.toolColumns.size(), 2u);
+    for (const ToolColumn& tools : sight.toolColumns) {
+        EXPECT_GE(tools.buttons.size(), 4u) << tools.view.toStdString();
+        for (const QRect& button : tools.buttons) {
+            EXPECT_GT(pixelsLike(tools.picture, button, toolFace),
+                      button.width() * button.height() / 3)
+                << tools.view.toStdString() << " button at " << button.x() << "," << button.y();
+            EXPECT_GT(pixelsLike(tools.picture, button, iconInk), 20)
+                << tools.view.toStdString() << " button at " << button.x() << "," << button.y();
         }
     }
+    ASSERT_EQ(sight.statusTexts.size(), 4);
+    expectCjkFontCovers(sight.statusTexts);
+
+    // 取消 ends the dialog; the main window is back and acquires profiles again.
+    EXPECT_EQ(window.settingDialog, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(window.isVisible());
+    window.profileView->clearOutLine();
+    QImage picture;
+    EXPECT_TRUE(profileDrawn(window, &picture)) << "no profile after the dialog closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, MainWindowScreenshot,
-    testing::Values(Language{"Chinese", "0", "实时设定", "已连接 ", "main-window-chinese.png"},
-                    Language{"English", "1", "NowSettings", "Connected ",
-                             "main-window-english.png"}),
+    testing::Values(Language{"Chinese", "0", "实时设定", "已连接 ", "main-window-chinese.png",
+                             "settings-dialog-chinese.png"},
+                    Language{"English", "1", "NowSettings", "Connected ", "main-window-english.png",
+                             "settings-dialog-english.png"}),
     [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
