@@ -10,7 +10,7 @@ void PicLabel::setImage(QPixmap pixmap) {
     if (pixmap.isNull() || pixmap.width() <= 9) return;
     {
         std::lock_guard<std::mutex> lock(imageMutex);
-        image = pixmap.copy();
+        image = std::move(pixmap);
     }
     update();
 }

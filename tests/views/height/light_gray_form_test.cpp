@@ -45,9 +45,10 @@ TEST_F(LightGrayFormTest, ThreeRowsBecomeAGrayImageOfTheProfileWidth) {
     for (int r = 0; r < 3; ++r)
         for (int c : {0, 1, 700, stored_width - 1})
             EXPECT_EQ(qGray(image.pixel(c, r)), intensity(r, c)) << r << "," << c;
-    if (client.profileWidth() > stored_width) {
-        EXPECT_EQ(qGray(image.pixel(stored_width, 2)), 0);
-    }
+    ASSERT_GT(client.profileWidth(), stored_width);
+    for (int r = 0; r < 3; ++r)
+        for (int c : {stored_width, client.profileWidth() - 1})
+            EXPECT_EQ(qGray(image.pixel(c, r)), 0) << r << "," << c;
 }
 
 TEST_F(LightGrayFormTest, OtherPagesDoNotRebuild) {
