@@ -1812,7 +1812,7 @@
     </message>
     <message>
         <source>拍摄设定</source>
-        <translation>Imaging</translation>
+        <translation>Image</translation>
     </message>
     <message>
         <source>轮廓设定</source>
@@ -1820,11 +1820,11 @@
     </message>
     <message>
         <source>测量公共设定</source>
-        <translation>Common settings</translation>
+        <translation>Common</translation>
     </message>
     <message>
         <source>端子</source>
-        <translation>Terminal</translation>
+        <translation>I/O</translation>
     </message>
     <message>
         <source>No.0 : SettingNo.0</source>
@@ -1844,7 +1844,7 @@
     </message>
     <message>
         <source>开始批处理</source>
-        <translation>Start batch</translation>
+        <translation>Run batch</translation>
     </message>
     <message>
         <source>取消</source>
@@ -1852,7 +1852,7 @@
     </message>
     <message>
         <source>保存到控制器</source>
-        <translation>Save to controller</translation>
+        <translation>Save to device</translation>
     </message>
     <message>
         <source>批处理设定:OFF</source>
@@ -1864,7 +1864,7 @@
     </message>
     <message>
         <source>采样周期:1KH</source>
-        <translation>Sampling rate:1 kHz</translation>
+        <translation>Sampling:1 kHz</translation>
     </message>
     <message>
         <source>--</source>
@@ -1923,15 +1923,15 @@
     </message>
     <message>
         <source>采样周期:--</source>
-        <translation>Sampling rate:--</translation>
+        <translation>Sampling:--</translation>
     </message>
     <message>
         <source>采样周期:%1H</source>
-        <translation>Sampling rate:%1 Hz</translation>
+        <translation>Sampling:%1 Hz</translation>
     </message>
     <message>
         <source>采样周期:%1KH</source>
-        <translation>Sampling rate:%1 kHz</translation>
+        <translation>Sampling:%1 kHz</translation>
     </message>
     <message>
         <source>批处理时间 %1 ms</source>
