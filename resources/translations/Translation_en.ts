@@ -845,6 +845,10 @@
         <source>3d模型</source>
         <translation>3D model</translation>
     </message>
+    <message>
+        <source>没有开启批处理!</source>
+        <translation>Batch mode is off!</translation>
+    </message>
 </context>
 <context>
     <name>HeightViewDialog</name>
@@ -1794,6 +1798,144 @@
     <message>
         <source>退出</source>
         <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>RealTimeSettingDlg</name>
+    <message>
+        <source>实时设定编辑</source>
+        <translation>NowSettings editor</translation>
+    </message>
+    <message>
+        <source>触发设定</source>
+        <translation>Trigger</translation>
+    </message>
+    <message>
+        <source>拍摄设定</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>轮廓设定</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>测量公共设定</source>
+        <translation>Common</translation>
+    </message>
+    <message>
+        <source>端子</source>
+        <translation>I/O</translation>
+    </message>
+    <message>
+        <source>No.0 : SettingNo.0</source>
+        <translation>No.0 : SettingNo.0</translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>高级设定</source>
+        <translation>Advanced settings</translation>
+    </message>
+    <message>
+        <source>开始批处理</source>
+        <translation>Run batch</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保存到控制器</source>
+        <translation>Save to device</translation>
+    </message>
+    <message>
+        <source>批处理设定:OFF</source>
+        <translation>Batch:OFF</translation>
+    </message>
+    <message>
+        <source>触发模式:连续触发</source>
+        <translation>Trigger mode:Continuous</translation>
+    </message>
+    <message>
+        <source>采样周期:1KH</source>
+        <translation>Sampling:1 kHz</translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+    <message>
+        <source>save mss</source>
+        <translation>Save settings file</translation>
+    </message>
+    <message>
+        <source>mss(*.mss)</source>
+        <translation>Settings file (*.mss)</translation>
+    </message>
+    <message>
+        <source>拍摄设定(高级)</source>
+        <translation>Imaging (advanced)</translation>
+    </message>
+    <message>
+        <source>轮廓设定(高级)</source>
+        <translation>Profile (advanced)</translation>
+    </message>
+    <message>
+        <source>轮廓设定(补正)</source>
+        <translation>Profile (correction)</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>保存参数失败!</source>
+        <translation>Could not save the settings!</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStatusTexts</name>
+    <message>
+        <source>批处理设定:ON</source>
+        <translation>Batch:ON</translation>
+    </message>
+    <message>
+        <source>批处理设定:OFF</source>
+        <translation>Batch:OFF</translation>
+    </message>
+    <message>
+        <source>触发模式:连续触发</source>
+        <translation>Trigger mode:Continuous</translation>
+    </message>
+    <message>
+        <source>触发模式:外部触发</source>
+        <translation>Trigger mode:External</translation>
+    </message>
+    <message>
+        <source>触发模式:编码器触发</source>
+        <translation>Trigger mode:Encoder</translation>
+    </message>
+    <message>
+        <source>采样周期:--</source>
+        <translation>Sampling:--</translation>
+    </message>
+    <message>
+        <source>采样周期:%1H</source>
+        <translation>Sampling:%1 Hz</translation>
+    </message>
+    <message>
+        <source>采样周期:%1KH</source>
+        <translation>Sampling:%1 kHz</translation>
+    </message>
+    <message>
+        <source>批处理时间 %1 ms</source>
+        <translation>Batch time %1 ms</translation>
     </message>
 </context>
 <context>

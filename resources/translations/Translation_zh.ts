@@ -845,6 +845,10 @@
         <source>3d模型</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>没有开启批处理!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HeightViewDialog</name>
@@ -1793,6 +1797,144 @@
     </message>
     <message>
         <source>开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RealTimeSettingDlg</name>
+    <message>
+        <source>实时设定编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>触发设定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拍摄设定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮廓设定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>测量公共设定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端子</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No.0 : SettingNo.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高级设定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始批处理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存到控制器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批处理设定:OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>触发模式:连续触发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>采样周期:1KH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>save mss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mss(*.mss)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拍摄设定(高级)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮廓设定(高级)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮廓设定(补正)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存参数失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStatusTexts</name>
+    <message>
+        <source>批处理设定:ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批处理设定:OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>触发模式:连续触发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>触发模式:外部触发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>触发模式:编码器触发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>采样周期:--</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>采样周期:%1H</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>采样周期:%1KH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批处理时间 %1 ms</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

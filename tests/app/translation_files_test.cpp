@@ -248,7 +248,6 @@ TEST(TranslationFiles, EveryChineseLiteralOfTheInterfaceGoesThroughTheTranslator
         {"app/client/batch_reading.cpp", "log lines of the batch reader"},
         {"app/shell/application_start.cpp", "the start-up box shows before any translator"},
         {"app/font_substitutes.cpp", "a font family name"},
-        {"settings/real_time_setting_dlg.cpp", "being rebuilt; its texts follow with it"},
     };
     QStringList untranslatedLiterals;
     int checked = 0;

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/dialogs/conn_edit_dialog.h"
 #include "app/dialogs/connect_set_dialog.h"
@@ -24,14 +29,15 @@
 #include "settings/measurement_common_settings_dlg.h"
 #include "settings/out_line_setting_advanced.h"
 #include "settings/out_line_setting_widget.h"
+#include "settings/real_time_setting_dlg.h"
 #include "settings/supper_settings_dialog.h"
 #include "settings/tigger_setting_widget.h"
-#include "support/run_folder_settings.h"
 #include "support/cjk_text.h"
 #include "support/client_fixture.h"
 #include "support/installed_translation.h"
 #include "support/modal_answer.h"
 #include "support/qt_print.h"
+#include "support/run_folder_settings.h"
 #include "support/temp_app_dir.h"
 #include "support/visible_texts.h"
 #include "support/widget_render.h"
@@ -54,7 +60,8 @@
 #include "views/profile/outline_chart_widget.h"
 #include "views/profile/outline_dialog.h"
 
-// Loopback block of these tests: 127.0.173.x.
+// Loopback blocks of these tests: 127.0.173.x for the pages, 127.0.183.x for the settings
+// dialog and the height view's boxes.
 namespace {
 
 // A page or dialog as its owner builds it; the load step runs once it is shown.
@@ -142,6 +149,83 @@ TEST(EnglishTexts, EveryDialogAndPageShowsItsTextsInEnglishAndUncut) {
                 << box.title.toStdString() << ": " << box.text.toStdString();
         }
         EXPECT_TRUE(answers.boxes().empty()) << "a box was shown while loading";
+    }
+}
+
+// The settings dialog as the main window opens it, on each of its menus: the menu's view and
+// pages come up with what they loaded from the sensor.
+TEST(EnglishTexts, TheSettingsDialogShowsEveryMenuInEnglishAndUncut) {
+    const auto advancedPageAsks = [](btnenv env) {
+        return [env](RealTimeSettingDlg& dialog) {
+            emit dialog.findChild<OutLineSettingAdvanced*>()->signal_btn_env(env);
+        };
+    };
+    const struct {
+        int menu;
+        std::function<void(RealTimeSettingDlg&)> choose;
+    } cases[] = {
+        {RealTimeSettingDlg::triggerMenu,
+         [](RealTimeSettingDlg& dialog) { dialog.on_pushButton_cameratTiggerSet_clicked(); }},
+        {RealTimeSettingDlg::cameraMenu,
+         [](RealTimeSettingDlg& dialog) { dialog.on_pushButton_cameratSet_clicked(); }},
+        {RealTimeSettingDlg::profileMenu,
+         [](RealTimeSettingDlg& dialog) { dialog.on_pushButton_outline_set_clicked(); }},
+        {RealTimeSettingDlg::tiltMenu, advancedPageAsks(btnenv::Tilt)},
+        {RealTimeSettingDlg::heightMenu, advancedPageAsks(btnenv::Height)},
+        {RealTimeSettingDlg::ioMenu,
+         [](RealTimeSettingDlg& dialog) { dialog.on_pushButton_io_set_clicked(); }},
+    };
+    runFolderSettings();
+    installed_translation english(englishTranslation);
+    ASSERT_TRUE(english.loaded());
+    int address = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("menu " + std::to_string(c.menu));
+        const std::string host = "127.0.183." + std::to_string(address++);
+        client_fixture fixture(host.c_str());
+        ASSERT_EQ(fixture.connect(), 0);
+        modal_answerer answers(std::vector<modal_answer>{});
+        QPointer<RealTimeSettingDlg> dialog = new RealTimeSettingDlg;
+        dialog->show();
+        c.choose(*dialog);
+        // The status line's new texts resize their labels once the layout runs.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_FALSE(dialog.isNull()) << "the dialog closed";
+        EXPECT_EQ(listedChineseTexts(*dialog), QString());
+        EXPECT_EQ(listedCutTexts(*dialog), QString());
+        EXPECT_TRUE(answers.boxes().empty()) << "a box was shown on the menu change";
+        savePicture(
+            *dialog,
+            QDir::tempPath() + QStringLiteral("/corvane-settings-english-menu-%1.png").arg(c.menu));
+        delete dialog.data();
+        fixture.hand_over_stopped();
+    }
+}
+
+// The 3D button's refusals: without batch mode, and in batch mode with no rows stored.
+TEST(EnglishTexts, TheHeightViewsThreeDRefusalsAreInEnglish) {
+    const struct {
+        const char* name;
+        std::uint32_t batchMode;
+    } cases[] = {{"batch mode off", 0}, {"batch mode on, no rows", 1}};
+    installed_translation english(englishTranslation);
+    ASSERT_TRUE(english.loaded());
+    int address = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string host = "127.0.183." + std::to_string(address++);
+        client_fixture fixture(host.c_str(), {{287, c.batchMode}});
+        ASSERT_EQ(fixture.connect(), 0);
+        reset_view_records(fixture.client);
+        HeightView view;
+        modal_answerer answers(modal_answer::button(QMessageBox::Ok));
+        view.findChild<QPushButton*>(QStringLiteral("pushButton_3d"))->click();
+        ASSERT_EQ(answers.boxes().size(), 1u);
+        const modal_box& box = answers.boxes()[0];
+        EXPECT_FALSE(box.text.isEmpty());
+        EXPECT_FALSE(containsCjk(box.title + box.text))
+            << box.title.toStdString() << ": " << box.text.toStdString();
     }
 }
 
