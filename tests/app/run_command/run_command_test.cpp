@@ -113,11 +113,11 @@ TEST(RunCommandTest, SavesTheMainWindowAndLeavesAnAddressOfItsOwnAlone) {
         const char* expectedIp;        // nullptr: the emulator's address
         bool english;
     } cases[] = {
-        {"new run folder", "127.0.173.1", nullptr, nullptr, false},
-        {"address of its own", "127.0.173.2",
-         "[ConnectSetDialog]\nip=127.0.173.99\nport=4321\n\n[system]\nsupperSetEn=1\n",
-         "127.0.173.99", false},
-        {"group without the keys, in English", "127.0.173.3",
+        {"new run folder", "127.0.175.1", nullptr, nullptr, false},
+        {"address of its own", "127.0.175.2",
+         "[ConnectSetDialog]\nip=127.0.175.99\nport=4321\n\n[system]\nsupperSetEn=1\n",
+         "127.0.175.99", false},
+        {"group without the keys, in English", "127.0.175.3",
          "[ConnectSetDialog]\n\n[SHOWLANGUAGE]\nIndex=0\n", nullptr, true},
     };
     for (const auto& c : cases) {
@@ -179,7 +179,7 @@ TEST(RunCommandTest, SavesTheMainWindowAndLeavesAnAddressOfItsOwnAlone) {
 }
 
 TEST(RunCommandTest, StopsWithTheEmulatorsMessageWhenThePortIsTaken) {
-    const QString address = QStringLiteral("127.0.173.4");
+    const QString address = QStringLiteral("127.0.175.4");
     const Listener occupant(address);
     ASSERT_NE(occupant.port(), 0);
     temp_dir folder;
