@@ -14,6 +14,7 @@
 #include "settings/tigger_setting_widget.h"
 #include "support/client_fixture.h"
 #include "support/client_traffic.h"
+#include "support/failure_boxes.h"
 #include "support/modal_answer.h"
 #include "support/qt_print.h"
 #include "support/setting_exchange.h"
@@ -25,17 +26,6 @@ using namespace setting_exchange;
 constexpr std::uint32_t encoder_timeout = 309;
 
 std::string address_of(int last_part) { return "127.0.70." + std::to_string(last_part); }
-
-testing::AssertionResult boxes_shown(const modal_answerer& answers, std::size_t expected) {
-    if (!answers.problems().isEmpty())
-        return testing::AssertionFailure() << answers.problems().join('\n').toStdString();
-    if (answers.boxes().size() != expected)
-        return testing::AssertionFailure() << answers.boxes().size() << " boxes";
-    for (const modal_box& box : answers.boxes())
-        if (box.title != "提示" || box.text != "通信失败!" || box.buttons != QMessageBox::Ok)
-            return testing::AssertionFailure() << "box " << box.text.toStdString();
-    return testing::AssertionSuccess();
-}
 
 TEST(EncoderSupperDialog, ShowsTheTimeOutAndItsForm) {
     client_fixture fixture(address_of(60).c_str(), {{encoder_timeout, 2500}});
@@ -60,7 +50,7 @@ TEST(EncoderSupperDialog, AFailedReadKeepsTheFormsValue) {
     fixture.sensor.inject(failing(read_command, encoder_timeout));
     modal_answerer answers({modal_answer::button(QMessageBox::Ok)});
     EncoderSupperDialog dialog;
-    EXPECT_TRUE(boxes_shown(answers, 1));
+    EXPECT_TRUE(communication_failure_boxes(answers, 1));
     EXPECT_EQ(named_control<QSpinBox>(dialog, "spinBox_encoder_timeout").value(), 50);
 }
 
@@ -84,7 +74,7 @@ saved_from_page save_from_page(TiggerSettingWidget& page, int value, std::size_t
                 std::vector<modal_answer>(failure_boxes, modal_answer::button(QMessageBox::Ok)));
             named_control<QPushButton>(dialog, "pushButton_save").click();
             seen.open_after_saving = dialog.isVisible();
-            seen.boxes = boxes_shown(answers, failure_boxes);
+            seen.boxes = communication_failure_boxes(answers, failure_boxes);
         });
     named_control<QPushButton>(page, "pushButton_encoder_supper").click();
     EXPECT_TRUE(driver.acted()) << "the dialog did not open";

@@ -22,6 +22,7 @@
 #include "shown_controls.h"
 #include "support/client_fixture.h"
 #include "support/client_traffic.h"
+#include "support/failure_boxes.h"
 #include "support/modal_answer.h"
 #include "support/qt_print.h"
 #include "support/setting_exchange.h"
@@ -48,33 +49,6 @@ constexpr std::uint32_t height_factor = 331;
 
 std::uint32_t word_of(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
-// The boxes a step showed: answered with Ok, at most `expected` of them.
-struct failure_boxes {
-    explicit failure_boxes(int expected)
-        : answers(std::vector<modal_answer>(expected, modal_answer::button(QMessageBox::Ok))) {}
-
-    // Exactly one box, and it is the page's failure box.
-    testing::AssertionResult one_failure_box() const {
-        if (!answers.problems().isEmpty())
-            return testing::AssertionFailure() << answers.problems().join('\n').toStdString();
-        if (answers.boxes().size() != 1)
-            return testing::AssertionFailure() << answers.boxes().size() << " boxes";
-        const modal_box& box = answers.boxes()[0];
-        if (box.title != "提示" || box.text != "通信失败!" || box.buttons != QMessageBox::Ok ||
-            box.defaultButton != QMessageBox::Ok)
-            return testing::AssertionFailure()
-                   << "box \"" << box.title.toStdString() << "\": " << box.text.toStdString();
-        return testing::AssertionSuccess();
-    }
-    testing::AssertionResult none() const {
-        if (answers.boxes().empty()) return testing::AssertionSuccess();
-        return testing::AssertionFailure()
-               << "a box \"" << answers.boxes()[0].text.toStdString() << "\" was shown";
-    }
-
-    modal_answerer answers;
-};
-
 // An emulated sensor with the presets, the client connected to it and a fresh page.
 struct page_on_sensor {
     page_on_sensor(int last_part, const std::vector<register_preset>& presets)
@@ -91,7 +65,7 @@ struct page_on_sensor {
     testing::AssertionResult load() {
         failure_boxes boxes(0);
         page.loadSettings();
-        return boxes.none();
+        return boxes.count(0);
     }
     void set(std::uint32_t reg, std::uint32_t value) {
         fixture.sensor.state().set_register(reg, value);
@@ -315,7 +289,7 @@ TEST(OutLineSettingAdvancedWrites, EachControlWritesItsSettingAtOnce) {
         ASSERT_TRUE(sensor.connect_and_load());
         failure_boxes boxes(0);
         c.act(sensor.page);
-        EXPECT_TRUE(boxes.none());
+        EXPECT_TRUE(boxes.count(0));
         EXPECT_EQ(sensor.frames(), c.frames);
         const shown_state shown = shown_controls(sensor.page);
         for (const auto& [name, text] : c.shown_after)
@@ -339,7 +313,7 @@ TEST(OutLineSettingAdvancedWrites, CountsAbove127ReadBackAsWritten) {
     ASSERT_TRUE(sensor.load());
     EXPECT_EQ(sensor.shown("spinBox_outline_invalid_process"), "200");
     EXPECT_EQ(sensor.shown("spinBox_outline_invalid_recover"), "150");
-    EXPECT_TRUE(boxes.none());
+    EXPECT_TRUE(boxes.count(0));
 }
 
 TEST(OutLineSettingAdvancedWrites, TheCorrectionButtonsAskForTheirForms) {
@@ -361,7 +335,7 @@ TEST(OutLineSettingAdvancedWrites, TheCorrectionButtonsAskForTheirForms) {
     EXPECT_TRUE(sensor.frames().empty()) << "the height button wrote to the sensor";
     ASSERT_EQ(asked, (std::vector<btnenv>{btnenv::Tilt, btnenv::Height}));
     EXPECT_EQ(static_cast<int>(asked[1]), 1);
-    EXPECT_TRUE(boxes.none());
+    EXPECT_TRUE(boxes.count(0));
 }
 
 TEST(OutLineSettingAdvancedWrites, TheHiddenButtonAsksForTheStandardPage) {
@@ -422,7 +396,7 @@ TEST(OutLineSettingAdvancedFailures, AFailedItemReadEndsTheLoadingAtThatItem) {
         failure_boxes boxes(1);
         sensor.page.loadSettings();
 
-        EXPECT_TRUE(boxes.one_failure_box());
+        EXPECT_TRUE(boxes.count(1));
         EXPECT_EQ(shown_controls(sensor.page), expected);
         EXPECT_TRUE(median_row.isHidden());
         EXPECT_TRUE(named_control<QWidget>(sensor.page, "label_9").isHidden());
@@ -473,7 +447,7 @@ TEST(OutLineSettingAdvancedFailures, AFailedRegisterReadLeavesEveryRegisterContr
         failure_boxes boxes(1);
         sensor.page.loadSettings();
 
-        EXPECT_TRUE(boxes.one_failure_box());
+        EXPECT_TRUE(boxes.count(1));
         for (const char* name : register_controls)
             EXPECT_EQ(sensor.shown(name), before[name]) << name;
         EXPECT_EQ(sensor.shown("comboBox_outline_filter_xaverage"), "256")
@@ -513,7 +487,7 @@ TEST(OutLineSettingAdvancedFailures, AFailedWriteShowsTheBoxAndKeepsTheChoice) {
         sensor.fixture.sensor.inject(failing(write_command, c.reg));
         failure_boxes boxes(1);
         c.act(sensor.page);
-        EXPECT_TRUE(boxes.one_failure_box());
+        EXPECT_TRUE(boxes.count(1));
         EXPECT_EQ(sensor.shown(c.control), c.shown_after);
     }
 }
@@ -527,7 +501,7 @@ TEST(OutLineSettingAdvancedFailures, TheTiltButtonAsksForNoFormWhenTheSwitchStay
     sensor.fixture.sensor.inject(failing(write_command, tilt_on));
     failure_boxes boxes(1);
     named_control<QPushButton>(sensor.page, "pushButton_k").click();
-    EXPECT_TRUE(boxes.one_failure_box());
+    EXPECT_TRUE(boxes.count(1));
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(sensor.frames(), std::vector<frame>{w(tilt_on, 0)});
 }

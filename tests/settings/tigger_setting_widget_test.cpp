@@ -23,6 +23,7 @@
 #include "named_control.h"
 #include "support/client_fixture.h"
 #include "support/client_traffic.h"
+#include "support/failure_boxes.h"
 #include "support/modal_answer.h"
 #include "support/qt_print.h"
 #include "support/setting_exchange.h"
@@ -71,25 +72,6 @@ std::vector<frame> writes_through(const std::vector<frame>& frames, const frame&
     if (end != writes.end()) writes.erase(end + 1, writes.end());
     return writes;
 }
-
-// The boxes a step showed, answered with Ok.
-struct failure_boxes {
-    explicit failure_boxes(int expected)
-        : answers(std::vector<modal_answer>(expected, modal_answer::button(QMessageBox::Ok))) {}
-
-    testing::AssertionResult count(std::size_t expected) const {
-        if (!answers.problems().isEmpty())
-            return testing::AssertionFailure() << answers.problems().join('\n').toStdString();
-        if (answers.boxes().size() != expected)
-            return testing::AssertionFailure() << answers.boxes().size() << " boxes";
-        for (const modal_box& box : answers.boxes())
-            if (box.title != "提示" || box.text != "通信失败!" || box.buttons != QMessageBox::Ok)
-                return testing::AssertionFailure() << "box " << box.text.toStdString();
-        return testing::AssertionSuccess();
-    }
-
-    modal_answerer answers;
-};
 
 struct page_on_sensor {
     page_on_sensor(int last_part, const std::vector<register_preset>& presets)
