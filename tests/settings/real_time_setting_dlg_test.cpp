@@ -54,13 +54,6 @@ constexpr std::uint32_t save_sub = 1u << 16;
 
 std::string address_of(int last_part) { return "127.0.154." + std::to_string(last_part); }
 
-std::vector<frame> writes_of(const std::vector<frame>& frames) {
-    std::vector<frame> writes;
-    std::copy_if(frames.begin(), frames.end(), std::back_inserter(writes),
-                 [](const frame& f) { return f.command == write_command; });
-    return writes;
-}
-
 // The dialog as the main window opens it, on a connected emulator in its default state with
 // the laser already in LOCK mode and tilt correction on; no box is expected unless a test says so.
 struct dialog_on_sensor {

@@ -58,13 +58,6 @@ const std::vector<frame> leave_batch = {
 
 std::string address_of(int last_part) { return "127.0.70." + std::to_string(last_part); }
 
-std::vector<frame> writes_of(const std::vector<frame>& frames) {
-    std::vector<frame> writes;
-    std::copy_if(frames.begin(), frames.end(), std::back_inserter(writes),
-                 [](const frame& f) { return f.command == write_command; });
-    return writes;
-}
-
 // The writes up to and including the first `last`; all of them when it is missing.
 std::vector<frame> writes_through(const std::vector<frame>& frames, const frame& last) {
     std::vector<frame> writes = writes_of(frames);

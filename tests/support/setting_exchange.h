@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -70,6 +72,14 @@ inline std::vector<frame> frames_of(const std::vector<emulator::traffic_entry>& 
     for (const emulator::traffic_entry& entry : traffic)
         frames.push_back({entry.command, entry.reg, entry.value, entry.payload_size});
     return frames;
+}
+
+// The writes among the frames, in order.
+inline std::vector<frame> writes_of(const std::vector<frame>& frames) {
+    std::vector<frame> writes;
+    std::copy_if(frames.begin(), frames.end(), std::back_inserter(writes),
+                 [](const frame& f) { return f.command == write_command; });
+    return writes;
 }
 
 // Frame lists joined in order.
