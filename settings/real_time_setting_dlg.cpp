@@ -24,9 +24,6 @@ namespace {
 
 LinelaserClient& client() { return LinelaserClient::instance(); }
 
-constexpr int batchModeRegister = 287;
-constexpr int triggerModeRegister = 292;
-constexpr int samplingPeriodRegister = 144;
 constexpr int statusIntervalMs = 500;
 // The start button stays disabled a moment so that a double click starts one batch.
 constexpr int batchStartPauseMs = 300;
@@ -35,7 +32,7 @@ constexpr std::chrono::milliseconds closePause{500};
 const QString closedWord = QStringLiteral("loaddlg_close");
 const QString saveFailedWord = QStringLiteral("loaddlg_close_2");
 
-bool batchMode() { return client().readRegister(batchModeRegister) == 1; }
+bool batchMode() { return client().readRegister(sensorRegisters::batchMode) == 1; }
 
 }  // namespace
 
@@ -263,11 +260,11 @@ void RealTimeSettingDlg::slot_OnShowStackedWidget(int i) { showRightPage(i); }
 void RealTimeSettingDlg::slot_OnTimmerTask() {
     LinelaserClient& sensor = client();
     ui->label_trigger_batch->setText(
-        SettingsStatusTexts::batchMode(sensor.readRegister(batchModeRegister)));
+        SettingsStatusTexts::batchMode(sensor.readRegister(sensorRegisters::batchMode)));
     ui->label_trigger_method->setText(
-        SettingsStatusTexts::triggerMode(sensor.readRegister(triggerModeRegister)));
+        SettingsStatusTexts::triggerMode(sensor.readRegister(sensorRegisters::triggerMode)));
     ui->label_sampling_period->setText(
-        SettingsStatusTexts::samplingPeriod(sensor.readRegister(samplingPeriodRegister)));
+        SettingsStatusTexts::samplingPeriod(sensor.readRegister(sensorRegisters::samplingPeriod)));
     ui->label_dealtime->setText(SettingsStatusTexts::batchDuration(sensor.batchDurationMs));
 }
 

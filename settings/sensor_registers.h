@@ -20,6 +20,11 @@ constexpr int batchStartEdge = 311;
 constexpr int batchStopEdge = 312;
 // Writing 0 clears the encoder value and the batch count.
 constexpr int ioCountersReset = 207;
+// What the settings dialog's status line shows: batch mode (1 on), the trigger mode and the
+// sampling period in µs.
+constexpr int batchMode = 287;
+constexpr int triggerMode = 292;
+constexpr int samplingPeriod = 144;
 
 constexpr double angleUnitsPerDegree = 100000.0;
 constexpr double factorUnitsPerOne = 100000.0;
