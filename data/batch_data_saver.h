@@ -27,8 +27,7 @@ class BatchDataSaver {
     // Chooses the writer by the text after the file name's last point: row_csv, csv, tiff,
     // pcd, ascii_pcd, ply, ascii_ply, txt or ypitch_txt, exact case. The file name's trailing
     // pseudo extension becomes a real one first: ".row_csv" -> "_row.csv", ".ascii_pcd" ->
-    // "_ascii.pcd",
-    // ".ascii_ply" -> "_ascii.ply", ".ypitch_txt" -> "_ypitch.txt".
+    // "_ascii.pcd", ".ascii_ply" -> "_ascii.ply", ".ypitch_txt" -> "_ypitch.txt".
     SaveStatus save(const BatchStore& store, int rows, bool withIntensity,
                     const std::string& chosenPath) const;
 
