@@ -118,8 +118,7 @@ void LinelaserClient::readProfile(std::int32_t* buffer) {
     }
     std::printf("trq5_pri_get_outline code = %d \n", code);
     if (code != TRQ5_OK) return;
-    const int width =
-        std::clamp(trq5_pri_get_point_counts(deviceId).profile_points, 0, profilePoints);
+    const int width = std::clamp(profileWidth(), 0, profilePoints);
     {
         std::lock_guard<std::mutex> lock(profileMutex);
         std::transform(buffer, buffer + width, profileZ, settingConversions::mmOfHeight);
