@@ -23,7 +23,7 @@ WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
     frame = new QFrame(this);
     frame->setGeometry(10, 10, 230, 230);
 
-    movie = new QMovie(QStringLiteral(":/res/load.gif"));
+    movie = new QMovie(QStringLiteral(":/res/load.gif"), QByteArray(), this);
     movie->setScaledSize(QSize(120, 120));
     animationLabel = new QLabel(frame);
     animationLabel->setGeometry(55, 10, 120, 120);
@@ -57,13 +57,8 @@ WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
     setGraphicsEffect(shadow);
 }
 
-WaitLoadingDialog::~WaitLoadingDialog() {
-    delete movie;
-    delete animationLabel;
-    delete tipsLabel;
-    delete cancelButton;
-    delete frame;
-}
+// The widgets and the movie are children of the dialog; Qt deletes them.
+WaitLoadingDialog::~WaitLoadingDialog() = default;
 
 void WaitLoadingDialog::setTips(QString text) { tipsLabel->setText(text); }
 

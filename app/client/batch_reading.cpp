@@ -75,8 +75,7 @@ void logCounters(const BatchStore& store) {
 
 void LinelaserClient::readBatch() {
     std::lock_guard<std::mutex> kit(kitCallMutex);
-    const int width =
-        std::clamp(trq5_pri_get_point_counts(deviceId).profile_points, 0, profilePoints);
+    const int width = std::clamp(profileWidth(), 0, profilePoints);
     BatchBuffers buffers;
     std::int32_t timeoutRegister = 0;
     if (trq5_pri_get_cached_reg(deviceId, acquisitionRegisters::batchTimeout, &timeoutRegister) !=

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace {
-constexpr double unitsPerMm = 100000.0;
-}
+#include "app/client/setting_conversions.h"
 
 bool appendBatchRows(BatchStore& store, const BatchRead& read) {
     const std::size_t width = static_cast<std::size_t>(read.width);
@@ -17,7 +15,7 @@ bool appendBatchRows(BatchStore& store, const BatchRead& read) {
         std::vector<double>& heights = store.heights[row];
         heights.resize(width);
         std::transform(read.heights + first, read.heights + first + width, heights.begin(),
-                       [](std::int32_t height) { return height / unitsPerMm; });
+                       settingConversions::mmOfHeight);
         std::vector<std::uint8_t>& intensities = store.intensities[row];
         intensities.assign(read.intensities + first, read.intensities + first + width);
 

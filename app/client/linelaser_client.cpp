@@ -11,6 +11,7 @@
 #include "app/client/firmware_check.h"
 #include "app/client/kit_call_mutex.h"
 #include "app/client/sensor_address.h"
+#include "app/client/setting_conversions.h"
 #include "app/log_helper.h"
 #include "corvane/laser_model.h"
 #include "corvane/trq5_api.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int eventTickMs = 30;
 constexpr float noPeak = -9999.0f;
-constexpr double registerUnitsPerMm = 100000.0;
 constexpr double micrometresPerMm = 1000.0;
 constexpr int heartbeatFirstDelayMs = 1000;
 constexpr int heartbeatPeriodMs = 2000;
@@ -117,7 +117,7 @@ int LinelaserClient::readDeviceInfo() {
     std::uint32_t pitch = 0;
     if (TRQ5_GetXpitch(deviceId, &pitch) != TRQ5_OK) return connectFailed;
     std::lock_guard<std::mutex> lock(deviceMutex);
-    deviceInfo.xPitch = pitch / registerUnitsPerMm;
+    deviceInfo.xPitch = settingConversions::mmOfUnits(pitch);
     deviceInfo.halfWidth = measuringWidth(deviceInfo.xPitch) / 2;
     return connectOk;
 }
@@ -125,7 +125,7 @@ int LinelaserClient::readDeviceInfo() {
 int LinelaserClient::buildXGrid(double* x) {
     std::uint32_t pitch = 0;
     if (const int code = TRQ5_GetXpitch(deviceId, &pitch)) return code;
-    const double pitchMm = pitch / registerUnitsPerMm;
+    const double pitchMm = settingConversions::mmOfUnits(pitch);
     std::array<double, profilePoints> grid;
     double sum = 0.0;
     for (double& point : grid) {

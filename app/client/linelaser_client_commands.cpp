@@ -3,6 +3,7 @@
 #include <cstring>
 #include <thread>
 
+#include "app/client/acquisition_registers.h"
 #include "app/client/linelaser_client.h"
 #include "corvane/trq5_api.h"
 #include "sdk/api/trq5_private.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int writeSet = 1;
-constexpr int batchModeRegister = 287;
 constexpr int stopSettleMs = 20;
 constexpr int triggerSettleMs = 1000;
 
@@ -19,7 +19,7 @@ void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 }  // namespace
 
 int LinelaserClient::measureSwitch(int set, int* value) {
-    if (readRegister(batchModeRegister) == 1) return TRQ5_ERR_OUT_OF_RANGE;
+    if (readRegister(acquisitionRegisters::batchMode) == 1) return TRQ5_ERR_OUT_OF_RANGE;
     if (set != writeSet) return TRQ5_ERR_INVALID_ARGUMENT;
     return trq5_pri_set_realtime_mode(deviceId, *value != 0 ? 1 : 0);
 }

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/client/acquisition_registers.h"
 #include "app/client/linelaser_client.h"
 #include "corvane/trq5_result_codes.h"
 
 namespace {
 
-constexpr int batchModeRegister = 287;
 constexpr double invalidHeight = -9999.0;
 constexpr float noPeak = -9999.0f;
 constexpr int readSet = 0;
@@ -28,7 +28,7 @@ int rowsOf(int zRange) {
 
 bool LinelaserClient::copyProfile(double* x, double* z, int count) {
     const int n = valuesToCopy(count);
-    const bool batchMode = readRegister(batchModeRegister) == 1;
+    const bool batchMode = readRegister(acquisitionRegisters::batchMode) == 1;
     std::lock_guard<std::mutex> lock(profileMutex);
     std::copy_n(profileX, n, x);
     if (batchMode)

@@ -13,6 +13,7 @@
 #include "app/client/io_word.h"
 #include "app/client/kit_call_mutex.h"
 #include "app/client/linelaser_client.h"
+#include "app/client/setting_conversions.h"
 #include "app/log_helper.h"
 #include "corvane/trq5_api.h"
 #include "sdk/api/trq5_private.h"
@@ -25,7 +26,6 @@ constexpr int batchModeRetryMs = 200;
 constexpr int ioArmWaitMs = 200;
 constexpr int ioArmKeep = 1;  // the sensor stays armed between batches
 constexpr int ioPollPauseMs = 100;
-constexpr double registerUnitsPerMm = 100000.0;
 
 }  // namespace
 
@@ -118,12 +118,10 @@ void LinelaserClient::readProfile(std::int32_t* buffer) {
     }
     std::printf("trq5_pri_get_outline code = %d \n", code);
     if (code != TRQ5_OK) return;
-    const int width =
-        std::clamp(trq5_pri_get_point_counts(deviceId).profile_points, 0, profilePoints);
+    const int width = std::clamp(profileWidth(), 0, profilePoints);
     {
         std::lock_guard<std::mutex> lock(profileMutex);
-        std::transform(buffer, buffer + width, profileZ,
-                       [](std::int32_t height) { return height / registerUnitsPerMm; });
+        std::transform(buffer, buffer + width, profileZ, settingConversions::mmOfHeight);
     }
     ++frameCount;
     events.pushEvent(eventWords::oneLine);

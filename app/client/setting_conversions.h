@@ -22,6 +22,8 @@ constexpr ItemBytes bytesOf(std::uint32_t word) {
 
 // Lengths along the profile and the scan travel in 0.00001 mm.
 constexpr double unitsPerMm = 100000.0;
+// A height as the kit delivers it (signed units) in mm.
+constexpr double mmOfHeight(std::int32_t units) { return units / unitsPerMm; }
 
 // Page value to word.
 constexpr std::uint32_t asIs(int value) { return static_cast<std::uint32_t>(value); }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "app/client/acquisition_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/dialogs/conn_edit_dialog.h"
 #include "app/log_helper.h"
@@ -31,7 +32,6 @@ int encoderWarningCounter = 0;
 QMdiSubWindow* v3dSubWindow = nullptr;
 
 constexpr int encoderTooFastWarning = 6001;
-constexpr int batchModeRegister = 287;
 const char* const chineseTranslation = ":/lag/res/Translation_en/Translation_zh.qm";
 const char* const englishTranslation = ":/lag/res/Translation_en/Translation_en.qm";
 
@@ -129,7 +129,7 @@ void QtLineLaserClient::slot_ChangeEnglish() {
 void QtLineLaserClient::slot_OnTimmerTask() {
     LinelaserClient& client = LinelaserClient::instance();
     if (!client.connected) return;
-    if (client.readRegister(batchModeRegister) == 1) {
+    if (client.readRegister(acquisitionRegisters::batchMode) == 1) {
         int frame = 0;
         int rows = 0;
         {
@@ -220,7 +220,7 @@ void QtLineLaserClient::onSettingDialogClosed() {
     if (heightView != nullptr) heightView->updateBatchLines();
     LinelaserClient& client = LinelaserClient::instance();
     client.stopAcquisition();
-    if (client.readRegister(batchModeRegister) == 1) {
+    if (client.readRegister(acquisitionRegisters::batchMode) == 1) {
         client.startBatchThread();
     } else {
         int profileMode = 1;

@@ -20,10 +20,6 @@ constexpr std::uint32_t heartbeat_register = 65532;
 constexpr std::uint32_t data_register = 319;
 constexpr std::uint32_t io_mode_register = 336;
 
-bool has(const std::vector<std::string>& seen, const char* signal) {
-    return std::find(seen.begin(), seen.end(), signal) != seen.end();
-}
-
 struct starter_case {
     const char* name;
     std::function<int(LinelaserClient&)> start;
@@ -55,7 +51,7 @@ TEST(AcquisitionControl, EachStartStopsTheThreadThatRuns) {
     LinelaserClient& client = fixture.client;
     emitted_signals log(client);
     ASSERT_EQ(client.startOutlineThread(), 1);
-    ASSERT_TRUE(pump_until([&] { return has(log.seen, "recv_type_datas(0)"); }));
+    ASSERT_TRUE(pump_until([&] { return log.has("recv_type_datas(0)"); }));
 
     ASSERT_EQ(client.startBatchThread(), 1);
     EXPECT_FALSE(client.outlineWorker.joinable()) << "the outline thread was not joined";
@@ -84,7 +80,7 @@ TEST(AcquisitionControl, ALostHeartbeatLeavesTheThreadRunningUntilDisconnecting)
     ASSERT_EQ(client.startOutlineThread(), 1);
     fixture.sensor.inject(
         {emulator::fault_kind::close_connection, read_command, heartbeat_register});
-    ASSERT_TRUE(pump_until([&] { return has(log.seen, "sendclose()"); })) << "no close";
+    ASSERT_TRUE(pump_until([&] { return log.has("sendclose()"); })) << "no close";
     EXPECT_TRUE(client.running);
     EXPECT_TRUE(client.outlineWorker.joinable());
 
@@ -95,7 +91,7 @@ TEST(AcquisitionControl, ALostHeartbeatLeavesTheThreadRunningUntilDisconnecting)
     address.port = static_cast<std::uint16_t>(fixture.sensor.command_port());
     ASSERT_EQ(TRQ5_EthernetOpen(client.deviceId, &address), 0);
     log.seen.clear();
-    EXPECT_TRUE(pump_until([&] { return has(log.seen, "recv_type_datas(0)"); }))
+    EXPECT_TRUE(pump_until([&] { return log.has("recv_type_datas(0)"); }))
         << "the outline thread had ended";
 
     EXPECT_EQ(client.disconnectSensor(), 0);
@@ -128,7 +124,7 @@ TEST(AcquisitionControl, TheConnectionStartsTheThreadRegister287AsksFor) {
                 return count_frames(fixture.sensor, write_command, io_mode_register, 15) >= 1;
             })) << "the batch thread did not arm";
         } else {
-            EXPECT_TRUE(pump_until([&] { return has(log.seen, "recv_type_datas(0)"); }))
+            EXPECT_TRUE(pump_until([&] { return log.has("recv_type_datas(0)"); }))
                 << "the outline thread read no profile";
         }
     }

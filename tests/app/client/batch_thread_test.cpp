@@ -49,11 +49,7 @@ class batch_fixture : public client_fixture {
     }
 
     bool wait_batch_stop(const emitted_signals& log, int ms = acquisition_wait_ms) {
-        return pump_until(
-            [&] {
-                return std::find(log.seen.begin(), log.seen.end(), batch_stopped) != log.seen.end();
-            },
-            ms);
+        return pump_until([&] { return log.has(batch_stopped); }, ms);
     }
 };
 

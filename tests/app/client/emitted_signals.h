@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ class emitted_signals {
     }
     emitted_signals(const emitted_signals&) = delete;
     emitted_signals& operator=(const emitted_signals&) = delete;
+
+    // Whether `signal` came at all.
+    bool has(const std::string& signal) const {
+        return std::find(seen.begin(), seen.end(), signal) != seen.end();
+    }
 
     std::vector<std::string> seen;
 

@@ -27,10 +27,6 @@ constexpr std::uint32_t camera_mode_register = 296;
 constexpr std::uint32_t data_register = 319;
 constexpr int columns = 2048;
 
-bool has(const std::vector<std::string>& seen, const char* signal) {
-    return std::find(seen.begin(), seen.end(), signal) != seen.end();
-}
-
 emulator::camera_frame sensor_frame(client_fixture& fixture, int rows) {
     emulator::sensor_state& state = fixture.sensor.state();
     return emulator::render_camera_frame(state.raw_peaks(), state.calibration(), rows);
@@ -66,7 +62,7 @@ TEST(OutlineThread, ProfileModeStoresEachProfileInMmAndAnnouncesIt) {
 
     emitted_signals log(client);
     ASSERT_EQ(client.startOutlineThread(), 1);
-    ASSERT_TRUE(pump_until([&] { return has(log.seen, "recv_type_datas(0)"); }))
+    ASSERT_TRUE(pump_until([&] { return log.has("recv_type_datas(0)"); }))
         << "no profile announced";
     ASSERT_TRUE(client.stopAcquisition());
     EXPECT_GT(client.frameCount, frames_before);
@@ -103,7 +99,7 @@ TEST(OutlineThread, ReadsNothingWhileRegister149IsSet) {
 
     // The thread kept going: once the register clears, profiles come.
     fixture.set_device_register(blocked_register, 0);
-    EXPECT_TRUE(pump_until([&] { return has(log.seen, "recv_type_datas(0)"); }))
+    EXPECT_TRUE(pump_until([&] { return log.has("recv_type_datas(0)"); }))
         << "no profile after register 149 cleared";
 }
 
@@ -121,7 +117,7 @@ TEST(OutlineThread, CameraModeStoresTheImageAndPeakLineAndKeepsThemWhenTheKitRef
 
     emitted_signals log(client);
     ASSERT_EQ(client.startOutlineThread(), 1);
-    ASSERT_TRUE(pump_until([&] { return has(log.seen, "recv_type_datas(1)"); }))
+    ASSERT_TRUE(pump_until([&] { return log.has("recv_type_datas(1)"); }))
         << "no camera image announced";
 
     const emulator::camera_frame frame = sensor_frame(fixture, rows);
@@ -173,7 +169,7 @@ TEST(OutlineThread, MultipleExposureMergesTheFramesAndKeepsTheCombinedPeakLine) 
 
     emitted_signals log(client);
     ASSERT_EQ(client.startOutlineThread(), 1);
-    ASSERT_TRUE(pump_until([&] { return has(log.seen, "recv_type_datas(1)"); }))
+    ASSERT_TRUE(pump_until([&] { return log.has("recv_type_datas(1)"); }))
         << "no merged image announced";
 
     // The sensor sends the same frame three times: the first two are merged, the last one's
