@@ -146,7 +146,6 @@ void HeightView::on_pushButton_height_set_clicked() {
         client.heightRange.fixedRange = true;
     }
     resetHeightImage(false);
-    feed.forgetConverted();
 }
 
 void HeightView::on_pushButton_3d_clicked() {
