@@ -147,15 +147,13 @@ void OutLineOpenGLWidget::uploadTextQuads(const std::vector<float>& vertices) {
     upload(text, vertices, textVertexFloats);
 }
 
-int OutLineOpenGLWidget::buildCubeGrid(int size) {
-    const std::vector<float> vertices = cubeGridVertices(size);
-    upload(grid, vertices, gridVertexFloats);
-    gridVertexCount = static_cast<int>(vertices.size() / gridVertexFloats);
-    return gridVertexCount;
-}
+int OutLineOpenGLWidget::buildCubeGrid(int size) { return uploadGrid(cubeGridVertices(size)); }
 
 int OutLineOpenGLWidget::buildBoxGrid(int sizeX, int sizeZ, int sizeY) {
-    const std::vector<float> vertices = boxGridVertices(sizeX, sizeZ, sizeY);
+    return uploadGrid(boxGridVertices(sizeX, sizeZ, sizeY));
+}
+
+int OutLineOpenGLWidget::uploadGrid(const std::vector<float>& vertices) {
     upload(grid, vertices, gridVertexFloats);
     gridVertexCount = static_cast<int>(vertices.size() / gridVertexFloats);
     return gridVertexCount;

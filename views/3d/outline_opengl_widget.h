@@ -74,6 +74,8 @@ class OutLineOpenGLWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3
     // three floats from the start and attribute 1 the rest.
     void upload(VertexBuffer& target, const std::vector<float>& values, int floatsPerVertex);
     void release(VertexBuffer& target);
+    // Puts the vertices in the grid pass; their number.
+    int uploadGrid(const std::vector<float>& vertices);
     // Binds the program with the three matrices; false when its shaders did not link.
     bool use(QOpenGLShaderProgram& program, const QMatrix4x4& projection, const QMatrix4x4& view,
              const QMatrix4x4& model);

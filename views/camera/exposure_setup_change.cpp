@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/client/acquisition_registers.h"
 #include "app/client/linelaser_client.h"
 
 namespace {
@@ -9,7 +10,6 @@ namespace {
 constexpr int writeItem = 1;
 constexpr int standardImaging = 0;
 constexpr std::uint8_t singleExposure = 1;
-constexpr int batchModeRegister = 287;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void ExposureSetupChange::changeExposureCount(std::uint8_t exposures) {
 
 void ExposureSetupChange::resumeAcquisition() {
     hooks.refreshExposureLater();
-    if (client.readRegister(batchModeRegister) == 1)
+    if (client.readRegister(acquisitionRegisters::batchMode) == 1)
         client.startBatchThread();
     else
         client.startOutlineThread();

@@ -14,6 +14,7 @@
 #include "app/settings_keys.h"
 #include "app/wait_loading_dialog.h"
 #include "ui_full_view_ignore_setting_widget.h"
+#include "views/camera/camera_page_columns.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ constexpr int restoreSub = 2;
 constexpr int keepSub = 3;
 constexpr std::uint16_t rectangleType = 1;
 constexpr std::uint16_t triangleType = 2;
-// The camera image page leaves out the image's first and last 8 columns.
-constexpr int cutColumns = 8;
 constexpr auto settleBeforeRead = std::chrono::milliseconds(100);
 
 const QString closeWait = QStringLiteral("CloseWait");
@@ -151,7 +150,7 @@ void FullViewIgnoreSettingWidget::slot_add_rect_end(int x, int y, int x1, int y1
     // The drag's start corner may lie outside the image: no mask may leave it.
     cv::Mat image;
     LinelaserClient::instance().copyImage(&image, nullptr, 0);
-    const int lastColumn = std::max(0, image.cols - 2 * cutColumns - 1);
+    const int lastColumn = std::max(0, image.cols - 2 * cameraPageCutColumns - 1);
     const int lastRow = std::max(0, image.rows - 1);
     auto column = [&](int value) {
         return static_cast<std::uint16_t>(std::clamp(value, 0, lastColumn));

@@ -8,14 +8,13 @@
 #include "app/client/linelaser_client.h"
 #include "ui_full_view_widget.h"
 #include "views/camera/camera_image_dump.h"
+#include "views/camera/camera_page_columns.h"
 #include "views/camera/img_graphics_view.h"
 #include "views/height/cv_mat_conversion.h"
 
 namespace {
 
 constexpr int cameraColumns = 2048;
-// The outermost columns of the camera carry no usable image.
-constexpr int cutColumns = 8;
 constexpr int firstFitDelayMs = 50;
 constexpr int refreshIntervalMs = 80;
 
@@ -46,11 +45,12 @@ void FullViewWidget::updateImage() {
     std::vector<float> peaks(cameraColumns);
     LinelaserClient::instance().copyImage(&image, peaks.data(), cameraColumns);
     // An image without columns left after the cut is not shown.
-    if (image.empty() || image.cols <= 2 * cutColumns) return;
+    if (image.empty() || image.cols <= 2 * cameraPageCutColumns) return;
 
-    const cv::Mat shown = image(cv::Rect(cutColumns, 0, image.cols - 2 * cutColumns, image.rows));
-    peaks.erase(peaks.end() - cutColumns, peaks.end());
-    peaks.erase(peaks.begin(), peaks.begin() + cutColumns);
+    const cv::Mat shown =
+        image(cv::Rect(cameraPageCutColumns, 0, image.cols - 2 * cameraPageCutColumns, image.rows));
+    peaks.erase(peaks.end() - cameraPageCutColumns, peaks.end());
+    peaks.erase(peaks.begin(), peaks.begin() + cameraPageCutColumns);
     ui->graphicsView_img->drawing().setImage(CVS::cvMatToQPixmap(shown), peaks);
 
     if (!dumpRequested) return;

@@ -2,10 +2,12 @@
 
 #include <QtEndian>
 
+#include "views/camera/camera_page_columns.h"
+
 namespace {
 
 // Columns on the wire count from the camera's first column, the page's from its ninth.
-constexpr std::uint16_t wireColumnOffset = 8;
+constexpr auto wireColumnOffset = static_cast<std::uint16_t>(cameraPageCutColumns);
 constexpr std::uint16_t lastKeptType = 9;
 
 bool slotFits(int index, int length) {

@@ -34,7 +34,7 @@ showfullimg::~showfullimg() = default;
 
 void showfullimg::setImage(const QPixmap& image, std::vector<float> peaks) {
     if (image.width() != static_cast<int>(peaks.size())) return;
-    image_ = image.copy();
+    image_ = image;
     {
         std::lock_guard<std::mutex> lock(peakMutex_);
         peaks_ = std::move(peaks);

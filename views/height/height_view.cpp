@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "app/client/acquisition_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/notice_box.h"
 #include "ui_height_view.h"
@@ -104,7 +105,7 @@ void HeightView::slot_ShowVedio() {
     exporter.closeIfFinished();
     LinelaserClient& client = LinelaserClient::instance();
     if (!active || !client.connected) return;
-    if (client.readRegister(batchModeRegister) != 1) return;
+    if (client.readRegister(acquisitionRegisters::batchMode) != 1) return;
     const int batchPoints = client.readRegister(batchPointsRegister);
     const int firstNewRow = feed.converted();
     if (!feed.convertNewRows(client, batchPoints, client.profileWidth())) return;
@@ -146,12 +147,11 @@ void HeightView::on_pushButton_height_set_clicked() {
         client.heightRange.fixedRange = true;
     }
     resetHeightImage(false);
-    feed.forgetConverted();
 }
 
 void HeightView::on_pushButton_3d_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
-    if (client.readRegister(batchModeRegister) != 1) {
+    if (client.readRegister(acquisitionRegisters::batchMode) != 1) {
         showNotice(this, tr("没有开启批处理!"));
         return;
     }

@@ -24,7 +24,6 @@ class HeightView : public QWidget, public ThisPtr {
     Q_OBJECT
 
   public:
-    static constexpr int batchModeRegister = 287;
     static constexpr int batchPointsRegister = 138;
 
     explicit HeightView(QWidget* parent = nullptr);

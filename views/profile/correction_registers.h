@@ -12,7 +12,6 @@ constexpr int beginLeftX = 326;  // area 1
 constexpr int beginRightX = 327;
 constexpr int endLeftX = 328;  // area 2
 constexpr int endRightX = 329;
-constexpr int batchMode = 287;
 
 constexpr double unitsPerOne = 100000.0;
 

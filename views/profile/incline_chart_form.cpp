@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "app/client/acquisition_registers.h"
 #include "app/client/linelaser_client.h"
 #include "views/profile/correction_profile.h"
 #include "views/profile/correction_registers.h"
@@ -51,7 +52,7 @@ void InclineChartForm::loadCorrectionAreas(int /*page*/) {
 }
 
 void InclineChartForm::updateOutLine() {
-    if (LinelaserClient::instance().readRegister(correctionRegisters::batchMode) != 0) return;
+    if (LinelaserClient::instance().readRegister(acquisitionRegisters::batchMode) != 0) return;
     if (copyCorrectionProfile(xValues, zValues)) showProfile();
 }
 

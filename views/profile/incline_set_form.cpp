@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "app/client/acquisition_registers.h"
 #include "app/client/linelaser_client.h"
 #include "views/profile/correction_profile.h"
 #include "views/profile/correction_registers.h"
@@ -55,7 +56,7 @@ void InclineSetForm::setCorrectionAreas(const kvco::laser_correction& areas) {
     ui.doubleSpinBox_kright_1->setValue(areas.beginRightX);
     ui.doubleSpinBox_kleft_2->setValue(areas.endLeftX);
     ui.doubleSpinBox_kright_2->setValue(areas.endRightX);
-    if (LinelaserClient::instance().readRegister(correctionRegisters::batchMode) != 0) return;
+    if (LinelaserClient::instance().readRegister(acquisitionRegisters::batchMode) != 0) return;
     if (copyCorrectionProfile(xValues, zValues)) measureTilt(areas);
 }
 

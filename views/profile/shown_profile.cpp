@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "app/client/acquisition_registers.h"
 #include "app/client/linelaser_client.h"
 
 namespace {
 
-constexpr int batchModeRegister = 287;
 constexpr int profileMode = 0;
 constexpr double invalidHeight = -9999.0;
 
@@ -18,7 +18,7 @@ ShownProfile::ShownProfile(int width) : xs(pointsOf(width), 0.0), zs(pointsOf(wi
 
 bool ShownProfile::takeLatest(LinelaserClient& client) {
     // Batch mode (1) and a failed read (-1) alike keep the last live profile on screen.
-    if (client.readRegister(batchModeRegister) != profileMode) return false;
+    if (client.readRegister(acquisitionRegisters::batchMode) != profileMode) return false;
     return copyFrom(client);
 }
 

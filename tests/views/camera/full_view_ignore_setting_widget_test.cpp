@@ -18,6 +18,7 @@
 
 #include "app/ini_settings.h"
 #include "app/wait_loading_dialog.h"
+#include "mask_slot_bytes.h"
 #include "support/client_traffic.h"
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
@@ -26,9 +27,10 @@
 
 namespace {
 
+using mask_slot_bytes::slot;
+using mask_slot_bytes::wire;
 using setting_exchange::frame;
 using setting_exchange::w;
-using wire = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t block_command = 178;
 constexpr std::uint32_t mask_enable_register = 230;
@@ -41,20 +43,8 @@ frame block_frame(std::uint32_t sub, std::size_t payload) {
     return {block_command, (sub << 16) | static_cast<std::uint32_t>(payload), 0, payload};
 }
 
-wire slot(std::vector<std::uint16_t> fields) {
-    wire bytes;
-    for (std::uint16_t f : fields) {
-        bytes.push_back(static_cast<std::uint8_t>(f & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(f >> 8));
-    }
-    return bytes;
-}
-
 wire block_with(const std::vector<std::pair<int, wire>>& filled) {
-    wire block(256, 0);
-    for (const auto& [index, bytes] : filled)
-        std::copy(bytes.begin(), bytes.end(), block.begin() + 16 * index);
-    return block;
+    return mask_slot_bytes::with_slots(wire(256, 0), filled);
 }
 
 // The panel beside the camera image page, wired as the settings dialog wires them, with the

@@ -8,25 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "mask_slot_bytes.h"
+
 namespace {
 
-using wire = std::vector<std::uint8_t>;
-
-// A 16-byte slot written by hand: each field low byte first.
-wire slot(std::vector<std::uint16_t> fields) {
-    wire bytes;
-    for (std::uint16_t f : fields) {
-        bytes.push_back(static_cast<std::uint8_t>(f & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(f >> 8));
-    }
-    return bytes;
-}
+using mask_slot_bytes::slot;
+using mask_slot_bytes::wire;
 
 IgnoreAreaBlock block_with(const std::vector<std::pair<int, wire>>& filled) {
-    IgnoreAreaBlock block{};
-    for (const auto& [index, bytes] : filled)
-        std::copy(bytes.begin(), bytes.end(), block.begin() + 16 * index);
-    return block;
+    return mask_slot_bytes::with_slots(IgnoreAreaBlock{}, filled);
 }
 
 wire slot_of(const IgnoreAreaBlock& block, int index) {
