@@ -1,19 +1,17 @@
 #include "gif_writer.h"
 
+#include <gif_lib.h>
+
 #include <QHash>
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int transparentIndex = 0;
 constexpr int paletteSize = 256;
-constexpr int clearCode = 256;
-constexpr int endCode = 257;
-// Codes stay 9 bits wide: a clear code comes before the decoder's table would reach 512
-// entries, so literal pixels need no compression state.
-constexpr int literalsPerClear = 250;
 
 QRgb onWhite(QRgb pixel) {
     const int alpha = qAlpha(pixel);
@@ -21,11 +19,6 @@ QRgb onWhite(QRgb pixel) {
         return (channel * alpha + 255 * (255 - alpha)) / 255;
     };
     return qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
-}
-
-void appendWord(QByteArray& out, int value) {
-    out.append(static_cast<char>(value & 0xff));
-    out.append(static_cast<char>((value >> 8) & 0xff));
 }
 
 QVector<QRgb> choosePalette(const QVector<QImage>& frames) {
@@ -66,46 +59,28 @@ int nearest(const QVector<QRgb>& palette, QRgb colour) {
     return best;
 }
 
-class CodeWriter {
-  public:
-    void write(int code) {
-        bits_ |= static_cast<unsigned>(code) << count_;
-        count_ += 9;
-        while (count_ >= 8) {
-            bytes_.append(static_cast<char>(bits_ & 0xff));
-            bits_ >>= 8;
-            count_ -= 8;
-        }
-    }
-    // The codes in sub-blocks of at most 255 bytes, ended by an empty one.
-    QByteArray finish() {
-        if (count_ > 0) bytes_.append(static_cast<char>(bits_ & 0xff));
-        QByteArray blocks;
-        for (int at = 0; at < bytes_.size(); at += 255) {
-            const QByteArray block = bytes_.mid(at, 255);
-            blocks.append(static_cast<char>(block.size()));
-            blocks.append(block);
-        }
-        blocks.append('\0');
-        return blocks;
-    }
+// giflib's writer appends to the caller's buffer.
+int appendToBuffer(GifFileType* gif, const GifByteType* bytes, int length) {
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), length);
+    return length;
+}
 
-  private:
-    QByteArray bytes_;
-    unsigned bits_ = 0;
-    int count_ = 0;
-};
-
-QByteArray frameData(const QImage& frame, const QVector<QRgb>& palette, QHash<QRgb, int>& indices) {
-    CodeWriter codes;
-    int sinceClear = literalsPerClear;
+bool putFrame(GifFileType* gif, const QImage& frame, const QVector<QRgb>& palette,
+              QHash<QRgb, int>& indices, int delayCs) {
+    // Each frame replaces the last one whole.
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_BACKGROUND;
+    control.DelayTime = delayCs;
+    control.TransparentColor = transparentIndex;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) != GIF_OK ||
+        EGifPutImageDesc(gif, 0, 0, frame.width(), frame.height(), false, nullptr) != GIF_OK)
+        return false;
+    std::vector<GifPixelType> row(static_cast<std::size_t>(frame.width()));
     for (int y = 0; y < frame.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
         for (int x = 0; x < frame.width(); ++x) {
-            if (sinceClear == literalsPerClear) {
-                codes.write(clearCode);
-                sinceClear = 0;
-            }
             int index = transparentIndex;
             if (qAlpha(line[x]) != 0) {
                 const QRgb colour = onWhite(line[x]);
@@ -114,12 +89,11 @@ QByteArray frameData(const QImage& frame, const QVector<QRgb>& palette, QHash<QR
                     found = indices.insert(colour, nearest(palette, colour));
                 index = found.value();
             }
-            codes.write(index);
-            ++sinceClear;
+            row[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(index);
         }
+        if (EGifPutLine(gif, row.data(), frame.width()) != GIF_OK) return false;
     }
-    codes.write(endCode);
-    return codes.finish();
+    return true;
 }
 
 }  // namespace
@@ -131,35 +105,27 @@ QByteArray encodeAnimatedGif(const QVector<QImage>& frames, int delayCs) {
     const int width = argb.isEmpty() ? 0 : argb.first().width();
     const int height = argb.isEmpty() ? 0 : argb.first().height();
 
-    QByteArray out("GIF89a");
-    appendWord(out, width);
-    appendWord(out, height);
-    out.append(static_cast<char>(0xf7));  // global table of 256 colours, 8 bits each
-    out.append(static_cast<char>(transparentIndex));
-    out.append('\0');
-    for (QRgb colour : palette) {
-        out.append(static_cast<char>(qRed(colour)));
-        out.append(static_cast<char>(qGreen(colour)));
-        out.append(static_cast<char>(qBlue(colour)));
-    }
-    out.append(QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19));  // loop forever
-
+    QByteArray out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, appendToBuffer, &error);
+    if (gif == nullptr) return {};
+    EGifSetGifVersion(gif, true);
+    ColorMapObject* colours = GifMakeMapObject(paletteSize, nullptr);
+    for (int i = 0; i < paletteSize; ++i)
+        colours->Colors[i] = {static_cast<GifByteType>(qRed(palette[i])),
+                              static_cast<GifByteType>(qGreen(palette[i])),
+                              static_cast<GifByteType>(qBlue(palette[i]))};
+    static const char application[] = "NETSCAPE2.0";
+    static const GifByteType loopForever[] = {1, 0, 0};
+    bool written = EGifPutScreenDesc(gif, width, height, 8, transparentIndex, colours) == GIF_OK &&
+                   EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+                   EGifPutExtensionBlock(gif, sizeof application - 1, application) == GIF_OK &&
+                   EGifPutExtensionBlock(gif, sizeof loopForever, loopForever) == GIF_OK &&
+                   EGifPutExtensionTrailer(gif) == GIF_OK;
     QHash<QRgb, int> indices;
-    for (const QImage& frame : argb) {
-        // Each frame replaces the last one whole (disposal: restore to background).
-        out.append(QByteArray("\x21\xf9\x04\x09", 4));
-        appendWord(out, delayCs);
-        out.append(static_cast<char>(transparentIndex));
-        out.append('\0');
-        out.append('\x2c');
-        appendWord(out, 0);
-        appendWord(out, 0);
-        appendWord(out, width);
-        appendWord(out, height);
-        out.append('\0');
-        out.append('\x08');  // LZW minimum code size
-        out.append(frameData(frame, palette, indices));
-    }
-    out.append('\x3b');
-    return out;
+    for (const QImage& frame : argb)
+        written = written && putFrame(gif, frame, palette, indices, delayCs);
+    written = EGifCloseFile(gif, &error) == GIF_OK && written;
+    GifFreeMapObject(colours);
+    return written ? out : QByteArray();
 }

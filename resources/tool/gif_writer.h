@@ -1,4 +1,4 @@
-// Writes an animated, endlessly looping GIF: Qt reads GIF but has no writer for it.
+// Encodes an animated, endlessly looping GIF through giflib: Qt reads GIF but has no writer for it.
 #pragma once
 
 #include <QByteArray>
