@@ -166,6 +166,11 @@ class LinelaserClient : public QObject {
     // A black camera image of the current Z range's rows and no peaks; nothing when the Z
     // range cannot be read.
     void resetImage();
+    // Hands `reader` the batch store under its lock, for passes over a whole batch that must
+    // not copy it first (the 3D window, the gray page). The store is valid for the call only;
+    // the reader calls neither the client nor the kit, and may split its work over threads
+    // that end before it returns.
+    void readBatchStore(const std::function<void(const BatchStore&)>& reader);
     int readUserRegisters();
     int reflectSetting();
     // A software trigger, then one multiple-exposure read a second later; the read's result.

@@ -53,3 +53,8 @@ void LinelaserClient::resetImage() {
     cameraImage = cv::Mat::zeros(rowsOf(zRange), columns, CV_8UC1);
     std::fill_n(centreLine.get(), profilePoints, noPeak);
 }
+
+void LinelaserClient::readBatchStore(const std::function<void(const BatchStore&)>& reader) {
+    std::lock_guard<std::mutex> lock(batchMutex);
+    reader(batchStore);
+}

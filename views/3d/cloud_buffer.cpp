@@ -24,27 +24,28 @@ float profileSpacing(LinelaserClient& client) {
 // heights. The row count, 0 without calls when nothing is stored.
 template <typename Prepare, typename Put>
 int copyStoredRows(LinelaserClient& client, int cols, double invalid, Prepare prepare, Put put) {
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    const int rows = client.batchStore.storedRows;
-    if (rows < 1) return 0;
-    prepare(rows);
-    for (int r = 0; r < rows; ++r) {
-        const std::vector<double>& row = client.batchStore.heights[static_cast<std::size_t>(r)];
-        const int present = std::min(static_cast<int>(row.size()), cols);
-        for (int c = 0; c < present; ++c) put(r, c, row[static_cast<std::size_t>(c)]);
-        for (int c = present; c < cols; ++c) put(r, c, invalid);
-    }
-    return rows;
+    int rows = 0;
+    client.readBatchStore([&](const BatchStore& store) {
+        rows = store.storedRows;
+        if (rows < 1) return;
+        prepare(rows);
+        for (int r = 0; r < rows; ++r) {
+            const std::vector<double>& row = store.heights[static_cast<std::size_t>(r)];
+            const int present = std::min(static_cast<int>(row.size()), cols);
+            for (int c = 0; c < present; ++c) put(r, c, row[static_cast<std::size_t>(c)]);
+            for (int c = present; c < cols; ++c) put(r, c, invalid);
+        }
+    });
+    return std::max(rows, 0);
 }
 
 }  // namespace
 
 std::optional<CloudBuffer> cloudBufferFromBatch(LinelaserClient& client, int zRate,
                                                 const D3dyParams& filter) {
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        if (client.batchStore.storedRows < 1) return std::nullopt;
-    }
+    int stored = 0;
+    client.readBatchStore([&](const BatchStore& store) { stored = store.storedRows; });
+    if (stored < 1) return std::nullopt;
     CloudBuffer buffer;
     const int cols = buffer.cols = client.profileWidth();
     buffer.yPitch = profileSpacing(client);

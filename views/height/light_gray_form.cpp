@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <opencv2/core.hpp>
 
 #include "app/client/linelaser_client.h"
@@ -28,11 +27,8 @@ void LightGrayForm::updateGrayImage() {
     LinelaserClient& client = LinelaserClient::instance();
     const int width = client.profileWidth();
     cv::Mat gray;
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        const BatchStore& store = client.batchStore;
+    client.readBatchStore([&](const BatchStore& store) {
         const int rows = store.storedRows;
-        // Fewer than three rows make no useful picture; the label keeps what it shows.
         if (rows <= 2 || width <= 0) return;
         gray = cv::Mat::zeros(rows, width, CV_8UC1);
         for (int r = 0; r < rows; ++r) {
@@ -40,7 +36,9 @@ void LightGrayForm::updateGrayImage() {
             const std::size_t count = std::min(row.size(), static_cast<std::size_t>(width));
             if (count > 0) std::memcpy(gray.ptr<std::uint8_t>(r), row.data(), count);
         }
-    }
+    });
+    // Fewer than three rows make no useful picture; the label keeps what it shows.
+    if (gray.empty()) return;
     grayImage = CVS::cvMatToQPixmap(gray);
     ui->label->setImage(grayImage);
 }
