@@ -6,13 +6,13 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 #include <mutex>
 
 #include "app/client/acquisition_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/dialogs/conn_edit_dialog.h"
+#include "app/form_retranslation.h"
 #include "app/log_helper.h"
 #include "app/notice_box.h"
 #include "app/qt_dialog.h"
@@ -32,8 +32,8 @@ int encoderWarningCounter = 0;
 QMdiSubWindow* v3dSubWindow = nullptr;
 
 constexpr int encoderTooFastWarning = 6001;
-const char* const chineseTranslation = ":/lag/res/Translation_en/Translation_zh.qm";
-const char* const englishTranslation = ":/lag/res/Translation_en/Translation_en.qm";
+
+QString windowTitleText() { return QStringLiteral("Corvane_%1").arg(QStringLiteral("1.1.10")); }
 
 #define LOG_INFO(text) \
     LogHelper::logMessage(CLOG_LEVEL::RINFO, __FILE__, __func__, __LINE__, QStringLiteral(text))
@@ -42,7 +42,6 @@ const char* const englishTranslation = ":/lag/res/Translation_en/Translation_en.
 
 QtLineLaserClient::QtLineLaserClient(QWidget* parent) : QMainWindow(parent), connectDialog(this) {
     ui.setupUi(this);
-    translator = new QTranslator;
     initConfig();
     initUiState();
     connectSignals();
@@ -50,7 +49,7 @@ QtLineLaserClient::QtLineLaserClient(QWidget* parent) : QMainWindow(parent), con
     connect(statusTimer, &QTimer::timeout, this, &QtLineLaserClient::slot_OnTimmerTask);
     statusTimer->setSingleShot(false);
     statusTimer->start(200);
-    setWindowTitle(QStringLiteral("Corvane_%1").arg(QStringLiteral("1.1.10")));
+    setWindowTitle(windowTitleText());
     setWindowIcon(QIcon(QStringLiteral(":/res/logo.png")));
     ui.pushButton_view_3d->hide();
 }
@@ -59,7 +58,6 @@ QtLineLaserClient::~QtLineLaserClient() {
     if (statusTimer->isActive()) statusTimer->stop();
     delete statusTimer;
     settingDialog = nullptr;
-    delete translator;
 }
 
 void QtLineLaserClient::initConfig() {
@@ -107,23 +105,40 @@ void QtLineLaserClient::connectSignals() {
 
 void QtLineLaserClient::notice(const char* text) { showNotice(this, tr(text)); }
 
-void QtLineLaserClient::changeLanguage(const char* logLine, const QString& file, int index) {
+void QtLineLaserClient::changeLanguage(const char* logLine, InterfaceLanguage::Language chosen) {
     LogHelper::logMessage(CLOG_LEVEL::RINFO, __FILE__, __func__, __LINE__,
                           QString::fromLatin1(logLine));
-    translator->load(file);
-    QApplication::installTranslator(translator);
-    ui.retranslateUi(this);
-    ui.actionchinese->setChecked(index == 0);
-    ui.actionenglish->setChecked(index == 1);
-    writeLanguageIndex(index);
+    language.apply(chosen);
+    ui.actionchinese->setChecked(chosen == InterfaceLanguage::chinese);
+    ui.actionenglish->setChecked(chosen == InterfaceLanguage::english);
+    writeLanguageIndex(chosen);
 }
 
 void QtLineLaserClient::slot_ChangeChinese() {
-    changeLanguage("ChangeChinese", QString::fromLatin1(chineseTranslation), 0);
+    changeLanguage("ChangeChinese", InterfaceLanguage::chinese);
 }
 
 void QtLineLaserClient::slot_ChangeEnglish() {
-    changeLanguage("ChangeEnglish", QString::fromLatin1(englishTranslation), 1);
+    changeLanguage("ChangeEnglish", InterfaceLanguage::english);
+}
+
+void QtLineLaserClient::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QMainWindow::changeEvent(event);
+}
+
+void QtLineLaserClient::retranslate() {
+    retranslateKeeping([this] { ui.retranslateUi(this); },
+                       {ui.label_sb_lmodel, ui.label_sb_sn, ui.label_sb_fpga_version,
+                        ui.label_sb_sdkversion});
+    for (const auto& [label, text] : statusTexts) setStatusText(label, text.source, text.argument);
+    setWindowTitle(windowTitleText());
+}
+
+void QtLineLaserClient::setStatusText(QLabel* label, const char* source, const QString& argument) {
+    statusTexts[label] = {source, argument};
+    const QString text = QCoreApplication::translate("QtLineLaserClient", source);
+    label->setText(argument.isNull() ? text : text.arg(argument));
 }
 
 void QtLineLaserClient::slot_OnTimmerTask() {
@@ -138,11 +153,11 @@ void QtLineLaserClient::slot_OnTimmerTask() {
             frame = client.batchStore.lastFrameNumber;
             rows = client.batchStore.storedRows;
         }
-        ui.label_sb_frame->setText(tr("批处理累计次数:%1").arg(frame));
-        ui.label_sb_row->setText(tr("当前批处理行数:%1").arg(rows));
+        setStatusText(ui.label_sb_frame, QT_TR_NOOP("批处理累计次数:%1"), QString::number(frame));
+        setStatusText(ui.label_sb_row, QT_TR_NOOP("当前批处理行数:%1"), QString::number(rows));
     } else {
-        ui.label_sb_row->setText(
-            tr("frame:%1").arg(static_cast<unsigned>(client.frameCount.load())));
+        setStatusText(ui.label_sb_row, QT_TR_NOOP("frame:%1"),
+                      QString::number(static_cast<unsigned>(client.frameCount.load())));
     }
     if (client.takeWarning() == encoderTooFastWarning) {
         if (encoderWarningCounter < 1) encoderWarningCounter = 10;
@@ -165,12 +180,12 @@ void QtLineLaserClient::slot_actiontcpset() {
             std::lock_guard<std::mutex> lock(client.deviceMutex);
             address = client.ipText;
         }
-        ui.label_sb_connstr->setText(tr("已连接 %1").arg(address.left(16)));
+        setStatusText(ui.label_sb_connstr, QT_TR_NOOP("已连接 %1"), address.left(16));
     } else {
         ui.label_sb_lmodel->setText(QStringLiteral("-"));
         ui.label_sb_sn->setText(QStringLiteral("-"));
         ui.label_sb_fpga_version->setText(QStringLiteral("-"));
-        ui.label_sb_connstr->setText(tr("未连接..."));
+        setStatusText(ui.label_sb_connstr, QT_TR_NOOP("未连接..."));
     }
 }
 
@@ -349,6 +364,7 @@ void QtLineLaserClient::showOutlineWindow() {
         mdiManage.bindProfileWindow(window);
     }
     if (window == nullptr) return;
+    restoreBeforeArranging(window);
     const int half = ui.mdiArea->width() / 2;
     window->move(0, 0);
     window->resize(half - 2, ui.mdiArea->height());
@@ -369,9 +385,19 @@ void QtLineLaserClient::showHeightWindow() {
         mdiManage.bindHeightWindow(window);
     }
     if (window == nullptr) return;
+    restoreBeforeArranging(window);
     const int half = ui.mdiArea->width() / 2;
     window->move(half, 0);
     window->resize(half - 2, ui.mdiArea->height());
+}
+
+void QtLineLaserClient::restoreBeforeArranging(QMdiSubWindow* window) {
+    // A maximised sub-window covers the area whatever its place; moved and resized it would
+    // stay maximised, without its title bar.
+    for (QMdiSubWindow* other : ui.mdiArea->subWindowList()) {
+        if (other->isMaximized()) other->showNormal();
+    }
+    if (window->isMinimized()) window->showNormal();
 }
 
 void QtLineLaserClient::openDefaultViews() {

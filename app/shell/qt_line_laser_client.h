@@ -5,15 +5,18 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <map>
 
 #include "app/dialogs/connect_set_dialog.h"
+#include "app/interface_language.h"
 #include "app/mdi_sub_manage.h"
 #include "ui_qt_line_laser_client.h"
 
 class HeightView;
 class OutlineChartWidget;
+class QLabel;
+class QMdiSubWindow;
 class QTimer;
-class QTranslator;
 class RealTimeSettingDlg;
 class V3DDialog;
 
@@ -61,7 +64,7 @@ class QtLineLaserClient : public QMainWindow {
     // Read by tests and by the dialogs the window opens.
     Ui_QtLineLaserClientClass ui;
     RealTimeSettingDlg* settingDialog = nullptr;
-    QTranslator* translator = nullptr;
+    InterfaceLanguage language;
     QTimer* statusTimer = nullptr;
     V3DDialog* v3dDialog = nullptr;
     ConnectSetDialog connectDialog;
@@ -69,10 +72,26 @@ class QtLineLaserClient : public QMainWindow {
     HeightView* heightView = nullptr;
     QMdiSubManage mdiManage;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // A status label's text as the window wrote it: untranslated, with its argument.
+    struct StatusText {
+        const char* source;
+        QString argument;
+    };
+
     void initConfig();
     void initUiState();
     void connectSignals();
-    void changeLanguage(const char* logLine, const QString& file, int index);
+    void changeLanguage(const char* logLine, InterfaceLanguage::Language chosen);
+    // The form's texts in the current language; what the window wrote stays, translated again.
+    void retranslate();
+    void setStatusText(QLabel* label, const char* source, const QString& argument = {});
     void notice(const char* text);
+    // Back to normal size, so that a window placed in a half of the area takes that half.
+    void restoreBeforeArranging(QMdiSubWindow* window);
+
+    std::map<QLabel*, StatusText> statusTexts;
 };

@@ -200,7 +200,7 @@ TEST(MainWindowFormTest, LaysOutWithItsSpacingsMarginsAndSpacers) {
     EXPECT_EQ(w.form.widget_hr->styleSheet(), "QWidget{\nbackground-color: #FFC4C4C4;\n}");
     EXPECT_EQ(w.form.comboBox_selectno->styleSheet(),
               "QMainWindow#QtLineLaserClientClass QComboBox:hover {\n"
-              "    background-color: rgb(240, 240, 240, 20);\n"
+              "    background-color: rgba(240, 240, 240, 20);\n"
               "    color: rgb(255, 255, 255);\n}");
     EXPECT_EQ(w.form.label_sb_fpga_version->styleSheet(),
               "QWidget#widget_status_bar QLabel#label_sb_fpga_version{\n    border: 0px;\n}");

@@ -71,8 +71,12 @@ class HeightView : public QWidget, public ThisPtr {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // The form holds no texts of its own (its set-up would also replace the title that the
+    // main window gives the sub-window): the tool tips are all there is to translate.
+    void setToolTips();
     Ui::HeightView* ui;
     HeightImageFeed feed;
     HeightDisplayImage display;

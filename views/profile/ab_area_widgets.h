@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "ui_ab_area_widgets.h"
 #include "views/profile/qcustomplot_alline.h"
@@ -19,6 +20,11 @@ class ABAreaWidgets : public QWidget {
     // otherwise the X/Z read-out with both positions, heights and differences.
     void slot_recvabdatas(qcustomplot_alline::ABStruct datas);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     Ui_ABAreaWidgets ui;
+    // The cursors last read out, shown again in a new language.
+    std::optional<qcustomplot_alline::ABStruct> shown;
 };

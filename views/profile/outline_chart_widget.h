@@ -45,8 +45,13 @@ class OutlineChartWidget : public QWidget, public ThisPtr {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // The form holds no texts of its own (its set-up would also replace the title that the
+    // main window gives the sub-window): the tool tips are all there is to translate.
+    void setToolTips();
+
     Ui_OutlineChartWidget ui;
     ShownProfile shown;
 };
