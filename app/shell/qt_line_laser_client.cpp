@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -42,6 +43,8 @@ QString windowTitleText() { return QStringLiteral("Corvane_%1").arg(QStringLiter
 
 QtLineLaserClient::QtLineLaserClient(QWidget* parent) : QMainWindow(parent), connectDialog(this) {
     ui.setupUi(this);
+    for (QLabel* label : ui.widget_status_bar->findChildren<QLabel*>())
+        statusFormWidths[label] = label->minimumWidth();
     initConfig();
     initUiState();
     connectSignals();
@@ -82,7 +85,7 @@ void QtLineLaserClient::initUiState() {
     ui.comboBox_selectno->setCurrentIndex(readSelectedProgram());
     QString version;
     LinelaserClient::instance().sdkVersion(&version);
-    ui.label_sb_sdkversion->setText(QStringLiteral("SDK:%1").arg(version));
+    showStatus(ui.label_sb_sdkversion, QStringLiteral("SDK:%1").arg(version));
 }
 
 void QtLineLaserClient::connectSignals() {
@@ -132,13 +135,23 @@ void QtLineLaserClient::retranslate() {
                        {ui.label_sb_lmodel, ui.label_sb_sn, ui.label_sb_fpga_version,
                         ui.label_sb_sdkversion});
     for (const auto& [label, text] : statusTexts) setStatusText(label, text.source, text.argument);
+    for (const auto& [label, width] : statusFormWidths) fitStatusLabel(label);
     setWindowTitle(windowTitleText());
 }
 
 void QtLineLaserClient::setStatusText(QLabel* label, const char* source, const QString& argument) {
     statusTexts[label] = {source, argument};
     const QString text = QCoreApplication::translate("QtLineLaserClient", source);
-    label->setText(argument.isNull() ? text : text.arg(argument));
+    showStatus(label, argument.isNull() ? text : text.arg(argument));
+}
+
+void QtLineLaserClient::showStatus(QLabel* label, const QString& text) {
+    label->setText(text);
+    fitStatusLabel(label);
+}
+
+void QtLineLaserClient::fitStatusLabel(QLabel* label) {
+    label->setMinimumWidth(std::max(statusFormWidths.at(label), label->sizeHint().width()));
 }
 
 void QtLineLaserClient::slot_OnTimmerTask() {
@@ -182,9 +195,9 @@ void QtLineLaserClient::slot_actiontcpset() {
         }
         setStatusText(ui.label_sb_connstr, QT_TR_NOOP("已连接 %1"), address.left(16));
     } else {
-        ui.label_sb_lmodel->setText(QStringLiteral("-"));
-        ui.label_sb_sn->setText(QStringLiteral("-"));
-        ui.label_sb_fpga_version->setText(QStringLiteral("-"));
+        showStatus(ui.label_sb_lmodel, QStringLiteral("-"));
+        showStatus(ui.label_sb_sn, QStringLiteral("-"));
+        showStatus(ui.label_sb_fpga_version, QStringLiteral("-"));
         setStatusText(ui.label_sb_connstr, QT_TR_NOOP("未连接..."));
     }
 }
@@ -293,20 +306,20 @@ void QtLineLaserClient::slot_laser_conn() {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    ui.label_sb_fpga_version->setText(firmware);
+    showStatus(ui.label_sb_fpga_version, firmware);
     QString first;
     QString second;
     if (client.serialNumber(&first, &second) != 0) {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    ui.label_sb_sn->setText(QStringLiteral("%1.%2").arg(first, second));
+    showStatus(ui.label_sb_sn, QStringLiteral("%1.%2").arg(first, second));
     QString model;
     if (client.headModel(&model) != 0) {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    ui.label_sb_lmodel->setText(model);
+    showStatus(ui.label_sb_lmodel, model);
     if (heightView != nullptr) {
         heightView->updateProfileX();
         heightView->updateBatchLines();

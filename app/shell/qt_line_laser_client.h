@@ -89,9 +89,13 @@ class QtLineLaserClient : public QMainWindow {
     // The form's texts in the current language; what the window wrote stays, translated again.
     void retranslate();
     void setStatusText(QLabel* label, const char* source, const QString& argument = {});
+    // A status label keeps the form's width and grows where its text needs more.
+    void showStatus(QLabel* label, const QString& text);
+    void fitStatusLabel(QLabel* label);
     void notice(const char* text);
     // Back to normal size, so that a window placed in a half of the area takes that half.
     void restoreBeforeArranging(QMdiSubWindow* window);
 
     std::map<QLabel*, StatusText> statusTexts;
+    std::map<QLabel*, int> statusFormWidths;
 };
