@@ -325,8 +325,12 @@ TEST(MainWindowFormTest, TheStyleSheetParsesAndStylesTheMainWindow) {
     AppliedStyleSheet sheet(QString::fromLatin1(bytes));
     FormWindow w;
     w.window.show();
+    // The program combo's own sheet is read when the mouse is over it.
+    w.form.comboBox_selectno->setAttribute(Qt::WA_UnderMouse);
+    w.form.comboBox_selectno->grab();
     const QImage shot = w.window.grab().toImage();
     for (const QString& message : messages.taken()) {
+        EXPECT_FALSE(message.contains("QCssParser")) << message.toStdString();
         EXPECT_FALSE(message.contains("Could not parse")) << message.toStdString();
     }
 

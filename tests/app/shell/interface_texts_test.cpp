@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -153,6 +154,18 @@ class main_window_walk {
         for (const modal_box& box : modals.unexpected())
             ADD_FAILURE() << "unexpected box " << box.title.toStdString() << ": "
                           << box.text.toStdString();
+    }
+
+    // The language changed from the menu while the settings dialog is open: every page of it
+    // follows, and so does the main window behind it.
+    void settingsDialogSwitchedTo(QtLineLaserClient& window, QAction* language) {
+        modals.expect("RealTimeSettingDlg", [&, language](QDialog& dialog) {
+            language->trigger();
+            settingsDialog(static_cast<RealTimeSettingDlg&>(dialog));
+        });
+        window.ui.pushButton_nowset->click();
+        EXPECT_TRUE(modals.allVisited()) << "实时设定 opened no settings dialog";
+        check.window(window, "main window, after the settings dialog");
     }
 
   private:
@@ -321,7 +334,7 @@ void applyApplicationLook() {
     ASSERT_TRUE(applied);
 }
 
-TEST(InterfaceTexts, EveryWindowFromTheMainWindowInTheStoredLanguageThenInChinese) {
+TEST(InterfaceTexts, EveryWindowFromTheMainWindowInTheStoredLanguageThenBothWaysFromTheMenu) {
     ASSERT_FALSE(applicationEnglish().empty());
     applyApplicationLook();
     IniSettings& store = runFolderSettings();
@@ -346,11 +359,25 @@ TEST(InterfaceTexts, EveryWindowFromTheMainWindowInTheStoredLanguageThenInChines
         main_window_walk(sensor, english).everyWindow(window);
         savePicture(window, QDir::tempPath() + "/corvane-main-window-english.png");
 
+        // What the status bar shows of the sensor and the kit stays through the switch.
+        QLabel* const sensorTexts[] = {window.ui.label_sb_lmodel, window.ui.label_sb_sn,
+                                       window.ui.label_sb_fpga_version,
+                                       window.ui.label_sb_sdkversion};
+        QStringList shown;
+        for (QLabel* label : sensorTexts) shown << label->text();
         window.ui.actionchinese->trigger();
+        for (QLabel* label : sensorTexts) EXPECT_EQ(label->text(), shown.takeFirst());
+        const QString address = QString::fromStdString(sensor.address());
+        EXPECT_EQ(window.ui.label_sb_connstr->text(), QStringLiteral("已连接 ") + address);
         language_check chinese(InterfaceLanguage::chinese);
         main_window_walk(sensor, chinese).everyWindow(window);
         EXPECT_EQ(chinese.windows(), english.windows() - 2) << "the connection was made once";
         savePicture(window, QDir::tempPath() + "/corvane-main-window-chinese.png");
+
+        language_check englishAgain(InterfaceLanguage::english);
+        main_window_walk(sensor, englishAgain)
+            .settingsDialogSwitchedTo(window, window.ui.actionenglish);
+        EXPECT_EQ(window.ui.label_sb_connstr->text(), QStringLiteral("Connected ") + address);
         LinelaserClient::instance().disconnectSensor();
     }
     store.setValue("SHOWLANGUAGE", "Index", "0");
