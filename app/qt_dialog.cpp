@@ -30,8 +30,7 @@ QString qtTextPart(const QString& text, InterfaceLanguage::Language language) {
                                          QRegularExpression::MultilineOption);
     const QRegularExpressionMatch found = rule.match(text);
     if (!found.hasMatch()) return text;
-    const QString part = language == InterfaceLanguage::english
-                             ? text.mid(found.capturedEnd())
-                             : text.left(found.capturedStart());
+    const QString part = language == InterfaceLanguage::english ? text.mid(found.capturedEnd())
+                                                                : text.left(found.capturedStart());
     return part.trimmed() + QLatin1Char('\n');
 }

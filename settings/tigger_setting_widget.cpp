@@ -51,7 +51,9 @@ TiggerSettingWidget::TiggerSettingWidget(QWidget* parent)
 
 void TiggerSettingWidget::connectRadioButtons() {
     using Switch = int (LinelaserClient::*)(int, bool*);
-    const auto writeSwitch = [this](Switch access, bool on) { report((client().*access)(write, &on)); };
+    const auto writeSwitch = [this](Switch access, bool on) {
+        report((client().*access)(write, &on));
+    };
     const struct {
         QRadioButton* button;
         Switch access;
@@ -64,7 +66,8 @@ void TiggerSettingWidget::connectRadioButtons() {
     };
     for (const auto& s : switches)
         onSwitchedOn(s.button, this, [=] { writeSwitch(s.access, s.on); });
-    for (QRadioButton* batch : {ui->radioButton_trigger_batch_on, ui->radioButton_trigger_batch_off})
+    for (QRadioButton* batch :
+         {ui->radioButton_trigger_batch_on, ui->radioButton_trigger_batch_off})
         onSwitchedOn(batch, this, [this] { switchBatchMode(); });
     for (int b = 0; b < syncModeButtons::count; ++b) {
         const char mode = syncModeButtons::modeOfButton(static_cast<syncModeButtons::Button>(b));
@@ -194,7 +197,8 @@ void TiggerSettingWidget::changeEvent(QEvent* event) {
         ui->retranslateUi(this);
         if (maximumRateShown >= 0) showMaximumRate(maximumRateShown);
         QComboBox* rates = ui->comboBox_sampling_period;
-        if (rates->count() > 0) rates->setItemText(rates->count() - 1, samplingChoices::maximumEntry());
+        if (rates->count() > 0)
+            rates->setItemText(rates->count() - 1, samplingChoices::maximumEntry());
     }
     QWidget::changeEvent(event);
 }

@@ -131,9 +131,9 @@ void QtLineLaserClient::changeEvent(QEvent* event) {
 }
 
 void QtLineLaserClient::retranslate() {
-    retranslateKeeping([this] { ui.retranslateUi(this); },
-                       {ui.label_sb_lmodel, ui.label_sb_sn, ui.label_sb_fpga_version,
-                        ui.label_sb_sdkversion});
+    retranslateKeeping(
+        [this] { ui.retranslateUi(this); },
+        {ui.label_sb_lmodel, ui.label_sb_sn, ui.label_sb_fpga_version, ui.label_sb_sdkversion});
     for (const auto& [label, text] : statusTexts) setStatusText(label, text.source, text.argument);
     for (const auto& [label, width] : statusFormWidths) fitStatusLabel(label);
     setWindowTitle(windowTitleText());

@@ -66,8 +66,7 @@ TEST(QtDialogTest, ShowsThePartOfTheInterfaceLanguage) {
          "only one text\n"},
         {"no rule: whole, in English", "only one text\n", InterfaceLanguage::english,
          "only one text\n"},
-        {"dashes inside a line are no rule", "a --- b\n", InterfaceLanguage::english,
-         "a --- b\n"},
+        {"dashes inside a line are no rule", "a --- b\n", InterfaceLanguage::english, "a --- b\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

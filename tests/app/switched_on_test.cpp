@@ -50,8 +50,8 @@ TEST(SwitchedOn, ActsOnceWhateverSwitchesTheButtonOnAndAgainForAClickOnItWhenOn)
          1},
         {"setChecked", [](radio_pair& p) { p.on.setChecked(true); }, 1},
         {"toggle", [](radio_pair& p) { p.on.toggle(); }, 1},
-        {"the accessible toggle action",
-         [](radio_pair& p) { ASSERT_TRUE(accessibleToggle(p.on)); }, 1},
+        {"the accessible toggle action", [](radio_pair& p) { ASSERT_TRUE(accessibleToggle(p.on)); },
+         1},
         {"a click on it when on re-applies the choice",
          [](radio_pair& p) {
              p.on.setChecked(true);
@@ -59,13 +59,15 @@ TEST(SwitchedOn, ActsOnceWhateverSwitchesTheButtonOnAndAgainForAClickOnItWhenOn)
              p.on.click();
          },
          1},
-        {"setChecked on it when on", [](radio_pair& p) {
+        {"setChecked on it when on",
+         [](radio_pair& p) {
              p.on.setChecked(true);
              p.acted = 0;
              p.on.setChecked(true);
          },
          0},
-        {"switched off", [](radio_pair& p) {
+        {"switched off",
+         [](radio_pair& p) {
              p.on.setChecked(true);
              p.acted = 0;
              p.off.click();

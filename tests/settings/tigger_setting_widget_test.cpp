@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "named_control.h"
-#include "support/client_fixture.h"
 #include "support/accessible_toggle.h"
+#include "support/client_fixture.h"
 #include "support/client_traffic.h"
 #include "support/failure_boxes.h"
 #include "support/modal_answer.h"

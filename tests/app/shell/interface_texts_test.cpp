@@ -15,8 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <cstdint>
@@ -101,8 +101,10 @@ class language_check {
         ++windows_;
         QString name = QString::fromStdString(where);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
-        savePicture(shown, QDir::tempPath() + QStringLiteral("/corvane-%1-%2.png")
-                                                  .arg(english() ? "english" : "chinese", name));
+        savePicture(
+            shown,
+            QDir::tempPath() +
+                QStringLiteral("/corvane-%1-%2.png").arg(english() ? "english" : "chinese", name));
         EXPECT_FALSE(visibleTexts(shown).empty());
         if (english()) {
             EXPECT_EQ(listedChineseTexts(shown), QString());
@@ -145,7 +147,8 @@ class main_window_walk {
     void everyWindow(QtLineLaserClient& window) {
         check.window(window, "main window");
         connectionDialog(window);
-        ASSERT_TRUE(LinelaserClient::instance().connected) << "the connection dialog did not connect";
+        ASSERT_TRUE(LinelaserClient::instance().connected)
+            << "the connection dialog did not connect";
         fromMenu(window.ui.actionconnedit, "ConnEditDialog",
                  [&](QDialog& dialog) { check.window(dialog, "network address dialog"); });
         fromMenu(window.ui.actionaboutqt, "qt_dialog", [&](QDialog& dialog) { aboutQt(dialog); });
@@ -153,8 +156,9 @@ class main_window_walk {
                  [&](QDialog& dialog) { check.window(dialog, "about dialog"); });
         profileView(window);
         heightView(window);
-        modals.expect("RealTimeSettingDlg",
-                      [&](QDialog& dialog) { settingsDialog(static_cast<RealTimeSettingDlg&>(dialog)); });
+        modals.expect("RealTimeSettingDlg", [&](QDialog& dialog) {
+            settingsDialog(static_cast<RealTimeSettingDlg&>(dialog));
+        });
         window.ui.pushButton_nowset->click();
         EXPECT_TRUE(modals.allVisited()) << "实时设定 opened no settings dialog";
         check.window(window, "main window, connected");
@@ -179,15 +183,15 @@ class main_window_walk {
     void fromMenu(QAction* action, const char* dialogClass, modal_dialogs::action act) {
         modals.expect(dialogClass, std::move(act));
         action->trigger();
-        EXPECT_TRUE(modals.allVisited()) << action->objectName().toStdString() << " opened no "
-                                         << dialogClass;
+        EXPECT_TRUE(modals.allVisited())
+            << action->objectName().toStdString() << " opened no " << dialogClass;
     }
 
     void fromButton(QAbstractButton& button, const char* dialogClass, modal_dialogs::action act) {
         modals.expect(dialogClass, std::move(act));
         button.click();
-        EXPECT_TRUE(modals.allVisited()) << button.objectName().toStdString() << " opened no "
-                                         << dialogClass;
+        EXPECT_TRUE(modals.allVisited())
+            << button.objectName().toStdString() << " opened no " << dialogClass;
     }
 
     // Connects as a user does the first time, after a refused attempt whose box speaks the

@@ -78,7 +78,8 @@ TEST(MainWindow, ArrangingReturnsAMaximisedOrMinimisedSubWindowToNormalFirst) {
         SCOPED_TRACE(c.name);
         shown_window shown;
         QtLineLaserClient& window = shown.window;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.mdiManage.heightWindow != nullptr; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.mdiManage.heightWindow != nullptr; }, 5000));
         QMdiSubWindow* subWindows[] = {window.mdiManage.profileWindow,
                                        window.mdiManage.heightWindow};
         QMdiSubWindow* changed = subWindows[c.changed];
@@ -93,15 +94,16 @@ TEST(MainWindow, ArrangingReturnsAMaximisedOrMinimisedSubWindowToNormalFirst) {
         for (QMdiSubWindow* sub : subWindows) {
             EXPECT_FALSE(sub->isMaximized());
             // The title code's size state, which the style draws the title bar from.
-            EXPECT_EQ(sub->windowTitle().mid(1, 1), QStringLiteral("0")) << sub->windowTitle().toStdString();
+            EXPECT_EQ(sub->windowTitle().mid(1, 1), QStringLiteral("0"))
+                << sub->windowTitle().toStdString();
         }
         EXPECT_FALSE(changed->isMinimized());
         const QRect half = QLatin1String(c.button) == QLatin1String("pushButton_view_height")
                                ? QRect(w / 2, 0, w / 2 - 2, h)
                                : QRect(0, 0, w / 2 - 2, h);
-        QMdiSubWindow* placed =
-            QLatin1String(c.button) == QLatin1String("pushButton_view_height") ? subWindows[height]
-                                                                                : subWindows[profile];
+        QMdiSubWindow* placed = QLatin1String(c.button) == QLatin1String("pushButton_view_height")
+                                    ? subWindows[height]
+                                    : subWindows[profile];
         EXPECT_EQ(placed->geometry(), half);
     }
 }

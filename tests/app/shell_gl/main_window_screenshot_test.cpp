@@ -509,16 +509,26 @@ struct DialogTexts {
 };
 
 const DialogTexts& dialogTexts(const Language& language) {
-    static const DialogTexts chinese{"通信设置",        "地址选择",
-                                     "端口",            "断开",
-                                     "连接",            "保存轮廓(毫米)）",
-                                     "轮廓数据(毫米) (*.csv)", "查找范围：",
-                                     "保存(&S)",        "取消"};
-    static const DialogTexts english{"Connection settings", "Address",
-                                     "Port",                "Disconnect",
-                                     "Connect",             "Save profile (mm)",
-                                     "Profile data (mm) (*.csv)", "Look in:",
-                                     "&Save",               "Cancel"};
+    static const DialogTexts chinese{"通信设置",
+                                     "地址选择",
+                                     "端口",
+                                     "断开",
+                                     "连接",
+                                     "保存轮廓(毫米)）",
+                                     "轮廓数据(毫米) (*.csv)",
+                                     "查找范围：",
+                                     "保存(&S)",
+                                     "取消"};
+    static const DialogTexts english{"Connection settings",
+                                     "Address",
+                                     "Port",
+                                     "Disconnect",
+                                     "Connect",
+                                     "Save profile (mm)",
+                                     "Profile data (mm) (*.csv)",
+                                     "Look in:",
+                                     "&Save",
+                                     "Cancel"};
     return QLatin1String(language.index) == QLatin1String("1") ? english : chinese;
 }
 
@@ -532,10 +542,10 @@ int coloursIn(const QImage& picture, const QRect& area) {
 }
 
 QString pictureFile(const char* name, const Language& language) {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/%1-%2.png")
-                                                          .arg(QLatin1String(name))
-                                                          .arg(QString::fromLatin1(language.name)
-                                                                   .toLower());
+    return QCoreApplication::applicationDirPath() +
+           QStringLiteral("/%1-%2.png")
+               .arg(QLatin1String(name))
+               .arg(QString::fromLatin1(language.name).toLower());
 }
 
 // 通信 -> 通信设置 over the main window, pictured from the screen as the user sees both.
@@ -571,8 +581,8 @@ TEST_P(MainWindowScreenshot, TheConnectionDialogOverTheMainWindow) {
     const QString file = pictureFile("main-window-connection-dialog", GetParam());
     ASSERT_TRUE(picture.save(file)) << file.toStdString();
     EXPECT_TRUE(picture.rect().contains(dialogArea)) << "the dialog lies outside the picture";
-    EXPECT_GT(coloursIn(picture, dialogArea), 20) << "nothing drawn in the dialog; see "
-                                                  << file.toStdString();
+    EXPECT_GT(coloursIn(picture, dialogArea), 20)
+        << "nothing drawn in the dialog; see " << file.toStdString();
 }
 
 // The profile window's export button: Qt's file dialog with our title and filter, its own
@@ -594,16 +604,19 @@ TEST_P(MainWindowScreenshot, TheProfileExportFileDialog) {
                   QString::fromUtf8(expected.lookIn));
         auto* buttons = files.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         ASSERT_NE(buttons, nullptr);
-        EXPECT_EQ(buttons->button(QDialogButtonBox::Save)->text(), QString::fromUtf8(expected.save));
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Save)->text(),
+                  QString::fromUtf8(expected.save));
         EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(),
                   QString::fromUtf8(expected.cancel));
         picture = files.grab().toImage().convertToFormat(QImage::Format_RGB32);
     });
-    window.profileView->findChild<QPushButton*>(QStringLiteral("pushButton_out_view_data"))->click();
+    window.profileView->findChild<QPushButton*>(QStringLiteral("pushButton_out_view_data"))
+        ->click();
     ASSERT_TRUE(modals.allVisited()) << "the export button opened no file dialog";
     const QString file = pictureFile("profile-export-file-dialog", GetParam());
     ASSERT_TRUE(picture.save(file)) << file.toStdString();
-    EXPECT_GT(coloursIn(picture, picture.rect()), 20) << "nothing drawn; see " << file.toStdString();
+    EXPECT_GT(coloursIn(picture, picture.rect()), 20)
+        << "nothing drawn; see " << file.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
