@@ -77,6 +77,7 @@ class HeightView : public QWidget, public ThisPtr {
     // The form holds no texts of its own (its set-up would also replace the title that the
     // main window gives the sub-window): the tool tips are all there is to translate.
     void setToolTips();
+
     Ui::HeightView* ui;
     HeightImageFeed feed;
     HeightDisplayImage display;
