@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <cstdint>
@@ -93,18 +92,10 @@ class language_check {
 
     bool english() const { return language_ == InterfaceLanguage::english; }
 
-    // Also saves its picture, to be looked at: the temporary folder's
-    // corvane-<language>-<where>.png.
     void window(QWidget& shown, const std::string& where) {
         settle();
         SCOPED_TRACE(where);
         ++windows_;
-        QString name = QString::fromStdString(where);
-        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
-        savePicture(
-            shown,
-            QDir::tempPath() +
-                QStringLiteral("/corvane-%1-%2.png").arg(english() ? "english" : "chinese", name));
         EXPECT_FALSE(visibleTexts(shown).empty());
         if (english()) {
             EXPECT_EQ(listedChineseTexts(shown), QString());
@@ -368,6 +359,7 @@ TEST(InterfaceTexts, EveryWindowFromTheMainWindowInTheStoredLanguageThenBothWays
             << "the sub-windows did not open";
         language_check english(InterfaceLanguage::english);
         main_window_walk(sensor, english).everyWindow(window);
+        savePicture(window, QDir::tempPath() + "/corvane-main-window-english.png");
 
         // What the status bar shows of the sensor and the kit stays through the switch.
         QLabel* const sensorTexts[] = {window.ui.label_sb_lmodel, window.ui.label_sb_sn,
@@ -382,6 +374,7 @@ TEST(InterfaceTexts, EveryWindowFromTheMainWindowInTheStoredLanguageThenBothWays
         language_check chinese(InterfaceLanguage::chinese);
         main_window_walk(sensor, chinese).everyWindow(window);
         EXPECT_EQ(chinese.windows(), english.windows() - 2) << "the connection was made once";
+        savePicture(window, QDir::tempPath() + "/corvane-main-window-chinese.png");
 
         language_check englishAgain(InterfaceLanguage::english);
         main_window_walk(sensor, englishAgain)
