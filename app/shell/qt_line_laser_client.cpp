@@ -7,7 +7,6 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QTranslator>
-#include <cstdio>
 
 #include "app/client/client_direction.h"
 #include "app/client/client_registers.h"
@@ -376,10 +375,12 @@ void QtLineLaserClient::show3dWindow() {
     QOpenGLContext context;
     context.setFormat(format);
     if (!context.create()) {
-        std::printf("OpenGL context creation failed. No OpenGL support.\n");
+        LogHelper::logPrintf(CLOG_LEVEL::RWARNING, __FILE__, __FUNCTION__, __LINE__,
+                             "OpenGL context creation failed. No OpenGL support.");
         return;
     }
-    std::printf("OpenGL context created. OpenGL version: %d\n", context.format().majorVersion());
+    LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __FUNCTION__, __LINE__,
+                         "OpenGL context created. OpenGL version: %d", context.format().majorVersion());
     if (context.format().majorVersion() <= 2) return;
     if (v3dDialog == nullptr) {
         v3dDialog = new V3DDialog(this);
