@@ -5,12 +5,12 @@
 #include <QButtonGroup>
 #include <array>
 
+#include "app/client/client_direction.h"
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
-#include "settings/client_direction.h"
 #include "app/notice_box.h"
 #include "app/switched_on.h"
 #include "settings/profile_processing_values.h"
-#include "settings/sensor_registers.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ bool OutLineSettingAdvanced::loadItems() {
 }
 
 bool OutLineSettingAdvanced::loadRegisters() {
-    using namespace sensorRegisters;
+    using namespace clientRegisters;
     // All five first: a failed read would leave 0 behind, which reads as "sharpening on,
     // corrections off".
     const std::array<int, 5> registers = {tiltCorrectionOn, tiltAngle, heightCorrectionOn,
@@ -211,21 +211,21 @@ void OutLineSettingAdvanced::on_checkBox_reversal1_2_toggled(bool checked) {
 
 void OutLineSettingAdvanced::on_pushButton_k_clicked() {
     // No tilt is measured while the correction may still be on.
-    if (writeRegister(sensorRegisters::tiltCorrectionOn, 0)) emit signal_btn_env(btnenv::Tilt);
+    if (writeRegister(clientRegisters::tiltCorrectionOn, 0)) emit signal_btn_env(btnenv::Tilt);
 }
 
 void OutLineSettingAdvanced::on_pushButton_b_clicked() { emit signal_btn_env(btnenv::Height); }
 
 void OutLineSettingAdvanced::on_checkBox_k_en_toggled(bool on) {
     ui->pushButton_k->setEnabled(on);
-    writeRegister(sensorRegisters::tiltCorrectionOn, on ? 1 : 0);
+    writeRegister(clientRegisters::tiltCorrectionOn, on ? 1 : 0);
 }
 
 void OutLineSettingAdvanced::on_checkBox_b_en_toggled(bool on) {
     ui->pushButton_b->setEnabled(on);
-    writeRegister(sensorRegisters::heightCorrectionOn, on ? 1 : 0);
+    writeRegister(clientRegisters::heightCorrectionOn, on ? 1 : 0);
 }
 
 void OutLineSettingAdvanced::on_checkBox_windx_toggled(bool on) {
-    writeRegister(sensorRegisters::sharpeningWindowSize, on ? 0 : 1);
+    writeRegister(clientRegisters::sharpeningWindowSize, on ? 0 : 1);
 }

@@ -7,10 +7,9 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
-#include <mutex>
 
-#include "app/client/acquisition_registers.h"
+#include "app/client/client_direction.h"
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/dialogs/conn_edit_dialog.h"
 #include "app/form_retranslation.h"
@@ -20,6 +19,7 @@
 #include "app/settings_keys.h"
 #include "app/version_dialog.h"
 #include "settings/real_time_setting_dlg.h"
+#include "ui_qt_line_laser_client.h"
 #include "views/3d/v3d_dialog.h"
 #include "views/3d/vtk_dialog.h"
 #include "views/height/height_view.h"
@@ -34,16 +34,19 @@ QMdiSubWindow* v3dSubWindow = nullptr;
 
 constexpr int encoderTooFastWarning = 6001;
 
-QString windowTitleText() { return QStringLiteral("Corvane_%1").arg(QStringLiteral("1.1.10")); }
+QString windowTitleText() {
+    return QStringLiteral("Corvane_%1").arg(QStringLiteral(CORVANE_APP_VERSION));
+}
 
 #define LOG_INFO(text) \
     LogHelper::logMessage(CLOG_LEVEL::RINFO, __FILE__, __func__, __LINE__, QStringLiteral(text))
 
 }  // namespace
 
-QtLineLaserClient::QtLineLaserClient(QWidget* parent) : QMainWindow(parent), connectDialog(this) {
-    ui.setupUi(this);
-    for (QLabel* label : ui.widget_status_bar->findChildren<QLabel*>())
+QtLineLaserClient::QtLineLaserClient(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui_QtLineLaserClientClass>()), connectDialog(this) {
+    ui->setupUi(this);
+    for (QLabel* label : ui->widget_status_bar->findChildren<QLabel*>())
         statusFormWidths[label] = label->minimumWidth();
     initConfig();
     initUiState();
@@ -54,7 +57,7 @@ QtLineLaserClient::QtLineLaserClient(QWidget* parent) : QMainWindow(parent), con
     statusTimer->start(200);
     setWindowTitle(windowTitleText());
     setWindowIcon(QIcon(QStringLiteral(":/res/logo.png")));
-    ui.pushButton_view_3d->hide();
+    ui->pushButton_view_3d->hide();
 }
 
 QtLineLaserClient::~QtLineLaserClient() {
@@ -69,29 +72,29 @@ void QtLineLaserClient::initConfig() {
 }
 
 void QtLineLaserClient::initUiState() {
-    ui.pushButton_view_math->hide();
-    ui.menu_2->menuAction()->setVisible(false);
-    ui.menu_3->menuAction()->setVisible(false);
-    ui.menu_4->menuAction()->setVisible(false);
-    ui.horizontalWidget_btm->hide();
-    ui.pushButton_end->setEnabled(false);
-    ui.pushButton_start->setEnabled(true);
+    ui->pushButton_view_math->hide();
+    ui->menu_2->menuAction()->setVisible(false);
+    ui->menu_3->menuAction()->setVisible(false);
+    ui->menu_4->menuAction()->setVisible(false);
+    ui->horizontalWidget_btm->hide();
+    ui->pushButton_end->setEnabled(false);
+    ui->pushButton_start->setEnabled(true);
     if (readLanguageIndex() == 1) {
         slot_ChangeEnglish();
     } else {
         slot_ChangeChinese();
     }
     QTimer::singleShot(300, this, &QtLineLaserClient::openDefaultViews);
-    ui.comboBox_selectno->setCurrentIndex(readSelectedProgram());
+    ui->comboBox_selectno->setCurrentIndex(readSelectedProgram());
     QString version;
     LinelaserClient::instance().sdkVersion(&version);
-    showStatus(ui.label_sb_sdkversion, QStringLiteral("SDK:%1").arg(version));
+    showStatus(ui->label_sb_sdkversion, QStringLiteral("SDK:%1").arg(version));
 }
 
 void QtLineLaserClient::connectSignals() {
-    connect(ui.actionchinese, &QAction::triggered, this, &QtLineLaserClient::slot_ChangeChinese);
-    connect(ui.actionenglish, &QAction::triggered, this, &QtLineLaserClient::slot_ChangeEnglish);
-    connect(ui.actiontcpset, &QAction::triggered, this, &QtLineLaserClient::slot_actiontcpset);
+    connect(ui->actionchinese, &QAction::triggered, this, &QtLineLaserClient::slot_ChangeChinese);
+    connect(ui->actionenglish, &QAction::triggered, this, &QtLineLaserClient::slot_ChangeEnglish);
+    connect(ui->actiontcpset, &QAction::triggered, this, &QtLineLaserClient::slot_actiontcpset);
     LinelaserClient* client = &LinelaserClient::instance();
     connect(client, &LinelaserClient::signal_sendCmdError, this,
             &QtLineLaserClient::slot_sendCmdError);
@@ -112,8 +115,8 @@ void QtLineLaserClient::changeLanguage(const char* logLine, InterfaceLanguage::L
     LogHelper::logMessage(CLOG_LEVEL::RINFO, __FILE__, __func__, __LINE__,
                           QString::fromLatin1(logLine));
     language.apply(chosen);
-    ui.actionchinese->setChecked(chosen == InterfaceLanguage::chinese);
-    ui.actionenglish->setChecked(chosen == InterfaceLanguage::english);
+    ui->actionchinese->setChecked(chosen == InterfaceLanguage::chinese);
+    ui->actionenglish->setChecked(chosen == InterfaceLanguage::english);
     writeLanguageIndex(chosen);
 }
 
@@ -132,8 +135,8 @@ void QtLineLaserClient::changeEvent(QEvent* event) {
 
 void QtLineLaserClient::retranslate() {
     retranslateKeeping(
-        [this] { ui.retranslateUi(this); },
-        {ui.label_sb_lmodel, ui.label_sb_sn, ui.label_sb_fpga_version, ui.label_sb_sdkversion});
+        [this] { ui->retranslateUi(this); },
+        {ui->label_sb_lmodel, ui->label_sb_sn, ui->label_sb_fpga_version, ui->label_sb_sdkversion});
     for (const auto& [label, text] : statusTexts) setStatusText(label, text.source, text.argument);
     for (const auto& [label, width] : statusFormWidths) fitStatusLabel(label);
     setWindowTitle(windowTitleText());
@@ -156,27 +159,21 @@ void QtLineLaserClient::fitStatusLabel(QLabel* label) {
 
 void QtLineLaserClient::slot_OnTimmerTask() {
     LinelaserClient& client = LinelaserClient::instance();
-    if (!client.connected) return;
-    if (client.readRegister(acquisitionRegisters::batchMode) == 1) {
-        int frame = 0;
-        int rows = 0;
-        {
-            // One lock, so the pair is never torn between two batches.
-            std::lock_guard<std::mutex> lock(client.batchMutex);
-            frame = client.batchStore.lastFrameNumber;
-            rows = client.batchStore.storedRows;
-        }
-        setStatusText(ui.label_sb_frame, QT_TR_NOOP("批处理累计次数:%1"), QString::number(frame));
-        setStatusText(ui.label_sb_row, QT_TR_NOOP("当前批处理行数:%1"), QString::number(rows));
+    if (!client.isConnected()) return;
+    if (client.readRegister(clientRegisters::batchMode) == 1) {
+        const BatchCounts counts = client.batchCounts();
+        setStatusText(ui->label_sb_frame, QT_TR_NOOP("批处理累计次数:%1"),
+                      QString::number(counts.lastFrameNumber));
+        setStatusText(ui->label_sb_row, QT_TR_NOOP("当前批处理行数:%1"),
+                      QString::number(counts.storedRows));
     } else {
-        setStatusText(ui.label_sb_row, QT_TR_NOOP("frame:%1"),
-                      QString::number(static_cast<unsigned>(client.frameCount.load())));
+        setStatusText(ui->label_sb_row, QT_TR_NOOP("frame:%1"),
+                      QString::number(static_cast<unsigned>(client.framesReceived())));
     }
     if (client.takeWarning() == encoderTooFastWarning) {
         if (encoderWarningCounter < 1) encoderWarningCounter = 10;
         if (encoderWarningCounter == 10) {
-            QWidget* parent =
-                settingDialog != nullptr ? static_cast<QWidget*>(settingDialog) : this;
+            QWidget* parent = settingDialog ? static_cast<QWidget*>(settingDialog) : this;
             QMessageBox::warning(parent, tr("警告"), tr("编码器速度过快"), QMessageBox::Ok,
                                  QMessageBox::NoButton);
         }
@@ -187,23 +184,18 @@ void QtLineLaserClient::slot_OnTimmerTask() {
 void QtLineLaserClient::slot_actiontcpset() {
     connectDialog.exec();
     LinelaserClient& client = LinelaserClient::instance();
-    if (client.connected) {
-        QString address;
-        {
-            std::lock_guard<std::mutex> lock(client.deviceMutex);
-            address = client.ipText;
-        }
-        setStatusText(ui.label_sb_connstr, QT_TR_NOOP("已连接 %1"), address.left(16));
+    if (client.isConnected()) {
+        setStatusText(ui->label_sb_connstr, QT_TR_NOOP("已连接 %1"), client.addressText().left(16));
     } else {
-        showStatus(ui.label_sb_lmodel, QStringLiteral("-"));
-        showStatus(ui.label_sb_sn, QStringLiteral("-"));
-        showStatus(ui.label_sb_fpga_version, QStringLiteral("-"));
-        setStatusText(ui.label_sb_connstr, QT_TR_NOOP("未连接..."));
+        showStatus(ui->label_sb_lmodel, QStringLiteral("-"));
+        showStatus(ui->label_sb_sn, QStringLiteral("-"));
+        showStatus(ui->label_sb_fpga_version, QStringLiteral("-"));
+        setStatusText(ui->label_sb_connstr, QT_TR_NOOP("未连接..."));
     }
 }
 
 void QtLineLaserClient::on_actionconnedit_triggered() {
-    if (!LinelaserClient::instance().connected) {
+    if (!LinelaserClient::instance().isConnected()) {
         notice(QT_TR_NOOP("请先连接控制器!"));
         return;
     }
@@ -213,7 +205,7 @@ void QtLineLaserClient::on_actionconnedit_triggered() {
 
 void QtLineLaserClient::on_pushButton_start_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
-    if (!client.connected) {
+    if (!client.isConnected()) {
         notice(QT_TR_NOOP("请先连接控制器!"));
         return;
     }
@@ -224,14 +216,13 @@ void QtLineLaserClient::on_pushButton_end_clicked() { setMeasureIdle(true); }
 
 void QtLineLaserClient::on_pushButton_nowset_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
-    if (!client.connected) {
+    if (!client.isConnected()) {
         notice(QT_TR_NOOP("未连接控制器!"));
         return;
     }
     if (settingDialog != nullptr) return;
     if (profileView != nullptr) profileView->clearOutLine();
     settingDialog = new RealTimeSettingDlg(this);
-    settingDialog->ownerSlot = &settingDialog;
     RealTimeSettingDlg* dialog = settingDialog;
     connect(&client, &LinelaserClient::signal_recv_type_datas, dialog,
             &RealTimeSettingDlg::slot_recv_type_datas);
@@ -245,16 +236,15 @@ void QtLineLaserClient::on_pushButton_nowset_clicked() {
 }
 
 void QtLineLaserClient::onSettingDialogClosed() {
+    // Closing already, though deleted only later: no longer the open dialog.
+    settingDialog.clear();
     if (heightView != nullptr) heightView->updateBatchLines();
     LinelaserClient& client = LinelaserClient::instance();
     client.stopAcquisition();
-    if (client.readRegister(acquisitionRegisters::batchMode) == 1) {
-        client.startBatchThread();
-    } else {
-        int profileMode = 1;
-        client.measureSwitch(1, &profileMode);
-        client.startOutlineThread();
-    }
+    // Back to profiles; refused, and not needed, in batch mode.
+    int profileMode = 1;
+    client.measureSwitch(clientDirection::write, &profileMode);
+    client.resumeAcquisition();
 }
 
 void QtLineLaserClient::on_pushButton_view_outline_clicked() { showOutlineWindow(); }
@@ -306,20 +296,20 @@ void QtLineLaserClient::slot_laser_conn() {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    showStatus(ui.label_sb_fpga_version, firmware);
+    showStatus(ui->label_sb_fpga_version, firmware);
     QString first;
     QString second;
     if (client.serialNumber(&first, &second) != 0) {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    showStatus(ui.label_sb_sn, QStringLiteral("%1.%2").arg(first, second));
+    showStatus(ui->label_sb_sn, QStringLiteral("%1.%2").arg(first, second));
     QString model;
     if (client.headModel(&model) != 0) {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    showStatus(ui.label_sb_lmodel, model);
+    showStatus(ui->label_sb_lmodel, model);
     if (heightView != nullptr) {
         heightView->updateProfileX();
         heightView->updateBatchLines();
@@ -353,24 +343,23 @@ void QtLineLaserClient::slot_laser_batch_state(int val) {
 }
 
 void QtLineLaserClient::setMeasureIdle(bool stop) {
-    ui.pushButton_start->setEnabled(true);
-    ui.pushButton_end->setEnabled(false);
+    ui->pushButton_start->setEnabled(true);
+    ui->pushButton_end->setEnabled(false);
     if (stop) LinelaserClient::instance().stopMeasure();
 }
 
 void QtLineLaserClient::setMeasureBusy() {
-    ui.pushButton_start->setEnabled(false);
-    ui.pushButton_end->setEnabled(true);
+    ui->pushButton_start->setEnabled(false);
+    ui->pushButton_end->setEnabled(true);
 }
 
 void QtLineLaserClient::showOutlineWindow() {
     QMdiSubWindow* window = mdiManage.profileWindow;
     if (profileView == nullptr) {
         profileView = new OutlineChartWidget(this);
-        profileView->setOwnerSlot(&profileView);
         connect(profileView, &OutlineChartWidget::signal_close, this,
                 [this] { mdiManage.bindProfileWindow(nullptr); });
-        window = ui.mdiArea->addSubWindow(profileView);
+        window = ui->mdiArea->addSubWindow(profileView);
         profileView->show();
         profileView->setWindowTitle(QStringLiteral("101"));
         window->setWindowIcon(QIcon(QStringLiteral(":/res/res/img2/icon-lunkuotu.png")));
@@ -378,19 +367,18 @@ void QtLineLaserClient::showOutlineWindow() {
     }
     if (window == nullptr) return;
     restoreBeforeArranging(window);
-    const int half = ui.mdiArea->width() / 2;
+    const int half = ui->mdiArea->width() / 2;
     window->move(0, 0);
-    window->resize(half - 2, ui.mdiArea->height());
+    window->resize(half - 2, ui->mdiArea->height());
 }
 
 void QtLineLaserClient::showHeightWindow() {
     QMdiSubWindow* window = mdiManage.heightWindow;
     if (heightView == nullptr) {
         heightView = new HeightView(this);
-        heightView->setOwnerSlot(&heightView);
         connect(heightView, &HeightView::signal_close, this,
                 [this] { mdiManage.bindHeightWindow(nullptr); });
-        window = ui.mdiArea->addSubWindow(heightView);
+        window = ui->mdiArea->addSubWindow(heightView);
         heightView->show();
         heightView->setWindowTitle(QStringLiteral("200"));
         heightView->updateBatchLines();
@@ -399,15 +387,15 @@ void QtLineLaserClient::showHeightWindow() {
     }
     if (window == nullptr) return;
     restoreBeforeArranging(window);
-    const int half = ui.mdiArea->width() / 2;
+    const int half = ui->mdiArea->width() / 2;
     window->move(half, 0);
-    window->resize(half - 2, ui.mdiArea->height());
+    window->resize(half - 2, ui->mdiArea->height());
 }
 
 void QtLineLaserClient::restoreBeforeArranging(QMdiSubWindow* window) {
     // A maximised sub-window covers the area whatever its place; moved and resized it would
     // stay maximised, without its title bar.
-    for (QMdiSubWindow* other : ui.mdiArea->subWindowList()) {
+    for (QMdiSubWindow* other : ui->mdiArea->subWindowList()) {
         if (other->isMaximized()) other->showNormal();
     }
     if (window->isMinimized()) window->showNormal();
@@ -417,13 +405,11 @@ void QtLineLaserClient::openDefaultViews() {
     showOutlineWindow();
     showHeightWindow();
     LinelaserClient& client = LinelaserClient::instance();
+    // Read afresh from the sensor, which also brings the register image that the restart goes
+    // by up to date; without a sensor the read fails and nothing starts.
     bool batch = true;
-    if (client.batchOn(0, &batch) != 0) return;
-    if (batch) {
-        client.startBatchThread();
-    } else {
-        client.startOutlineThread();
-    }
+    if (client.batchOn(clientDirection::read, &batch) != 0) return;
+    client.resumeAcquisition();
 }
 
 void QtLineLaserClient::show3dWindow() {
@@ -432,18 +418,20 @@ void QtLineLaserClient::show3dWindow() {
     QOpenGLContext context;
     context.setFormat(format);
     if (!context.create()) {
-        std::printf("OpenGL context creation failed. No OpenGL support.\n");
+        LogHelper::logPrintf(CLOG_LEVEL::RWARNING, __FILE__, __FUNCTION__, __LINE__,
+                             "OpenGL context creation failed. No OpenGL support.");
         return;
     }
-    std::printf("OpenGL context created. OpenGL version: %d\n", context.format().majorVersion());
+    LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __FUNCTION__, __LINE__,
+                         "OpenGL context created. OpenGL version: %d",
+                         context.format().majorVersion());
     if (context.format().majorVersion() <= 2) return;
     if (v3dDialog == nullptr) {
         v3dDialog = new V3DDialog(this);
-        v3dDialog->setOwnerSlot(&v3dDialog);
-        v3dSubWindow = ui.mdiArea->addSubWindow(v3dDialog);
+        v3dSubWindow = ui->mdiArea->addSubWindow(v3dDialog);
         v3dDialog->show();
     }
-    const int half = ui.mdiArea->width() / 2;
+    const int half = ui->mdiArea->width() / 2;
     v3dSubWindow->move(half - 2, 0);
-    v3dSubWindow->resize(half - 2, ui.mdiArea->height() - 2);
+    v3dSubWindow->resize(half - 2, ui->mdiArea->height() - 2);
 }

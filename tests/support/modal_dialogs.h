@@ -6,7 +6,7 @@
 //
 //   modal_dialogs modals;
 //   modals.expect("qt_dialog", [](QDialog& dialog) { check(dialog); });
-//   window.ui.actionaboutqt->trigger();
+//   window.ui->actionaboutqt->trigger();
 //   EXPECT_TRUE(modals.allVisited());
 //   EXPECT_TRUE(modals.unexpected().empty());
 #pragma once

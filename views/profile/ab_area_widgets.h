@@ -4,16 +4,19 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
-#include "ui_ab_area_widgets.h"
 #include "views/profile/qcustomplot_alline.h"
+
+class Ui_ABAreaWidgets;
 
 class ABAreaWidgets : public QWidget {
     Q_OBJECT
 
   public:
     explicit ABAreaWidgets(QWidget* parent = nullptr);
+    ~ABAreaWidgets() override;
 
   public slots:
     // kind 1: the X read-out (A, B, B-A); otherwise horizontal: the Z read-out (A, B, A-B);
@@ -24,7 +27,7 @@ class ABAreaWidgets : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
-    Ui_ABAreaWidgets ui;
+    std::unique_ptr<Ui_ABAreaWidgets> ui;
     // The cursors last read out, shown again in a new language.
     std::optional<qcustomplot_alline::ABStruct> shown;
 };

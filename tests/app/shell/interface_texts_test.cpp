@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "app/client/client_registers.h"
 #include "app/interface_language.h"
 #include "app/myqss.h"
 #include "app/shell/application_start.h"
@@ -46,13 +47,14 @@
 #include "support/run_folder_settings.h"
 #include "support/visible_texts.h"
 #include "support/widget_render.h"
+#include "ui_qt_line_laser_client.h"
 #include "views/3d/select_vtk_dialg.h"
 #include "views/3d/v3d_dialog.h"
 #include "views/camera/full_view_auto_search_setting_dialog.h"
 #include "views/camera/full_view_light_ab_line_setting_widget.h"
-#include "views/height/d3d_set_dialog.h"
 #include "views/height/height_view.h"
 #include "views/height/height_view_dialog.h"
+#include "views/height_range/d3d_set_dialog.h"
 #include "views/profile/incline_set_form.h"
 #include "views/profile/out_line_dead_angle_dlg.h"
 #include "views/profile/outline_chart_widget.h"
@@ -138,19 +140,19 @@ class main_window_walk {
     void everyWindow(QtLineLaserClient& window) {
         check.window(window, "main window");
         connectionDialog(window);
-        ASSERT_TRUE(LinelaserClient::instance().connected)
+        ASSERT_TRUE(LinelaserClient::instance().isConnected())
             << "the connection dialog did not connect";
-        fromMenu(window.ui.actionconnedit, "ConnEditDialog",
+        fromMenu(window.ui->actionconnedit, "ConnEditDialog",
                  [&](QDialog& dialog) { check.window(dialog, "network address dialog"); });
-        fromMenu(window.ui.actionaboutqt, "qt_dialog", [&](QDialog& dialog) { aboutQt(dialog); });
-        fromMenu(window.ui.actionaboutkv, "version_dialog",
+        fromMenu(window.ui->actionaboutqt, "qt_dialog", [&](QDialog& dialog) { aboutQt(dialog); });
+        fromMenu(window.ui->actionaboutkv, "version_dialog",
                  [&](QDialog& dialog) { check.window(dialog, "about dialog"); });
         profileView(window);
         heightView(window);
         modals.expect("RealTimeSettingDlg", [&](QDialog& dialog) {
             settingsDialog(static_cast<RealTimeSettingDlg&>(dialog));
         });
-        window.ui.pushButton_nowset->click();
+        window.ui->pushButton_nowset->click();
         EXPECT_TRUE(modals.allVisited()) << "实时设定 opened no settings dialog";
         check.window(window, "main window, connected");
         for (const modal_box& box : modals.unexpected())
@@ -165,7 +167,7 @@ class main_window_walk {
             language->trigger();
             settingsDialog(static_cast<RealTimeSettingDlg&>(dialog));
         });
-        window.ui.pushButton_nowset->click();
+        window.ui->pushButton_nowset->click();
         EXPECT_TRUE(modals.allVisited()) << "实时设定 opened no settings dialog";
         check.window(window, "main window, after the settings dialog");
     }
@@ -188,9 +190,9 @@ class main_window_walk {
     // Connects as a user does the first time, after a refused attempt whose box speaks the
     // language too; once connected, the dialog is only looked at.
     void connectionDialog(QtLineLaserClient& window) {
-        fromMenu(window.ui.actiontcpset, "ConnectSetDialog", [&](QDialog& dialog) {
+        fromMenu(window.ui->actiontcpset, "ConnectSetDialog", [&](QDialog& dialog) {
             check.window(dialog, "connection dialog");
-            if (LinelaserClient::instance().connected) return;
+            if (LinelaserClient::instance().isConnected()) return;
             auto& table = named<QTableWidget>(dialog, "tableWidget_tcpconn");
             auto& connect = named<QPushButton>(dialog, "pushButton_open");
             // Nothing listens on this address: the attempt is refused at once.
@@ -362,15 +364,15 @@ TEST(InterfaceTexts, EveryWindowFromTheMainWindowInTheStoredLanguageThenBothWays
         savePicture(window, QDir::tempPath() + "/corvane-main-window-english.png");
 
         // What the status bar shows of the sensor and the kit stays through the switch.
-        QLabel* const sensorTexts[] = {window.ui.label_sb_lmodel, window.ui.label_sb_sn,
-                                       window.ui.label_sb_fpga_version,
-                                       window.ui.label_sb_sdkversion};
+        QLabel* const sensorTexts[] = {window.ui->label_sb_lmodel, window.ui->label_sb_sn,
+                                       window.ui->label_sb_fpga_version,
+                                       window.ui->label_sb_sdkversion};
         QStringList shown;
         for (QLabel* label : sensorTexts) shown << label->text();
-        window.ui.actionchinese->trigger();
+        window.ui->actionchinese->trigger();
         for (QLabel* label : sensorTexts) EXPECT_EQ(label->text(), shown.takeFirst());
         const QString address = QString::fromStdString(sensor.address());
-        EXPECT_EQ(window.ui.label_sb_connstr->text(), QStringLiteral("已连接 ") + address);
+        EXPECT_EQ(window.ui->label_sb_connstr->text(), QStringLiteral("已连接 ") + address);
         language_check chinese(InterfaceLanguage::chinese);
         main_window_walk(sensor, chinese).everyWindow(window);
         EXPECT_EQ(chinese.windows(), english.windows() - 2) << "the connection was made once";
@@ -378,8 +380,8 @@ TEST(InterfaceTexts, EveryWindowFromTheMainWindowInTheStoredLanguageThenBothWays
 
         language_check englishAgain(InterfaceLanguage::english);
         main_window_walk(sensor, englishAgain)
-            .settingsDialogSwitchedTo(window, window.ui.actionenglish);
-        EXPECT_EQ(window.ui.label_sb_connstr->text(), QStringLiteral("Connected ") + address);
+            .settingsDialogSwitchedTo(window, window.ui->actionenglish);
+        EXPECT_EQ(window.ui->label_sb_connstr->text(), QStringLiteral("Connected ") + address);
         LinelaserClient::instance().disconnectSensor();
     }
     store.setValue("SHOWLANGUAGE", "Index", "0");
@@ -442,7 +444,7 @@ TEST(InterfaceTexts, TheHeightViewsThreeDRefusalsAreInEnglish) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string host = "127.0.183." + std::to_string(address++);
-        client_fixture fixture(host.c_str(), {{287, c.batchMode}});
+        client_fixture fixture(host.c_str(), {{clientRegisters::batchMode, c.batchMode}});
         ASSERT_EQ(fixture.connect(), 0);
         reset_view_records(fixture.client);
         HeightView view;
