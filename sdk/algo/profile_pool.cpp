@@ -68,11 +68,6 @@ void profile_pool::submit(job& work) {
     queued.notify_one();
 }
 
-bool profile_pool::done(const job& work) const {
-    std::lock_guard<std::mutex> hold(mutex);
-    return work.state == job::stage::done;
-}
-
 void profile_pool::wait(job& work) {
     std::unique_lock<std::mutex> hold(mutex);
     if (take_from_queue(work)) run(work, hold, 0);

@@ -47,8 +47,6 @@ class profile_pool {
 
     // Queues the job for a worker. It must stay alive until wait() or withdraw() returned.
     void submit(job& work);
-    // Whether the job has run (wait() would not block).
-    bool done(const job& work) const;
     // Waits until the job has run; runs it on the calling thread if no worker took it yet. An
     // exception that the job threw comes out here, on the thread that waits for it.
     void wait(job& work);

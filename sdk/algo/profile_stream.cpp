@@ -20,17 +20,17 @@ profile_stream::profile_stream(deliverer deliver, int slot_count, profile_pool& 
     : deliver(std::move(deliver)),
       pool(pool),
       capacity(std::max(slot_count, 1)),
-      slots(static_cast<std::size_t>(capacity)) {}
+      ring(static_cast<std::size_t>(capacity)) {}
 
 profile_stream::~profile_stream() {
     for (; in_flight > 0; --in_flight, oldest = (oldest + 1) % capacity) {
-        pool.withdraw(*slots[oldest]);
+        pool.withdraw(*ring[oldest]);
     }
 }
 
 profile_stream::frame& profile_stream::next() {
     if (in_flight == capacity) deliver_oldest();
-    std::unique_ptr<frame>& slot = slots[(oldest + in_flight) % capacity];
+    std::unique_ptr<frame>& slot = ring[(oldest + in_flight) % capacity];
     if (!slot) slot = std::make_unique<frame>();
     return *slot;
 }
@@ -42,7 +42,7 @@ void profile_stream::submit(frame& filled) {
 
 bool profile_stream::deliver_oldest() {
     if (in_flight == 0) return false;
-    frame& oldest_frame = *slots[oldest];
+    frame& oldest_frame = *ring[oldest];
     // The slot is free once delivered; an exception of its run leaves it free as well.
     oldest = (oldest + 1) % capacity;
     --in_flight;

@@ -65,7 +65,7 @@ class profile_stream {
     deliverer deliver;
     profile_pool& pool;
     int capacity;
-    std::vector<std::unique_ptr<frame>> slots;  // allocated on first use
+    std::vector<std::unique_ptr<frame>> ring;  // the slots, allocated on first use
     int oldest = 0;
     int in_flight = 0;
 };
