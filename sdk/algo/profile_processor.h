@@ -57,9 +57,10 @@ class profile_processor {
     bool read_settings(profile_settings& out) const;
     // ... then, after profile_columns::resample ran with them, the rest of the chain on that
     // frame's resampled distances and intensities, in place: temporal filters, heights,
-    // mirror, inversion, levelling and the extension block. `column_levels` (2048 gap-filled
-    // column intensities) become those that a later call without intensity reuses. Returns
-    // the number of output points. Called in frame order, under `lock`.
+    // mirror, inversion, levelling and the extension block. `column_levels` (the 2048
+    // gap-filled column intensities, or null) become those that a later call without
+    // intensity reuses. Returns the number of output points. Called in frame order, under
+    // `lock`.
     int finish_profile(const profile_settings& settings, double* z, unsigned char* levels,
                        const unsigned char* column_levels, const void* info, bool temporal,
                        bool recreate);
