@@ -72,15 +72,23 @@ bool filter_settled_by_half(int half, float* const* rows, int count, int width,
     return ((half == Halves + 1 && filter_settled_of_half<Halves + 1>(rows, count, width)) || ...);
 }
 
+VECTOR_LOOP inline void to_single(const double* from, int n, float* to) {
+#pragma omp simd
+    for (int c = 0; c < n; ++c) to[c] = static_cast<float>(from[c]);
+}
+
+VECTOR_LOOP inline void to_double(const float* from, int n, double* to) {
+#pragma omp simd
+    for (int c = 0; c < n; ++c) to[c] = from[c];
+}
+
 }  // namespace
 
 temporal_median_history::temporal_median_history(int width) : width(width) {}
 
 void temporal_median_history::push_back(const double* profile) {
     if (count == capacity) grow();
-    float* const to = row(count);
-#pragma omp simd
-    for (int c = 0; c < width; ++c) to[c] = static_cast<float>(profile[c]);
+    run_vectorised([&]() VECTOR_LOOP { to_single(profile, width, row(count)); });
     ++count;
 }
 
@@ -106,9 +114,7 @@ void temporal_median_history::filter(double* output, int depth) {
     rows.resize(count);
     for (int k = 0; k < count; ++k) rows[k] = row(k);
     if (count >= window) filter_columns(window);
-    const float* const middle = rows[count / 2];
-#pragma omp simd
-    for (int c = 0; c < width; ++c) output[c] = middle[c];
+    run_vectorised([&]() VECTOR_LOOP { to_double(rows[count / 2], width, output); });
 }
 
 void temporal_median_history::filter_columns(int window) {
