@@ -164,7 +164,10 @@ void expect_same(const outputs& fast, plain::profile_chain& reference, int resul
 // both must give the plain chain's bits.
 class ProfileChainDifferential : public testing::TestWithParam<bool> {
   protected:
-    void SetUp() override { use_wide_vectors(GetParam()); }
+    void SetUp() override {
+        use_wide_vectors(GetParam());
+        if (GetParam() && !wide_vectors_available()) GTEST_SKIP() << "the processor has no AVX2";
+    }
     void TearDown() override { use_wide_vectors(true); }
 };
 
