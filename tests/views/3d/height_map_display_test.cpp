@@ -8,17 +8,12 @@
 
 #include "views/3d/height_map_display.h"
 
-// PCL's prebuilt visualization library allocates part of a mesh's buffers with malloc and frees
-// them with operator delete inside addPolygonMesh: harmless with glibc, but AddressSanitizer
-// reports it. The sanitizer build of this program checks everything else.
-extern "C" const char* __asan_default_options() { return "alloc_dealloc_mismatch=0"; }
-
 namespace {
 
 using kv::common::kvCloud;
 
 // A render window that only counts the renders asked of it: the show functions run without
-// OpenGL, as in a widget that has not been painted yet.
+// OpenGL, as in a widget that has not been painted yet, and leave the render to their caller.
 class CountingRenderWindow : public vtkGenericOpenGLRenderWindow {
   public:
     static CountingRenderWindow* New();
@@ -48,7 +43,7 @@ class HeightMapDisplay : public testing::Test {
     const kvCloud map{cv::Mat(40, 60, CV_32F, cv::Scalar(1.0f)), 0.1f, 0.1f, -6, 6, -9999.0f};
 };
 
-TEST_F(HeightMapDisplay, PointsReplaceTheMeshAndRenderOnce) {
+TEST_F(HeightMapDisplay, PointsReplaceTheMeshAndNothingRenders) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(showHeightMesh(map, viewer, 0.0f), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
@@ -56,13 +51,12 @@ TEST_F(HeightMapDisplay, PointsReplaceTheMeshAndRenderOnce) {
     EXPECT_EQ(printed.rfind("size:", 0), 0u) << printed;
     EXPECT_NE(printed.find("\nTime use: "), std::string::npos) << printed;
     EXPECT_EQ(printed.substr(printed.size() - 3), "s \n");
-    EXPECT_EQ(window->renders, 1);
 
     EXPECT_EQ(showHeightCloud(map, viewer, 0.5f), 0);
     EXPECT_TRUE(viewer->contains("main cloud"));
     EXPECT_FALSE(viewer->contains("mesh"));
     EXPECT_TRUE(blackBackground());
-    EXPECT_EQ(window->renders, 2);
+    EXPECT_EQ(window->renders, 0);
 }
 
 TEST_F(HeightMapDisplay, MeshReplacesThePoints) {
@@ -86,7 +80,6 @@ TEST_F(HeightMapDisplay, EmptyMapLeavesTheViewerClearedAndBlack) {
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(viewer->contains("mesh"));
     EXPECT_EQ(printed.rfind("Time use: ", 0), 0u) << printed;
-    EXPECT_EQ(window->renders, 3);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <cmath>
@@ -94,6 +95,11 @@ TEST_P(CloudWindowPicture, MatchesTheKeptPicture) {
     filter.n_interp = 8;
     window.setParams(0.5f, c.mode, &filter, 1);
     window.showCloud(true);
+    QElapsedTimer waited;
+    waited.start();
+    while (window.preparing() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(window.preparing());
     const QImage picture = drawnPicture(window);
 
     const QString fileName = QStringLiteral("cloud_window_%1.png").arg(c.name);
@@ -102,8 +108,9 @@ TEST_P(CloudWindowPicture, MatchesTheKeptPicture) {
         ASSERT_TRUE(picture.save(QDir(writeTo).filePath(fileName)));
         return;
     }
-    const QImage kept = QImage(QStringLiteral(CORVANE_TESTS_DIR "/views/3d_gl/pictures/") + fileName)
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage kept =
+        QImage(QStringLiteral(CORVANE_TESTS_DIR "/views/3d_gl/pictures/") + fileName)
+            .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(kept.isNull()) << "no kept picture " << fileName.toStdString();
     ASSERT_EQ(picture.size(), kept.size());
     picture.save(QDir::temp().filePath(fileName));  // to look at when the test fails
