@@ -33,6 +33,9 @@ vtkLODActor* addAsCloud(pcl::visualization::PCLVisualizer& viewer, vtkPolyData* 
     vtkLODActor* actor = vtkLODActor::SafeDownCast(shapes[id]);
     (*viewer.getCloudActorMap())[id].actor = actor;
     shapes.erase(id);
+    // The colours carry an alpha of 255 throughout; VTK would otherwise draw RGBA colours in
+    // its translucent passes, several times over.
+    actor->ForceOpaqueOn();
     return actor;
 }
 
