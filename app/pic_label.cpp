@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -156,7 +157,8 @@ void PicLabel::wheelEvent(QWheelEvent* event) {
 
 void PicLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    viewMoved();
+    // A detail stays drawn where it belongs; a new size may want another resolution of it.
+    if (isVisible() && event->oldSize() != event->size()) viewMoved();
 }
 
 void PicLabel::keyPressEvent(QKeyEvent* event) {

@@ -13,11 +13,10 @@
 namespace {
 
 // One output pixel's cover of the source along one direction: cells [first, first + weights)
-// with the part of each that lies under the pixel.
+// with the share of the pixel that each of them takes.
 struct Cover {
     int first = 0;
     std::vector<float> weights;
-    float total = 0.0f;
 };
 
 std::vector<Cover> covers(double start, double length, int count, int limit) {
@@ -28,16 +27,19 @@ std::vector<Cover> covers(double start, double length, int count, int limit) {
         const double to = std::min(from + step, static_cast<double>(limit));
         Cover& cover = result[static_cast<std::size_t>(i)];
         cover.first = std::clamp(static_cast<int>(std::floor(from)), 0, limit - 1);
+        double total = 0.0;
         for (int cell = cover.first; cell < to || cell == cover.first; ++cell) {
-            const double part = std::min(cell + 1.0, to) - std::max<double>(cell, from);
-            cover.weights.push_back(static_cast<float>(std::max(part, 0.0)));
-            cover.total += cover.weights.back();
+            const double part =
+                std::max(std::min(cell + 1.0, to) - std::max<double>(cell, from), 0.0);
+            cover.weights.push_back(static_cast<float>(part));
+            total += part;
             if (cell + 1 >= limit) break;
         }
-        if (cover.total <= 0.0f) {  // a pixel thinner than rounding: the cell under it
+        if (total <= 0.0) {  // a pixel thinner than rounding: the cell under it
             cover.weights.assign(1, 1.0f);
-            cover.total = 1.0f;
+            total = 1.0;
         }
+        for (float& weight : cover.weights) weight = static_cast<float>(weight / total);
     }
     return result;
 }
@@ -57,7 +59,7 @@ void addRow(const std::vector<std::uint8_t>& line, int width, const std::vector<
             const int cell = cells.first + static_cast<int>(j);
             if (cell < present) sum += cells.weights[j] * line[static_cast<std::size_t>(cell)];
         }
-        sums[x] += weight * sum / cells.total;
+        sums[x] += weight * sum;
     }
 }
 
@@ -80,8 +82,8 @@ QImage averaged(const BatchStore& store, int rows, int width, const QRectF& sour
                            across, columnsAsTheyAre, cover.weights[k], sums);
                 std::uint8_t* pixels = out.scanLine(y);
                 for (int x = 0; x < size.width(); ++x)
-                    pixels[x] = static_cast<std::uint8_t>(std::lround(
-                        std::clamp(sums[static_cast<std::size_t>(x)] / cover.total, 0.0f, 255.0f)));
+                    pixels[x] = static_cast<std::uint8_t>(
+                        std::lround(std::clamp(sums[static_cast<std::size_t>(x)], 0.0f, 255.0f)));
             }
         });
     return out;
@@ -95,7 +97,10 @@ bool GrayBatchPicture::rebuild(LinelaserClient& client, int width) {
         const int rows = std::min(store.storedRows, static_cast<int>(store.intensities.size()));
         if (rows <= 2 || width <= 0) return;
         full = QSize(width, rows);
-        const QSize size(width, std::min(rows, overviewRows));
+        const bool small = static_cast<long long>(width) * rows <=
+                           static_cast<long long>(overviewSide) * overviewSide;
+        const QSize size =
+            small ? full : QSize(std::min(width, overviewSide), std::min(rows, overviewSide));
         picture = averaged(store, rows, width, QRectF(QPointF(0, 0), QSizeF(full)), size);
         batchNo = store.batchNo;
         firstFrame = store.rowInfo.front().frameNumber;

@@ -1,7 +1,7 @@
 // The gray page's picture of the last batch's intensities, one row per stored profile: an
-// overview of at most overviewRows rows made at each page switch, and sharper pictures of any
-// part of it on request, read again from the client's batch while it still holds those rows.
-// Plain class: tests drive it without the page.
+// overview of at most overviewSide x overviewSide pixels made at each page switch, and sharper
+// pictures of any part of it on request, read again from the client's batch while it still
+// holds those rows. Plain class: tests drive it without the page.
 #pragma once
 
 #include <QImage>
@@ -13,12 +13,13 @@ class LinelaserClient;
 
 class GrayBatchPicture {
   public:
-    // Profiles are at most 4,096 points wide; the overview keeps every column.
-    static constexpr int overviewRows = 2048;
+    static constexpr int overviewSide = 2048;
 
     // Reads the stored intensity rows into the overview: R rows (at least 3) of `width`
     // points, each overview pixel the mean of the intensities it covers (a row shorter than
-    // width is black beyond its end). False, changing nothing, with fewer than 3 rows.
+    // width is black beyond its end). An image of up to overviewSide squared pixels is the
+    // overview as it is; a larger one is brought within overviewSide rows and columns. False,
+    // changing nothing, with fewer than 3 rows.
     bool rebuild(LinelaserClient& client, int width);
 
     // The image the overview stands for: width x R; empty before the first rebuild.

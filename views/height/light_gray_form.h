@@ -25,7 +25,7 @@ class LightGrayForm : public QWidget {
 
     // `pages` is the page stack (a QStackedWidget or anything with currentChanged(int)).
     void setHomePage(QWidget* pages);
-    // The overview of the last build (all rows up to GrayBatchPicture::overviewRows).
+    // The overview of the last build (see GrayBatchPicture).
     QPixmap image() const { return grayImage; }
     const GrayBatchPicture& picture() const { return gray; }
 
