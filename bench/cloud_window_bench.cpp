@@ -5,8 +5,8 @@
 // click_to_frame: the road the 3D button takes, through a window that is open: the request, the
 // build on worker threads behind the wait dialog, the viewer and the first render; total_ms from
 // the call to the rendered frame, gui_max_ms the longest the GUI thread went without handling
-// events before the viewer took the data (the wait dialog's 100 ms ticks), peak_MB what the case
-// adds to the resident memory beyond the stored batch.
+// events before the viewer took the data (budget 100 ms), peak_MB what the case adds to the
+// resident memory beyond the stored batch.
 //
 // stages: the same build step by step: read_ms, the pass over the stored rows under the batch
 // lock (with the filter: the copy into its matrix, and the pass over the filtered matrix);
@@ -106,7 +106,8 @@ class QuietOutput {
 };
 
 // Runs the event loop, sleeping between events, until `done` holds; the longest gap between two
-// of its 5 ms ticks is how long the GUI thread was kept from its events.
+// of its 5 ms ticks before the last is how long the GUI thread was kept from its events (the
+// last gap holds the end of the work).
 template <typename Done>
 double runEventsUntil(Done done) {
     QEventLoop loop;
@@ -114,9 +115,12 @@ double runEventsUntil(Done done) {
     double longestGap = 0.0;
     clock_type::time_point last = clock_type::now();
     QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (done()) {
+            loop.quit();
+            return;
+        }
         longestGap = std::max(longestGap, msSince(last));
         last = clock_type::now();
-        if (done()) loop.quit();
     });
     tick.start(5);
     loop.exec();
