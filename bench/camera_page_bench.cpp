@@ -16,6 +16,7 @@
 #include <opencv2/core.hpp>
 #include <vector>
 
+#include "app/client/client_test_access.h"
 #include "app/client/exposure_merge.h"
 #include "app/client/kit_call_mutex.h"
 #include "app/client/linelaser_client.h"
@@ -41,9 +42,7 @@ void store_image(LinelaserClient& client, int rows, int shift) {
         image.at<unsigned char>(row, c) = 250;
         peaks[c] = static_cast<float>(row);
     }
-    std::lock_guard<std::mutex> lock(client.imageMutex);
-    client.cameraImage = image;
-    std::copy(peaks.begin(), peaks.end(), client.centreLine.get());
+    ClientTestAccess(client).setCameraImage(image, peaks);
 }
 
 void show_new_image(benchmark::State& state) {
@@ -102,7 +101,8 @@ void five_exposure_pass(benchmark::State& state) {
     }
     // 1,024 rows, four additional exposures, multiple-exposure and camera-image mode, on the
     // sensor and in the kit's image of its registers.
-    const client_manager::device device = get_client_manager().get(client.deviceId);
+    const int deviceId = ClientTestAccess(client).deviceId();
+    const client_manager::device device = get_client_manager().get(deviceId);
     for (const auto& [reg, value] : {std::pair{11u, 1024u}, {238u, 4u}, {289u, 1u}, {296u, 1u}}) {
         sensor.state().set_register(reg, value);
         device->cmd.settings.set_regvals(reg, value);
@@ -116,7 +116,7 @@ void five_exposure_pass(benchmark::State& state) {
         std::vector<std::vector<unsigned char>> info;
         std::int32_t rows = 0;
         std::lock_guard<std::mutex> kit(kitCallMutex);
-        trq5_pri_get_multi_exposure_images(client.deviceId, &images, &peaks, &info, &rows);
+        trq5_pri_get_multi_exposure_images(deviceId, &images, &peaks, &info, &rows);
         if (images.size() == 5) merge.merge(images, peaks, rows, columns, 65535.0);
     }
     double readMs = 0.0;
@@ -130,7 +130,7 @@ void five_exposure_pass(benchmark::State& state) {
         {
             std::lock_guard<std::mutex> kit(kitCallMutex);
             std::vector<std::vector<unsigned char>> info;
-            trq5_pri_get_multi_exposure_images(client.deviceId, &images, &peaks, &info, &rows);
+            trq5_pri_get_multi_exposure_images(deviceId, &images, &peaks, &info, &rows);
         }
         const auto read = std::chrono::steady_clock::now();
         if (images.size() < 5) {

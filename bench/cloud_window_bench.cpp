@@ -29,10 +29,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <iostream>
 #include <optional>
-#include <sstream>
 
+#include "app/client/client_test_access.h"
 #include "peak_memory.h"
 #include "support/client_fixture.h"
 #include "views/3d/batch_display.h"
@@ -76,8 +75,8 @@ void storeBatch(LinelaserClient& client) {
 }
 
 void setStoredRows(LinelaserClient& client, int rows) {
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    client.batchStore.storedRows = rows;
+    ClientTestAccess(client).changeBatchStore(
+        [rows](BatchStore& store) { store.storedRows = rows; });
 }
 
 struct Case {
@@ -93,17 +92,6 @@ Case caseOf(const benchmark::State& state) {
     c.filter.open = static_cast<std::uint8_t>(state.range(2));
     return c;
 }
-
-// The mesh builder prints its sizes and times on every run.
-class QuietOutput {
-  public:
-    QuietOutput() : standardOutput(std::cout.rdbuf(discarded.rdbuf())) {}
-    ~QuietOutput() { std::cout.rdbuf(standardOutput); }
-
-  private:
-    std::ostringstream discarded;
-    std::streambuf* standardOutput;
-};
 
 // Runs the event loop, sleeping between events, until `done` holds; the longest gap between two
 // of its 5 ms ticks before the last is how long the GUI thread was kept from its events (the
@@ -139,7 +127,6 @@ void click_to_frame(benchmark::State& state) {
         return;
     }
     window.setParams(scale, c.kind == HeightDisplay::Kind::points ? 1 : 0, &c.filter, 1);
-    QuietOutput quiet;
     resetPeakMemory();
     const long long residentBefore = statusKb("VmRSS");
     for (auto _ : state) {
@@ -165,7 +152,6 @@ void stages(benchmark::State& state) {
         return;
     }
     const BatchDisplayRequest request = batchDisplayRequest(client, c.kind, scale, 1, c.filter);
-    QuietOutput quiet;
     resetPeakMemory();
     const long long residentBefore = statusKb("VmRSS");
     for (auto _ : state) {

@@ -3,12 +3,11 @@
 #include <opencv2/core/utility.hpp>
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
-#include "corvane/trq5_api.h"
 #include "views/3d/height_cloud_builder.h"
 #include "views/3d/height_map_filter.h"
 #include "views/3d/height_mesh_builder.h"
@@ -17,8 +16,9 @@ namespace {
 
 // The spacing of the profiles: the Y interval register when its switch is on.
 float profileSpacing(LinelaserClient& client) {
-    if (client.readRegister(283) == 1)
-        return static_cast<float>(static_cast<std::uint32_t>(client.readRegister(284)) / 100000.0);
+    if (client.readRegister(clientRegisters::yIntervalOn) == 1)
+        return static_cast<float>(
+            static_cast<std::uint32_t>(client.readRegister(clientRegisters::yInterval)) / 100000.0);
     return static_cast<float>(client.yPitch());
 }
 
@@ -76,12 +76,6 @@ void filterBatchHeights(Eigen::MatrixXf& heights, const BatchDisplayRequest& req
                     request.frame.invalid, &progress, range);
 }
 
-int storedBatchRows(LinelaserClient& client) {
-    int rows = 0;
-    client.readBatchStore([&rows](const BatchStore& store) { rows = store.storedRows; });
-    return rows;
-}
-
 BatchDisplayRequest batchDisplayRequest(LinelaserClient& client, HeightDisplay::Kind kind,
                                         float scale, int zRate, const D3dyParams& filter) {
     BatchDisplayRequest request;
@@ -92,13 +86,11 @@ BatchDisplayRequest batchDisplayRequest(LinelaserClient& client, HeightDisplay::
     request.meshEdgeThreshold = meshEdgeThreshold();
     request.cols = client.profileWidth();
     request.frame.yPitch = profileSpacing(client);
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        request.frame.xPitch = static_cast<float>(client.deviceInfo.xPitch);
-        request.frame.zmax = static_cast<float>(client.heightRange.high * zRate);
-        request.frame.zmin = static_cast<float>(client.heightRange.low * zRate);
-    }
-    request.frame.invalid = static_cast<float>(TRQ5_GetZNullDataMM());
+    request.frame.xPitch = static_cast<float>(client.copyDeviceInfo().xPitch);
+    const HeightDisplayRange range = client.copyHeightRange();
+    request.frame.zmax = static_cast<float>(range.high * zRate);
+    request.frame.zmin = static_cast<float>(range.low * zRate);
+    request.frame.invalid = static_cast<float>(client.zNullValue());
     return request;
 }
 

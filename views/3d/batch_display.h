@@ -19,12 +19,9 @@ struct BatchDisplayRequest {
     HeightMapFrame frame;  // display range times zRate; the invalid height is not multiplied
 };
 
-// The rows the client holds; 0 without a batch.
-int storedBatchRows(LinelaserClient& client);
-
 // What a request needs from the client besides the rows: the profile width, the X pitch, the
 // spacing of the profiles (the Y interval register when its switch is on), the display range
-// and the invalid height. Reads registers and takes the client's locks: GUI thread.
+// and the invalid height, through the client's copies: GUI thread.
 BatchDisplayRequest batchDisplayRequest(LinelaserClient& client, HeightDisplay::Kind kind,
                                         float scale, int zRate, const D3dyParams& filter);
 

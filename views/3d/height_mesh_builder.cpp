@@ -1,3 +1,7 @@
+// Before Qt's headers, whose emit macro would rename a member of TBB's.
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include "views/3d/height_mesh_builder.h"
 
 #include <vtkCellArray.h>
@@ -10,10 +14,10 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <iostream>
 #include <numeric>
 #include <vector>
 
+#include "app/log_helper.h"
 #include "views/3d/gradient_edges.h"
 #include "views/3d/grid_coordinates.h"
 #include "views/3d/height_color_ramp.h"
@@ -269,7 +273,8 @@ vtkSmartPointer<vtkPolyData> meshOfHeights(const MeshHeights& grid, float edgeTh
     vtkSmartPointer<vtkCellArray> polygons = triangleCells(
         MeshCells(grid.heights, masks, grid.frame.zmin), progress, range.part(700, 1000));
     if (!polygons) return nullptr;
-    std::cout << "size:" << polygons->GetNumberOfCells() << std::endl;
+    LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __func__, __LINE__, "size:%lld",
+                         static_cast<long long>(polygons->GetNumberOfCells()));
 
     vtkSmartPointer<vtkUnsignedCharArray> colors = arrayTaking<vtkUnsignedCharArray>(
         std::move(rgba), static_cast<vtkIdType>(grid.heights.total()), 4);
@@ -296,5 +301,5 @@ vtkSmartPointer<vtkPolyData> buildHeightMesh(const HeightRows& map, const Height
 void reportMeshTime(std::int64_t startTicks) {
     const double seconds =
         static_cast<double>(cv::getTickCount() - startTicks) / cv::getTickFrequency();
-    std::cout << "Time use: " << seconds << "s " << std::endl;
+    LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __func__, __LINE__, "Time use: %gs", seconds);
 }

@@ -12,7 +12,8 @@ constexpr int detailDelayMs = 40;
 
 }  // namespace
 
-LightGrayForm::LightGrayForm(QWidget* parent) : QWidget(parent), ui(new Ui::LightGrayForm) {
+LightGrayForm::LightGrayForm(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::LightGrayForm>()) {
     ui->setupUi(this);
     detailTimer.setSingleShot(true);
     detailTimer.setInterval(detailDelayMs);
@@ -20,7 +21,7 @@ LightGrayForm::LightGrayForm(QWidget* parent) : QWidget(parent), ui(new Ui::Ligh
     connect(ui->label, &PicLabel::viewChanged, &detailTimer, qOverload<>(&QTimer::start));
 }
 
-LightGrayForm::~LightGrayForm() { delete ui; }
+LightGrayForm::~LightGrayForm() = default;
 
 void LightGrayForm::setHomePage(QWidget* pages) {
     homePage = pages;

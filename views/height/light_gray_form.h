@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "views/height/gray_batch_picture.h"
 
@@ -37,7 +38,7 @@ class LightGrayForm : public QWidget {
     // Draws the part in view from the batch when the overview is too coarse for it.
     void updateDetail();
 
-    Ui::LightGrayForm* ui;
+    std::unique_ptr<Ui::LightGrayForm> ui;
     QPixmap grayImage;
     GrayBatchPicture gray;
     QWidget* homePage = nullptr;

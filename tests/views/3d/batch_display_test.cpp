@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "support/client_fixture.h"
 #include "views/3d/batch_display.h"
 
@@ -50,7 +52,7 @@ class BatchDisplayTest : public ::testing::Test {
 };
 
 TEST_F(BatchDisplayTest, NothingWithoutStoredRows) {
-    EXPECT_EQ(storedBatchRows(client), 0);
+    EXPECT_EQ(client.batchCounts().storedRows, 0);
     for (std::uint8_t filterOn : {0, 1}) {
         D3dyParams filter;
         filter.open = filterOn;
@@ -109,10 +111,8 @@ TEST_F(BatchDisplayTest, RowsShorterThanTheProfileWidthEndInvalid) {
 
 TEST_F(BatchDisplayTest, OnlyRowsBelowTheStoredCountAreShown) {
     fill_batch_store(client, 4, noSensorWidth, cellHeight);
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        client.batchStore.storedRows = 2;  // a new batch has begun
-    }
+    // A new batch has begun.
+    ClientTestAccess(client).changeBatchStore([](BatchStore& store) { store.storedRows = 2; });
     const vtkSmartPointer<vtkPolyData> points = pointsOfBatch(client, 1, {});
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(points->GetNumberOfPoints(), 2 * noSensorWidth);
@@ -178,15 +178,11 @@ TEST_F(BatchDisplayTest, YPitchFollowsTheYIntervalRegisters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        client_fixture fixture(c.address, {{283, c.yIntervalOn}, {284, c.yInterval}});
+        client_fixture fixture(c.address, {{clientRegisters::yIntervalOn, c.yIntervalOn}, {clientRegisters::yInterval, c.yInterval}});
         if (c.connect) {
             ASSERT_EQ(fixture.connect(), 0);
         }
-        float xPitch = 0.0f;
-        {
-            std::lock_guard<std::mutex> lock(client.deviceMutex);
-            xPitch = static_cast<float>(client.deviceInfo.xPitch);
-        }
+        const float xPitch = static_cast<float>(client.copyDeviceInfo().xPitch);
         const BatchDisplayRequest request =
             batchDisplayRequest(client, HeightDisplay::Kind::points, 0.5f, 1, {});
         EXPECT_EQ(request.cols, client.profileWidth());

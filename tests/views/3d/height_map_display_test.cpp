@@ -4,8 +4,7 @@
 #include <vtkObjectFactory.h>
 #include <vtkRenderer.h>
 
-#include <string>
-
+#include "support/debug_log.h"
 #include "views/3d/height_map_display.h"
 
 namespace {
@@ -44,13 +43,17 @@ class HeightMapDisplay : public testing::Test {
 };
 
 TEST_F(HeightMapDisplay, PointsReplaceTheMeshAndNothingRenders) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(showHeightMesh(map, viewer, 0.0f), 0);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    QStringList logged;
+    {
+        debug_log log;
+        EXPECT_EQ(showHeightMesh(map, viewer, 0.0f), 0);
+        logged = log.messages();
+    }
     EXPECT_TRUE(viewer->contains("mesh"));
-    EXPECT_EQ(printed.rfind("size:", 0), 0u) << printed;
-    EXPECT_NE(printed.find("\nTime use: "), std::string::npos) << printed;
-    EXPECT_EQ(printed.substr(printed.size() - 3), "s \n");
+    ASSERT_EQ(logged.size(), 2) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged[0].startsWith("size:")) << logged[0].toStdString();
+    EXPECT_TRUE(logged[1].startsWith("Time use: ")) << logged[1].toStdString();
+    EXPECT_TRUE(logged[1].endsWith("s")) << logged[1].toStdString();
 
     EXPECT_EQ(showHeightCloud(map, viewer, 0.5f), 0);
     EXPECT_TRUE(viewer->contains("main cloud"));
@@ -61,9 +64,7 @@ TEST_F(HeightMapDisplay, PointsReplaceTheMeshAndNothingRenders) {
 
 TEST_F(HeightMapDisplay, MeshReplacesThePoints) {
     EXPECT_EQ(showHeightCloud(map, viewer, 0.0f), 0);
-    testing::internal::CaptureStdout();
     EXPECT_EQ(showHeightMesh(map, viewer, 0.5f), 0);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(viewer->contains("mesh"));
     EXPECT_FALSE(viewer->contains("main cloud"));
     EXPECT_TRUE(blackBackground());
@@ -75,11 +76,16 @@ TEST_F(HeightMapDisplay, EmptyMapLeavesTheViewerClearedAndBlack) {
     EXPECT_FALSE(viewer->contains("main cloud"));
     EXPECT_TRUE(blackBackground());
 
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(showHeightMesh(kvCloud(), viewer, 0.0f), 0);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    QStringList logged;
+    {
+        debug_log log;
+        EXPECT_EQ(showHeightMesh(kvCloud(), viewer, 0.0f), 0);
+        logged = log.messages();
+    }
     EXPECT_FALSE(viewer->contains("mesh"));
-    EXPECT_EQ(printed.rfind("Time use: ", 0), 0u) << printed;
+    ASSERT_EQ(logged.size(), 1) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged[0].startsWith("Time use: ")) << logged[0].toStdString();
+    EXPECT_EQ(window->renders, 0);
 }
 
 }  // namespace

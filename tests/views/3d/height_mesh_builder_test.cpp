@@ -10,9 +10,9 @@
 #include <cmath>
 #include <limits>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "support/debug_log.h"
 #include "views/3d/height_mesh_builder.h"
 
 namespace {
@@ -89,19 +89,18 @@ class HeightMeshBuilder : public testing::Test {
     void SetUp() override { ASSERT_FLOAT_EQ(meshEdgeThreshold(), 0.05f); }
     void TearDown() override { meshEdgeThreshold() = 0.05f; }
 
-    static BuiltMesh build(const Map& map, float scale, std::string* printed = nullptr) {
+    static BuiltMesh build(const Map& map, float scale, QStringList* logged = nullptr) {
         WorkProgress progress;
         const ImageRows rows(map.heights);
         const std::optional<MeshHeights> grid = meshHeights(rows, map.frame, scale, progress, {});
         EXPECT_TRUE(grid.has_value());
         if (!grid) return {};
-        testing::internal::CaptureStdout();
+        debug_log log;
         BuiltMesh mesh{grid->heights.cols,
                        grid->heights.rows,
                        {},
                        meshOfHeights(*grid, meshEdgeThreshold(), progress, {})};
-        const std::string output = testing::internal::GetCapturedStdout();
-        if (printed != nullptr) *printed = output;
+        if (logged != nullptr) *logged = log.messages();
         EXPECT_NE(mesh.data, nullptr);
         if (!mesh.data) return mesh;
         vtkCellArray* polys = mesh.data->GetPolys();
@@ -121,15 +120,15 @@ TEST_F(HeightMeshBuilder, FlatMapIsCoarseExceptTheLastFiveRowsAndColumns) {
     // triangles. Fine cells: rows 45 ... 48 across 1023 columns plus rows 0 ... 44 across
     // columns 1019 ... 1022, 4272 cells: 8544 triangles.
     const Map flat = mapOf(cv::Mat(100, 4096, CV_32F, cv::Scalar(0.0f)), 1.0f, 1.0f, -6.0f, 6.0f);
-    std::string printed;
-    const BuiltMesh mesh = build(flat, 0.5f, &printed);
+    QStringList logged;
+    const BuiltMesh mesh = build(flat, 0.5f, &logged);
     EXPECT_EQ(mesh.width, 1024);
     EXPECT_EQ(mesh.height, 50);
     const MeshCounts counts = countTriangles(mesh);
     EXPECT_EQ(counts.coarse, 3672u);
     EXPECT_EQ(counts.fine, 8544u);
     EXPECT_EQ(mesh.triangles.size(), 12216u);
-    EXPECT_EQ(printed, "size:12216\n");
+    EXPECT_EQ(logged, QStringList{QStringLiteral("size:12216")});
 
     ASSERT_EQ(mesh.data->GetNumberOfPoints(), 1024 * 50);
     // X step = 2 x the copy's 2 mm pitch, Y step = its 2 mm pitch.
@@ -220,9 +219,9 @@ TEST_F(HeightMeshBuilder, CancelledBuildGivesNothing) {
     progress.cancel();
     const cv::Mat flat(60, 80, CV_32F, cv::Scalar(0.0f));
     const HeightMapFrame frame{1, 1, -6, 6, invalid};
-    testing::internal::CaptureStdout();
+    debug_log log;
     EXPECT_EQ(buildHeightMesh(ImageRows(flat), frame, 0.0f, 0.05f, progress), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(log.messages().isEmpty());
 }
 
 TEST_F(HeightMeshBuilder, ThresholdZeroMakesEveryBentPixelFine) {

@@ -82,9 +82,7 @@ class LargeBatchDisplay : public ::testing::Test {
         LinelaserClient& client = LinelaserClient::instance();
         const BatchDisplayRequest request = batchDisplayRequest(client, kind, 0.5f, 1, {});
         WorkProgress progress;
-        testing::internal::CaptureStdout();  // the mesh's size and time
         HeightDisplay display = buildBatchDisplay(client, request, progress);
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(progress.done(), WorkProgress::whole);
         return display;
     }

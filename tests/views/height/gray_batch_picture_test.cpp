@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/client/client_test_access.h"
 #include "support/client_fixture.h"
 
 namespace {
@@ -68,21 +69,16 @@ TEST_F(GrayBatchPictureTest, NoDetailOnceTheBatchIsAnotherOne) {
     ASSERT_TRUE(picture.rebuild(client, side));
     const QRectF part(0, 0, 50, 50);
     ASSERT_FALSE(picture.detail(client, part, QSize(50, 50)).isNull());
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        client.batchStore.storedRows = 10;  // a new batch has begun
-    }
+    // A new batch has begun.
+    ClientTestAccess(client).changeBatchStore([](BatchStore& store) { store.storedRows = 10; });
     EXPECT_TRUE(picture.detail(client, part, QSize(50, 50)).isNull());
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        client.batchStore.storedRows = side;
-        client.batchStore.batchNo += 1;  // and has as many rows by now
-    }
+    // And has as many rows by now.
+    ClientTestAccess(client).changeBatchStore([](BatchStore& store) {
+        store.storedRows = side;
+        store.batchNo += 1;
+    });
     EXPECT_TRUE(picture.detail(client, part, QSize(50, 50)).isNull());
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        client.batchStore.batchNo -= 1;
-    }
+    ClientTestAccess(client).changeBatchStore([](BatchStore& store) { store.batchNo -= 1; });
     EXPECT_FALSE(picture.detail(client, part, QSize(50, 50)).isNull());
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "app/client/client_registers.h"
 #include "app/ini_settings.h"
 #include "app/wait_loading_dialog.h"
 #include "support/client_fixture.h"
@@ -71,9 +72,9 @@ class HeightView3dTest : public ::testing::Test {
 
     // A sensor in batch mode and a dome of 0 to 2 mm over 30 stored rows.
     std::unique_ptr<client_fixture> batchSensor(int lastAddress) {
-        auto fixture =
-            std::make_unique<client_fixture>(("127.0.141." + std::to_string(lastAddress)).c_str(),
-                                             std::vector<register_preset>{{287, 1}});
+        auto fixture = std::make_unique<client_fixture>(
+            ("127.0.141." + std::to_string(lastAddress)).c_str(),
+            std::vector<register_preset>{{clientRegisters::batchMode, 1}});
         EXPECT_EQ(fixture->connect(), 0);
         LinelaserClient& client = fixture->client;
         DeviceInfo info;
