@@ -3,9 +3,7 @@
 #include <pcl/visualization/common/common.h>
 #include <vtkFloatArray.h>
 #include <vtkLookupTable.h>
-#include <vtkPointData.h>
 #include <vtkPoints.h>
-#include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "views/3d/grid_coordinates.h"
+#include "views/3d/height_display.h"
 #include "views/3d/height_map_scaling.h"
 #include "views/3d/parallel_blocks.h"
 
@@ -108,19 +107,10 @@ vtkSmartPointer<vtkPolyData> coloredHeightPoints(HeightPoints points, WorkProgre
                  });
     if (progress.cancelled()) return nullptr;
 
-    const vtkIdType count = static_cast<vtkIdType>(points.count);
     vtkSmartPointer<vtkPoints> positions = vtkSmartPointer<vtkPoints>::New();
-    positions->SetData(arrayTaking<vtkFloatArray>(std::move(points.xyz), count, 3));
-    vtkSmartPointer<vtkUnsignedCharArray> colors =
-        arrayTaking<vtkUnsignedCharArray>(std::move(rgba), count, 4);
-    colors->SetName("rgba");
-    vtkSmartPointer<vtkPolyData> cloud = vtkSmartPointer<vtkPolyData>::New();
-    cloud->SetPoints(positions);
-    cloud->GetPointData()->SetScalars(colors);
-    // Both are cached: the viewer asks for them on the GUI thread.
-    cloud->ComputeBounds();
-    colors->GetRange(0);
-    return cloud;
+    positions->SetData(
+        arrayTaking<vtkFloatArray>(std::move(points.xyz), static_cast<vtkIdType>(points.count), 3));
+    return coloredPolyData(positions, std::move(rgba));
 }
 
 vtkSmartPointer<vtkPolyData> buildHeightCloud(const HeightRows& map, const HeightMapFrame& frame,

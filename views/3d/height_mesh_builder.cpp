@@ -6,10 +6,8 @@
 
 #include <vtkCellArray.h>
 #include <vtkFloatArray.h>
-#include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkTypeInt32Array.h>
-#include <vtkUnsignedCharArray.h>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -21,6 +19,7 @@
 #include "views/3d/gradient_edges.h"
 #include "views/3d/grid_coordinates.h"
 #include "views/3d/height_color_ramp.h"
+#include "views/3d/height_display.h"
 #include "views/3d/height_map_scaling.h"
 #include "views/3d/parallel_blocks.h"
 #include "views/3d/vtk_buffers.h"
@@ -276,17 +275,7 @@ vtkSmartPointer<vtkPolyData> meshOfHeights(const MeshHeights& grid, float edgeTh
     LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __func__, __LINE__, "size:%lld",
                          static_cast<long long>(polygons->GetNumberOfCells()));
 
-    vtkSmartPointer<vtkUnsignedCharArray> colors = arrayTaking<vtkUnsignedCharArray>(
-        std::move(rgba), static_cast<vtkIdType>(grid.heights.total()), 4);
-    colors->SetName("rgba");
-    vtkSmartPointer<vtkPolyData> mesh = vtkSmartPointer<vtkPolyData>::New();
-    mesh->SetPoints(points);
-    mesh->SetPolys(polygons);
-    mesh->GetPointData()->SetScalars(colors);
-    // Both are cached: the viewer asks for them on the GUI thread.
-    mesh->ComputeBounds();
-    colors->GetRange(0);
-    return mesh;
+    return coloredPolyData(points, std::move(rgba), polygons);
 }
 
 vtkSmartPointer<vtkPolyData> buildHeightMesh(const HeightRows& map, const HeightMapFrame& frame,

@@ -178,7 +178,8 @@ TEST_F(BatchDisplayTest, YPitchFollowsTheYIntervalRegisters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        client_fixture fixture(c.address, {{clientRegisters::yIntervalOn, c.yIntervalOn}, {clientRegisters::yInterval, c.yInterval}});
+        client_fixture fixture(c.address, {{clientRegisters::yIntervalOn, c.yIntervalOn},
+                                           {clientRegisters::yInterval, c.yInterval}});
         if (c.connect) {
             ASSERT_EQ(fixture.connect(), 0);
         }
