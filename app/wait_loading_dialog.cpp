@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 
 WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
@@ -33,10 +34,20 @@ WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
 
     tipsLabel = new QLabel(frame);
     tipsLabel->setObjectName(QStringLiteral("tips"));
-    tipsLabel->setGeometry(5, 130, 220, 50);
+    tipsLabel->setGeometry(5, 130, 220, 40);
     tipsLabel->setAlignment(Qt::AlignCenter);
     tipsLabel->setStyleSheet(QStringLiteral(
         "QLabel#tips{font-family:\"Microsoft YaHei\";font-size:15px;color:#333333;}"));
+
+    progressBar = new QProgressBar(frame);
+    progressBar->setObjectName(QStringLiteral("progress"));
+    progressBar->setGeometry(25, 168, 180, 6);
+    progressBar->setRange(0, 100);
+    progressBar->setTextVisible(false);
+    progressBar->setStyleSheet(QStringLiteral(
+        "QProgressBar#progress{background-color:#edeef6;border:none;border-radius:3px;}"
+        "QProgressBar#progress::chunk{background-color:#2065a5;border-radius:3px;}"));
+    progressBar->hide();
 
     cancelButton = new QPushButton(frame);
     cancelButton->setObjectName(QStringLiteral("cancelBtn"));
@@ -73,6 +84,11 @@ void WaitLoadingDialog::changeEvent(QEvent* event) {
 void WaitLoadingDialog::setTips(QString text) { tipsLabel->setText(text); }
 
 void WaitLoadingDialog::setCancelEnabled(bool enabled) { cancelButton->setEnabled(enabled); }
+
+void WaitLoadingDialog::setProgress(int percent) {
+    progressBar->setValue(percent);
+    progressBar->show();
+}
 
 void WaitLoadingDialog::centreOn(QWidget* target) {
     if (!target) return;

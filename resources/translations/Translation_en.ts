@@ -2185,6 +2185,10 @@
         <source>打开深度图</source>
         <translation>Open depth image</translation>
     </message>
+    <message>
+        <source>3D显示失败!</source>
+        <translation>3D display failed!</translation>
+    </message>
 </context>
 <context>
     <name>WaitLoadingDialog</name>

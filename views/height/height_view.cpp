@@ -176,8 +176,8 @@ void HeightView::on_pushButton_3d_clicked() {
     }
     cloudWindow->setParams(modeDialog.xyScale, modeDialog.mode == 1 ? 1 : 0, &filter,
                            static_cast<int>(modeDialog.zRate));
+    // The window shows itself once its view is built.
     cloudWindow->showCloud(created);
-    cloudWindow->show();
 }
 
 void HeightView::on_pushButton_y_zoom_in_clicked() { chart()->zoomInY(); }
