@@ -5,9 +5,9 @@
 //   sub-window drawing the profile the client's outline thread reads every 100 ms;
 // - application_batches: the main window in batch mode, a batch of 1000 profiles triggered
 //   every second, read by the client's batch thread and drawn by the height sub-window;
-// - rolling_batch: the kit's rolling batch over the high-speed data connection, its rows taken
-//   every 100 ms through the C interface as an outside program polls them, the batch started
-//   again whenever it reaches its stop count.
+// - rolling_batch: the kit's rolling batch over the high-speed data connection without a stop
+//   count, the sensor streaming 1000 profiles a second, its rows taken every 100 ms through
+//   the C interface as an outside program polls them.
 // The emulator's record of received frames is cleared every second: it is the test's, not the
 // application's. Each case runs once, for --soak_seconds (600 by default) of which the first
 // --warmup_seconds (60) are left out of the slope:
@@ -56,7 +56,7 @@ double warmupSeconds = 60;
 
 constexpr std::uint32_t batchModeRegister = 287;
 constexpr std::uint32_t batchProfilesRegister = 293;
-constexpr int rollingRows = 2000;
+constexpr int rollingRows = 1000;
 constexpr int rollingPoints = 4096;
 
 // Least-squares slope of (seconds, kB) samples, in MB a minute.
@@ -183,26 +183,22 @@ void rolling_batch(benchmark::State& state) {
         return;
     }
     sensor.state().set_register(batchModeRegister, 1);
-    emulator::stream_plan plan;
-    plan.frames = rollingRows;
-    plan.rate_hz = 1000.0;
-    plan.intensity = true;
-    sensor.data().set_measure_stream(plan);
     TRQ5_Initialize_Config(0, 0);
     constexpr int id = 7;
     TRQ5_ETHERNET_CONFIG address{};
     std::sscanf(sensor.address().c_str(), "%hhu.%hhu.%hhu.%hhu", &address.address[0],
                 &address.address[1], &address.address[2], &address.address[3]);
     address.port = static_cast<std::uint16_t>(sensor.command_port());
+    // No stop count: the batch rolls on for as long as the sensor streams.
     if (TRQ5_EthernetOpen(id, &address) != TRQ5_OK ||
-        TRQ5_2_SetBatchRollProfilePoint(id, nullptr, rollingRows) != TRQ5_OK ||
-        TRQ5_2_SatrtBatchRollData(id) != TRQ5_OK) {
+        TRQ5_2_SetBatchRollProfilePoint(id, nullptr, 0) != TRQ5_OK ||
+        TRQ5_2_SatrtBatchRollData(id) != TRQ5_OK || !sensor.data().wait_connections(1, 5000)) {
         state.SkipWithError("the rolling batch did not start");
         TRQ5_CommunicationClose(id);
         return;
     }
 
-    // What a poller takes every 100 ms; a drained batch starts the next one.
+    // What a poller takes every 100 ms.
     std::vector<std::int32_t> heights(std::size_t{rollingRows} * rollingPoints);
     std::vector<std::uint8_t> intensities(heights.size());
     std::vector<std::int32_t> encoders(rollingRows);
@@ -215,14 +211,19 @@ void rolling_batch(benchmark::State& state) {
                 TRQ5_2_GetBatchRollData(id, nullptr, heights.data(), intensities.data(),
                                         encoders.data(), values.data(), nullptr, rollingRows);
             if (taken > 0) rows += taken;
-            if (taken < 0) {
-                TRQ5_2_StopMeasure(id);
-                TRQ5_2_SatrtBatchRollData(id);
-            }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     });
-    for (auto _ : state) soak(state, sensor, {}, [&rows] { return rows.load(); });
+    // The sensor streams 1000 profiles a second.
+    const auto stream = [&sensor] {
+        if (!sensor.data().wait_idle(0)) return;
+        emulator::stream_plan plan;
+        plan.frames = 1000;
+        plan.rate_hz = 1000.0;
+        plan.intensity = true;
+        sensor.data().start_stream(plan);
+    };
+    for (auto _ : state) soak(state, sensor, stream, [&rows] { return rows.load(); });
     stopping = true;
     poller.join();
     TRQ5_2_StopMeasure(id);
