@@ -124,8 +124,8 @@ struct connected_window {
         QTimer::singleShot(30000, window.get(), [] {
             while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         });
-        window->ui.actiontcpset->trigger();
-        connected = LinelaserClient::instance().connected;
+        window->slot_actiontcpset();
+        connected = LinelaserClient::instance().isConnected();
     }
     ~connected_window() { LinelaserClient::instance().disconnectSensor(); }
 
@@ -146,7 +146,7 @@ void live_profiles(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        soak(state, sensor, {}, [] { return LinelaserClient::instance().frameCount.load(); });
+        soak(state, sensor, {}, [] { return LinelaserClient::instance().framesReceived(); });
 }
 BENCHMARK(live_profiles)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -171,7 +171,7 @@ void application_batches(benchmark::State& state) {
         sensor.state().add_batch(plan);
     };
     for (auto _ : state)
-        soak(state, sensor, trigger, [] { return LinelaserClient::instance().frameCount.load(); });
+        soak(state, sensor, trigger, [] { return LinelaserClient::instance().framesReceived(); });
 }
 BENCHMARK(application_batches)->Unit(benchmark::kSecond)->Iterations(1);
 
