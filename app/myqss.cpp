@@ -69,6 +69,16 @@ void myqss::drawComplexControl(ComplexControl control, const QStyleOptionComplex
     }
 }
 
+QIcon myqss::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                          const QWidget* widget) const {
+    // The title bar's icons open the enumeration.
+    if (icon > SP_TitleBarContextHelpButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    QIcon& made = titleBarIcons[icon];
+    if (made.isNull()) made = QProxyStyle::standardIcon(icon, option, widget);
+    return made;
+}
+
 void myqss::drawScaledPixmap(const QString& path, int x, int y, QPainter* painter, int w, int h) {
     const QPixmap image(path);
     if (image.isNull()) return;

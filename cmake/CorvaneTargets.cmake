@@ -13,3 +13,12 @@ function(corvane_sources out)
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
+
+# A program that shows clouds through PCL's visualizer: in the AddressSanitizer build it lets
+# PCL's own malloc/delete mismatch pass (views/3d/sanitizer/ says why).
+function(corvane_reaches_pcl_visualizer target)
+  if(CORVANE_SANITIZER STREQUAL "address")
+    target_sources(${target} PRIVATE
+                   ${PROJECT_SOURCE_DIR}/views/3d/sanitizer/pcl_visualizer_asan_options.cpp)
+  endif()
+endfunction()

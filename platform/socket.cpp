@@ -70,6 +70,10 @@ int socket_close(socket_handle handle) {
     return ::close(descriptor(handle));
 }
 
+void socket_shutdown(socket_handle handle) {
+    if (handle != no_socket) ::shutdown(descriptor(handle), SHUT_RDWR);
+}
+
 connect_result socket_connect(socket_handle handle, const std::string& ipv4, int port,
                               int timeout_ms) {
     sockaddr_in address{};

@@ -29,6 +29,8 @@ bool parse_ipv4(const std::string& text, std::uint32_t* address);
 
 socket_handle socket_open_tcp();  // no_socket on failure
 int socket_close(socket_handle handle);  // 0 on success
+// Ends both directions: a receive waiting on the socket in another thread returns at once.
+void socket_shutdown(socket_handle handle);
 
 enum class connect_result { connected, refused, timed_out, failed };
 // Non-blocking connect bounded by timeout_ms, leaving the socket in blocking mode.

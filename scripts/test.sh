@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
-#   scripts/test.sh          normal build (build/)
-#   scripts/test.sh --asan   AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)
-#   scripts/test.sh --tsan   ThreadSanitizer (build-tsan/)
+#   scripts/test.sh             normal build (build/)
+#   scripts/test.sh --asan      AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)
+#   scripts/test.sh --tsan      ThreadSanitizer (build-tsan/)
+#   scripts/test.sh --kit-asan  the kit built alone with its own tests (sdk, data, algo,
+#   scripts/test.sh --kit-tsan  platform, kit_load) under the same sanitizers (build-kit-asan/,
+#                               build-kit-tsan/): a few minutes where --asan and --tsan take
+#                               most of an hour
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 build=build
 sanitizer=""
+application=ON
 case "${1:-}" in
   "") ;;
   --asan) build=build-asan; sanitizer=address ;;
   --tsan) build=build-tsan; sanitizer=thread ;;
-  *) echo "usage: $0 [--asan|--tsan]" >&2; exit 2 ;;
+  --kit-asan) build=build-kit-asan; sanitizer=address; application=OFF ;;
+  --kit-tsan) build=build-kit-tsan; sanitizer=thread; application=OFF ;;
+  *) echo "usage: $0 [--asan|--tsan|--kit-asan|--kit-tsan]" >&2; exit 2 ;;
 esac
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCORVANE_SANITIZER="$sanitizer"
+      -DCORVANE_SANITIZER="$sanitizer" -DCORVANE_BUILD_APP="$application"
 cmake --build "$root/$build" -j "$(nproc)"
 if [ -z "$sanitizer" ]; then
   # A short smoke run of every fuzz harness; scripts/fuzz.sh SECONDS runs longer.

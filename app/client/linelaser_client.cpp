@@ -166,26 +166,33 @@ void LinelaserClient::shutdown() {
     std::lock_guard<std::mutex> lifecycle(lifecycleMutex);
     if (tornDown) return;
     tornDown = true;
-    std::vector<std::thread> exports;
     {
-        std::lock_guard<std::mutex> lock(exportThreadsMutex);
-        exports.swap(exportThreads);
-        exportsJoined = true;
+        std::unique_lock<std::mutex> lock(exportThreadsMutex);
+        exportsClosed = true;
+        exportEnded.wait(lock, [this] { return runningExports == 0; });
     }
-    for (std::thread& worker : exports) worker.join();
     stopWorkersAndClose();
     eventTimer.stop();
 }
 
 void LinelaserClient::startExportThread(std::function<void()> body) {
     std::unique_lock<std::mutex> lock(exportThreadsMutex);
-    if (!exportsJoined) {
-        exportThreads.emplace_back(std::move(body));
+    if (exportsClosed) {
+        // Nobody would wait for a thread started now.
+        lock.unlock();
+        body();
         return;
     }
-    // Nobody would join a thread started now.
-    lock.unlock();
-    body();
+    ++runningExports;
+    // Detached: a finished export leaves no thread behind for the rest of the session. What
+    // the body holds goes before the count falls, so that nothing of it outlives shutdown.
+    std::thread([this, body = std::move(body)]() mutable {
+        body();
+        body = nullptr;
+        std::lock_guard<std::mutex> ended(exportThreadsMutex);
+        --runningExports;
+        exportEnded.notify_all();
+    }).detach();
 }
 
 void LinelaserClient::stopWorkersAndClose() {

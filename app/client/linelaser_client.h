@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,9 +63,9 @@ class LinelaserClient : public QObject {
     // stops and joins the workers, closes the device and stops the event timer. Only the
     // first call does anything; a connect after it fails without opening.
     void shutdown();
-    // Runs a file export on a thread of its own that shutdown joins before anything else, so
-    // that an export ends its file before the kit is released. The body must catch its own
-    // exceptions.
+    // Runs a file export on a detached thread of its own that shutdown waits for before
+    // anything else, so that an export ends its file before the kit is released. The body must
+    // catch its own exceptions.
     void startExportThread(std::function<void()> body);
 
     // Acquisition: at most one of the outline, batch and IO-status threads runs; `running` keeps
@@ -313,6 +314,7 @@ class LinelaserClient : public QObject {
     std::mutex lifecycleMutex;
     bool tornDown = false;  // under lifecycleMutex
     std::mutex exportThreadsMutex;
-    std::vector<std::thread> exportThreads;  // under exportThreadsMutex
-    bool exportsJoined = false;              // under exportThreadsMutex; set by shutdown
+    std::condition_variable exportEnded;
+    int runningExports = 0;      // under exportThreadsMutex
+    bool exportsClosed = false;  // under exportThreadsMutex; set by shutdown
 };

@@ -108,6 +108,11 @@ int laserclient_cmd::reconnect() {
 }
 
 void laserclient_cmd::close() {
+    // A body is received under trans_mutex alone. The descriptor is closed only when no exchange
+    // runs: a receive still on its way would read from whatever socket Linux hands the number
+    // to next. Shutting the socket down first ends such a receive without its time-out.
+    platform::socket_shutdown(sock.load());
+    std::lock_guard<std::mutex> exchange(trans_mutex);
     std::lock_guard<std::mutex> guard(io_mutex);
     close_socket();
 }

@@ -41,6 +41,8 @@ class laserclient_cmd {
 
     bool connect(int device_id, const char* address, int tcp_port);
     int reconnect();  // 1 connected, 0 not
+    // Ends an exchange in progress on another thread at once (its receive fails), then closes
+    // the socket once that exchange is over.
     void close();
     void flush_recv();
     int get_id() const;

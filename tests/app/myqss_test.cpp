@@ -77,6 +77,30 @@ TEST_F(MyqssTest, LeavesTitlesOfAnotherLengthToTheBaseStyle) {
     }
 }
 
+// A title bar is painted with every profile shown: its buttons' pixmaps must be the ones of
+// the last paint, found in the pixmap cache, not new ones that each paint adds to it.
+TEST_F(MyqssTest, RepaintedTitleBarsDrawTheSameButtonPixmaps) {
+    QMdiArea area;
+    QMdiSubWindow* window = area.addSubWindow(new QLabel);
+    window->setStyle(&style);
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    for (const QStyle::StandardPixmap button :
+         {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarMinButton,
+          QStyle::SP_TitleBarMaxButton, QStyle::SP_TitleBarCloseButton,
+          QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarShadeButton,
+          QStyle::SP_TitleBarUnshadeButton, QStyle::SP_TitleBarContextHelpButton}) {
+        SCOPED_TRACE(button);
+        const QPixmap first = style.standardIcon(button, &option, window).pixmap(10, 10);
+        ASSERT_FALSE(first.isNull());
+        for (int paint = 0; paint < 3; ++paint)
+            EXPECT_EQ(style.standardIcon(button, &option, window).pixmap(10, 10).cacheKey(),
+                      first.cacheKey());
+    }
+    // Other icons are the base style's.
+    EXPECT_FALSE(style.standardIcon(QStyle::SP_DialogOkButton).isNull());
+}
+
 TEST_F(MyqssTest, DrawsNothingForATitleBarWithoutATitleBarOption) {
     QImage canvas(100, 40, QImage::Format_ARGB32);
     canvas.fill(Qt::green);

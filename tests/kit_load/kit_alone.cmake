@@ -37,5 +37,8 @@ run("Configuring the outside project"
     ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/outside -B ${outside} -G ${GENERATOR}
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
 run("Building the outside project" ${CMAKE_COMMAND} --build ${outside})
-run("Running the outside program" ${outside}/outside_program ${work}/outside.pcd)
+# The installed kit, whatever the library path names: the sanitizer runs point it at their
+# build folder, whose instrumented kit a plain program cannot load.
+run("Running the outside program" ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH
+    ${outside}/outside_program ${work}/outside.pcd)
 file(REMOVE_RECURSE ${work})

@@ -32,7 +32,20 @@ std::string file_text(const std::filesystem::path& path) {
     return text.str();
 }
 
-void write_to_address(std::uintptr_t address) { *reinterpret_cast<volatile int*>(address) = 1; }
+// An unmapped address above 4 GB whose low 32 bits are 234abcd0. AddressSanitizer holds the
+// space from 2 GB to 16 TB for its shadow, with a protected gap in it where a fault would be an
+// access error (si_code 2): its build takes one beyond the shadow, below the loaded programs.
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::uintptr_t unmapped_above_4gb = 0x4000234abcd0;
+#else
+constexpr std::uintptr_t unmapped_above_4gb = 0x1234abcd0;
+#endif
+
+// Left uninstrumented: a sanitizer's check of the write would read the address's shadow first
+// and fault there, at another address. The handler must see the program's own fault.
+__attribute__((no_sanitize("address", "thread"))) void write_to_address(std::uintptr_t address) {
+    *reinterpret_cast<volatile int*>(address) = 1;
+}
 
 TEST(CrashHandler, ReportsTheSignalInADumpFileAndOnStandardErrorThenDiesByIt) {
     const struct {
@@ -42,7 +55,7 @@ TEST(CrashHandler, ReportsTheSignalInADumpFileAndOnStandardErrorThenDiesByIt) {
         const char* stderr_pattern;  // code = signal number in hex, address in low 32 bits
         const char* report_lines;
     } cases[] = {
-        {"write above 4 GB", [] { write_to_address(0x1234abcd0); }, SIGSEGV,
+        {"write above 4 GB", [] { write_to_address(unmapped_above_4gb); }, SIGSEGV,
          "错误代码：b\n错误地址：234abcd0",
          "signal: SIGSEGV (11)\nsi_code: 1\naddress: 234abcd0\n"},
         {"abort", [] { std::abort(); }, SIGABRT, "错误代码：6\n错误地址：",

@@ -1,8 +1,7 @@
 #include "platform/paths.h"
 
+#include <gnu/libc-version.h>
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -48,7 +47,10 @@ TEST(ModulePath, NamesTheLoadedFileThatHoldsAnAddress) {
     // This program's own code, under its full path whatever name started it.
     EXPECT_EQ(platform::module_path(reinterpret_cast<const void*>(&platform::module_path)),
               platform::executable_path());
-    const std::string libc = platform::module_path(reinterpret_cast<const void*>(&std::fputs));
+    // A function of the C library that no sanitizer replaces: the sanitizers' runtimes carry
+    // their own fputs, which the program's &fputs names under them.
+    const std::string libc =
+        platform::module_path(reinterpret_cast<const void*>(&gnu_get_libc_version));
     EXPECT_NE(libc.find("/libc.so"), std::string::npos) << libc;
     EXPECT_EQ(libc.front(), '/') << libc;
     EXPECT_EQ(platform::module_path(nullptr), "");

@@ -8,8 +8,22 @@
 #endif
 
 #include "app/font_substitutes.h"
+#ifdef CORVANE_PINNED_GL_DRIVER
+#include <dlfcn.h>
+#endif
 
 int main(int argc, char** argv) {
+#ifdef CORVANE_PINNED_GL_DRIVER
+    // Mesa unloads its software renderer when the GL library closes its display, before
+    // LeakSanitizer looks at exit: the blocks that only the renderer's own data still points to
+    // would then count as leaks of an "<unknown module>". Kept loaded, they stay reachable.
+    dlopen(CORVANE_PINNED_GL_DRIVER, RTLD_LAZY | RTLD_NODELETE);
+#endif
+#ifdef __SANITIZE_THREAD__
+    // Mesa's software renderer would draw on threads of its own that wait for each other on
+    // futexes, which ThreadSanitizer does not see: it draws on the calling thread instead.
+    qputenv("LP_NUM_THREADS", "0");
+#endif
     // ctest sets the platform per test; a hand-started program runs offscreen too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef CORVANE_GL_TEST_MAIN

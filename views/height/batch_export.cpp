@@ -51,7 +51,10 @@ void startHeightExport(LinelaserClient& client, const QString& fileName,
                        std::shared_ptr<std::atomic<bool>> finished,
                        std::shared_ptr<std::atomic<bool>> failed,
                        std::function<void()> beforeSave) {
-    client.startExportThread([&client, fileName, parameters, finished, failed, beforeSave] {
+    // The thread gets a name of its own: a shared one's count would change on both threads, on
+    // this one inside Qt, where ThreadSanitizer cannot see that it is atomic.
+    client.startExportThread([&client, fileName = QString(fileName.constData(), fileName.size()),
+                              parameters, finished, failed, beforeSave] {
         try {
             if (exportHeightData(client, fileName, parameters, beforeSave) == SaveStatus::failed)
                 *failed = true;

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(ExportThreads, ShutdownJoinsThemAndLaterOnesRunInPlace) {
+TEST(ExportThreads, ShutdownWaitsForThemAndLaterOnesRunInPlace) {
     own_client client;
     std::atomic<bool> release{false};
     std::atomic<int> ended{0};

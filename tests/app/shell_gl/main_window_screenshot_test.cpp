@@ -274,16 +274,26 @@ void lookAtCameraMenu(RealTimeSettingDlg& dialog, emulator::sensor_state& state,
                                             QStringLiteral("horizontalWidget_chart_top")));
     cameraMenu->click();
     const ImgGraphicsView& view = *page->graphicsView();
+    const auto grabDialog = [&] {
+        QApplication::setActiveWindow(&dialog);
+        sight->picture = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
     sight->imageShown = QTest::qWaitFor(
         [&] {
-            QApplication::setActiveWindow(&dialog);
-            sight->picture = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
             const int rows = static_cast<int>(state.get_register(cameraRows));
             const QGraphicsPixmapItem* image = shownImage(view);
             if (image == nullptr ||
                 image->pixmap().size() != QSize(emulator::sensor_columns - 2 * uncutColumn, rows))
                 return false;
             const LinePixels line = emulatorLine(state, rows);
+            // The page's own pixmap first: grabbing the dialog is slow (under the sanitizers
+            // above all), and the event pump needs its turns to hand the page the images.
+            const QImage shown = image->pixmap().toImage();
+            if (!std::all_of(line.onLine.begin(), line.onLine.end(), [&](QPointF p) {
+                    return brightestAround(shown, p.toPoint()) > 80;
+                }))
+                return false;
+            grabDialog();
             sight->onLine = inDialog(line.onLine, view, *image, dialog);
             sight->awayFromLine = inDialog(line.awayFromLine, view, *image, dialog);
             return !sight->onLine.empty() &&
@@ -291,6 +301,7 @@ void lookAtCameraMenu(RealTimeSettingDlg& dialog, emulator::sensor_state& state,
                                [&](QPoint p) { return brightestAround(sight->picture, p) > 80; });
         },
         waitMs);
+    if (!sight->imageShown) grabDialog();
     sight->title = dialog.windowTitle();
     if (auto* left = dialog.findChild<QStackedWidget*>(QStringLiteral("stackedWidget_left")))
         sight->leftInFront = left->currentWidget()->objectName();

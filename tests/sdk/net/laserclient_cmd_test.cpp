@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -438,6 +439,31 @@ TEST(ConnectionLifecycle, SensorClosingMidTransferGivesACode) {
     const int code = s.cmd.send_recv(0xA1, 5, value, 0);
     EXPECT_TRUE(code == laserclient_cmd::code_send_failed || code == laserclient_cmd::code_timeout)
         << code;
+}
+
+// The application closes the device while a mask-area transfer still receives its body on a
+// thread of its own: the receive ends at once with a code instead of waiting out the time-out,
+// and the socket is closed only after it, so that it never reads from a descriptor number that
+// Linux has handed to another socket meanwhile (ThreadSanitizer reports the close racing the
+// receive).
+TEST(ConnectionLifecycle, CloseEndsABlockReceiveInProgressOnAnotherThreadFirst) {
+    constexpr int long_timeout_ms = 30000;
+    constexpr std::uint8_t user_block = 178;
+    emulated_sensor s("127.0.2.24", long_timeout_ms);
+    s.sensor.inject({fault_kind::short_body, user_block, {}});
+    std::vector<unsigned char> block(256);
+    std::atomic<int> code{0};
+    std::thread transfer([&] { code = s.cmd.read_user_block(0, block.data(), 256); });
+    // The request is out; its body lacks its last byte, so the receive waits for it.
+    ASSERT_TRUE(s.sensor.wait_traffic(1, 5000));
+    const time_limit limit(std::chrono::milliseconds(long_timeout_ms / 3));
+    testing::internal::CaptureStdout();
+    s.cmd.close();
+    transfer.join();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(limit.kept());
+    EXPECT_EQ(code, laserclient_cmd::code_timeout);
+    EXPECT_EQ(s.cmd.sock.load(), platform::no_socket);
 }
 
 // The IO status comes back in the reply's address bytes; the raw read hands it over as is.
