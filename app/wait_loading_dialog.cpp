@@ -35,7 +35,6 @@ WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
     tipsLabel->setObjectName(QStringLiteral("tips"));
     tipsLabel->setGeometry(5, 130, 220, 50);
     tipsLabel->setAlignment(Qt::AlignCenter);
-    tipsLabel->setText(tr("加载中,请稍候..."));
     tipsLabel->setStyleSheet(QStringLiteral(
         "QLabel#tips{font-family:\"Microsoft YaHei\";font-size:15px;color:#333333;}"));
 
@@ -43,7 +42,7 @@ WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
     cancelButton->setObjectName(QStringLiteral("cancelBtn"));
     cancelButton->setGeometry(25, 180, 180, 35);
     cancelButton->setEnabled(true);
-    cancelButton->setText(tr("取消等待"));
+    setTexts();
     cancelButton->setStyleSheet(
         QStringLiteral("QPushButton#cancelBtn{background-color:#edeef6;border-radius:4px;"
                        "font-family:\"Microsoft YaHei\";font-size:14px;color:#333333;}"
@@ -59,6 +58,17 @@ WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
 
 // The widgets and the movie are children of the dialog; Qt deletes them.
 WaitLoadingDialog::~WaitLoadingDialog() = default;
+
+void WaitLoadingDialog::setTexts() {
+    tipsLabel->setText(tr("加载中,请稍候..."));
+    cancelButton->setText(tr("取消等待"));
+}
+
+// A panel may keep its wait dialog across a change of the language.
+void WaitLoadingDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) setTexts();
+    QDialog::changeEvent(event);
+}
 
 void WaitLoadingDialog::setTips(QString text) { tipsLabel->setText(text); }
 

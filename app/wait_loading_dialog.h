@@ -37,8 +37,11 @@ class WaitLoadingDialog : public QDialog {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void setTexts();
+
     QFrame* frame;
     QLabel* animationLabel;
     QMovie* movie;

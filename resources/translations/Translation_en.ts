@@ -392,7 +392,7 @@
     </message>
     <message>
         <source>请在图中按住鼠标左键拖拽出图形</source>
-        <translation>Drag with the left mouse button in the image to draw the shape</translation>
+        <translation>Left-drag in the image to draw the shape</translation>
     </message>
     <message>
         <source>三角形</source>
