@@ -81,8 +81,19 @@ TEST(OneBatchReceive, CollectsABatchBlockByBlockUntilItIsFinished) {
     device.sensor.state().set_batch_block_limit(2);
     const std::uint32_t number = device.sensor.state().add_batch({0, 5, false, true, 0});
     device.sensor.clear_traffic();
+    // Finished once the receive asks for the position past the batch's last profile, so that
+    // the receive is then polling past the end; bounded, so that a receive that never gets
+    // there fails on the positions below instead of hanging.
     std::thread finish([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const auto asked_past_end = [&](const std::vector<emulator::traffic_entry>& traffic) {
+            for (const auto& entry : traffic)
+                if (entry.command == read_command && entry.reg == position_field(5)) return true;
+            return false;
+        };
+        for (auto traffic = device.sensor.traffic();
+             !asked_past_end(traffic) && device.sensor.wait_traffic(traffic.size() + 1, 5000);
+             traffic = device.sensor.traffic()) {
+        }
         device.sensor.state().commit_batch(number);
     });
 
