@@ -21,6 +21,7 @@
 #include "mask_slot_bytes.h"
 #include "support/client_traffic.h"
 #include "support/modal_answer.h"
+#include "support/qt_print.h"
 #include "support/temp_dir.h"
 #include "views/camera/full_view_widget.h"
 #include "views/camera/img_graphics_view.h"
@@ -124,13 +125,38 @@ TEST(MaskAreasPanel, ADraggedRectangleIsSentWithItsColumnsPlusEightAndListed) {
     EXPECT_EQ(shown.page.graphicsView()->drawingMode(), 0);
 }
 
+// The page shows camera columns 8 to 2039 of the 2048 x 1024 reset image: 2032 x 1024 pixels.
 TEST(MaskAreasPanel, AStartCornerOutsideTheImageIsHeldInside) {
     mask_panel shown(address(41).c_str());
-    shown.button("pushButton_add_Polygon").click();
-    shown.drag({-3.5, 2000.0}, {30.3, 40.3});
-    ASSERT_TRUE(shown.transfer_handled());
-    ASSERT_EQ(shown.panel.shapes().size(), 1u);
-    EXPECT_EQ(shown.cell(0, 1), "(0:1023),(30:40)");
+    const struct {
+        QPointF start;
+        std::uint16_t x1;  // the listed corner, inside the image
+        std::uint16_t y1;
+    } cases[] = {
+        {{-3.5, 2000.0}, 0, 1023}, {{2031.5, 5.5}, 2031, 5},  // the last column stays
+        {{2032.0, 5.5}, 2031, 5},                             // the first past the right edge
+        {{2100.7, -4.0}, 2031, 0}, {{5000.0, 1023.9}, 2031, 1023},
+        {{65546.0, 5.5}, 2031, 5},  // cut to 16 bits it would be column 10
+        {{0.5, 1024.0}, 0, 1023},
+    };
+    std::vector<std::pair<int, wire>> sent;
+    int index = 0;
+    for (const auto& c : cases) {
+        const QString listed = QStringLiteral("(%1:%2),(30:40)").arg(c.x1).arg(c.y1);
+        SCOPED_TRACE(listed.toStdString());
+        shown.button("pushButton_add_Polygon").click();
+        // The page's fit timers may have fitted the view while the last transfer was handled.
+        shown.page.graphicsView()->resetTransform();
+        shown.drag(c.start, {30.3, 40.3});
+        ASSERT_TRUE(shown.transfer_handled());
+        ASSERT_EQ(shown.panel.shapes().size(), static_cast<std::size_t>(index + 1));
+        EXPECT_EQ(shown.cell(index, 1), listed);
+        // On the wire every column is the page's plus 8.
+        sent.push_back(
+            {index, slot({1, static_cast<std::uint16_t>(c.x1 + 8), c.y1, 38, 40, 8, 0, 0})});
+        EXPECT_EQ(shown.fixture.sensor.state().mask_block(false), block_with(sent));
+        ++index;
+    }
 }
 
 TEST(MaskAreasPanel, ClicksThatChangeNothingSendNothing) {
