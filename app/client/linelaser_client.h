@@ -251,6 +251,9 @@ class LinelaserClient : public QObject {
     // Clears `running`; false while no sensor is connected, else joins the acquisition
     // threads (the running one ends after its current pass) and returns true.
     bool stopAcquisition();
+    // Passes the acquisition threads have ended since construction, whether a pass read
+    // anything or not: a later pass shows that an earlier one is over.
+    int acquisitionPasses() const { return passesEnded; }
 
   protected:
     // One pass each, as the threads make them; all of one pass under kitCallMutex.
@@ -276,6 +279,7 @@ class LinelaserClient : public QObject {
     void pollIoStatus();
 
     ThreadPause workerPause;
+    std::atomic<int> passesEnded{0};
     // Held by connectSensor (with startHeartbeat), disconnectSensor, shutdown and the
     // acquisition starters, which start and join the workers.
     std::mutex lifecycleMutex;

@@ -41,5 +41,5 @@ class ConnectSetDialog : public QDialog {
     std::unique_ptr<WaitLoadingDialog> waitDialog;  // of the running attempt
     LinelaserClient& client;
     ConnectAttempt attempt;
-    QTimer timer;
+    QTimer* timer;  // "outcomeTimer"
 };

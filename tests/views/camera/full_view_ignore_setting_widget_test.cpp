@@ -327,17 +327,32 @@ TEST(MaskAreasPanel, AMissingSendPauseIsWrittenAsTen) {
 TEST(MaskAreasPanel, APanelDestroyedDuringARead) {
     client_fixture fixture(address(49).c_str());
     ASSERT_EQ(fixture.connect(), 0);
+    fixture.sensor.state().set_mask_block(false,
+                                          block_with({{0, slot({1, 18, 20, 38, 40, 0, 0, 0})}}));
+    fixture.sensor.clear_traffic();
     emulator::fault slow =
         setting_exchange::fault_on(emulator::fault_kind::delayed_reply, block_command, 0x100);
     slow.delay_ms = 400;
     fixture.sensor.inject(slow);
+    MaskAreaQueue queue;
     {
         FullViewIgnoreSettingWidget panel;
+        queue = panel.messageQueue();
         panel.refreshIgnoreAreas();
+        ASSERT_TRUE(fixture.sensor.wait_traffic(1, 5000)) << "the read never reached the sensor";
     }
-    // The worker finishes into a queue nobody reads.
-    ASSERT_TRUE(fixture.sensor.wait_traffic(1, 2000));
-    QTest::qWait(700);
+    // The worker finishes into the queue that nobody reads any more, with the list it read;
+    // under AddressSanitizer a touch of the gone panel would end the test here.
+    MaskAreaMessage message;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->tryPopEvent(message); }, 5000))
+        << "the read worker never finished";
+    EXPECT_EQ(message.text, "update_table");
+    EXPECT_FALSE(message.failed);
+    EXPECT_EQ(message.shapes.size(), 1u);
+    // Nobody handled the message: nothing sent after the read, acquisition not restarted.
+    const frame read{block_command, 0x100, 0, 0};
+    EXPECT_EQ(sensor_frames(fixture), std::vector<frame>{read});
+    EXPECT_FALSE(fixture.client.running);
 }
 
 }  // namespace
