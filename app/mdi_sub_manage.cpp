@@ -1,11 +1,18 @@
 #include "app/mdi_sub_manage.h"
 
-#include <QDebug>
 #include <QMdiSubWindow>
+
+#include "app/log_helper.h"
 
 namespace {
 
 constexpr int codeLength = 3;
+
+// The sub-windows' state codes go to the log as they change.
+void logState(const char* what, const QString& code) {
+    LogHelper::logMessage(CLOG_LEVEL::DEBUG, __FILE__, __func__, __LINE__,
+                          QLatin1String(what) + code);
+}
 
 QString withChar(const QString& code, int position, QChar value) {
     QString changed = code;
@@ -22,7 +29,7 @@ void QMdiSubManage::bindProfileWindow(QMdiSubWindow* window) {
     if (!window) return;
     connect(window, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
-                qDebug() << "windowStateChanged..." << newState;
+                logState("windowStateChanged...", QString::number(newState));
                 onWindowStateChanged(profileWindow, oldState, newState);
             });
 }
@@ -33,7 +40,7 @@ void QMdiSubManage::bindHeightWindow(QMdiSubWindow* window) {
     connect(window, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
                 onWindowStateChanged(heightWindow, oldState, newState);
-                qDebug() << "windowStateChanged 2..." << newState;
+                logState("windowStateChanged 2...", QString::number(newState));
             });
 }
 
@@ -41,16 +48,16 @@ void QMdiSubManage::onWindowStateChanged(QMdiSubWindow* window, Qt::WindowStates
                                          Qt::WindowStates newState) {
     if (!window) return;
     QString title = window->windowTitle();
-    qDebug() << "enter..." << title;
+    logState("enter...", title);
     if (title.size() != codeLength) return;
     const QString code = title;
 
     if (newState & Qt::WindowMinimized) {
         title = withChar(code, 1, QLatin1Char('1'));
-        qDebug() << "min..." << title;
+        logState("min...", title);
     } else if (newState & Qt::WindowMaximized) {
         title = withChar(code, 1, QLatin1Char('2'));
-        qDebug() << "max..." << title;
+        logState("max...", title);
     }
 
     // Restoring. A window that is still maximised keeps its "2": otherwise the style would
@@ -60,22 +67,22 @@ void QMdiSubManage::onWindowStateChanged(QMdiSubWindow* window, Qt::WindowStates
     if ((oldState & Qt::WindowMinimized) && becameActive) {
         if (!stillMaximized) {
             title = withChar(code, 1, QLatin1Char('0'));
-            qDebug() << "min..." << title;
+            logState("min...", title);
         }
     } else if ((oldState & Qt::WindowMaximized) && becameActive &&
                !(newState & Qt::WindowMinimized) && !stillMaximized) {
         title = withChar(code, 1, QLatin1Char('0'));
-        qDebug() << "max..." << title;
+        logState("max...", title);
     }
 
     if (becameActive) {
         title = withChar(title, 2, QLatin1Char('1'));
-        qDebug() << "WindowActive..." << title;
+        logState("WindowActive...", title);
         clearActiveMark(profileWindow);
         clearActiveMark(heightWindow);
     } else {
         title = withChar(title, 2, QLatin1Char('0'));
-        qDebug() << "normal..." << title;
+        logState("normal...", title);
     }
     window->setWindowTitle(title);
 }

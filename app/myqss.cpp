@@ -1,7 +1,6 @@
 #include "app/myqss.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleFactory>
@@ -34,7 +33,6 @@ void myqss::drawComplexControl(ComplexControl control, const QStyleOptionComplex
     if (!titleBarOption) return;
 
     const QStyleOptionTitleBar titleBar(*titleBarOption);
-    qDebug() << titleBar.text;
     const QRect r = titleBar.rect;
     // Also covers the frame above and left of the bar.
     const QRect fill = r.adjusted(-5, -5, 0, 0);

@@ -7,7 +7,7 @@
 namespace {
 
 const QString maker = QStringLiteral("Corvane");
-const QString version = QStringLiteral("1.1.10");
+const QString version = QStringLiteral(CORVANE_APP_VERSION);
 
 }  // namespace
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/client/batch_rows.h"
-#include "app/client/kit_call_mutex.h"
+#include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
 #include "corvane/trq5_api.h"
 #include "emulator/sensor_emulator.h"
@@ -72,7 +72,7 @@ bool wait_event(LinelaserClient& client, const std::string& word, std::chrono::s
     const auto give_up = clock_type::now() + limit;
     std::string popped;
     while (clock_type::now() < give_up) {
-        while (client.events.tryPopEvent(popped))
+        while (ClientTestAccess(client).events().tryPopEvent(popped))
             if (popped == word) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -100,7 +100,7 @@ class kit_mutex_probe {
     void run() {
         while (!stop_) {
             const auto asked = clock_type::now();
-            { std::lock_guard<std::mutex> kit(kitCallMutex); }
+            { const auto kit = ClientTestAccess::holdKitCalls(); }
             const auto waited =
                 std::chrono::duration_cast<std::chrono::microseconds>(clock_type::now() - asked)
                     .count();
@@ -139,8 +139,7 @@ void batch_through_the_batch_thread(benchmark::State& state) {
         link.sensor.state().add_batch({0, batch_profiles, true, true, 0});
         if (!wait_event(link.client, "batch_stop", std::chrono::seconds(120))) return 0.0;
         const double seconds = std::chrono::duration<double>(clock_type::now() - triggered).count();
-        std::lock_guard<std::mutex> lock(link.client.batchMutex);
-        return link.client.batchStore.storedRows == batch_profiles ? seconds : 0.0;
+        return link.client.batchCounts().storedRows == batch_profiles ? seconds : 0.0;
     };
     // The first batch also sizes the store's 30,000 rows (about 1.1 GB); the application
     // keeps them from then on.
@@ -194,9 +193,9 @@ void read_camera_image(benchmark::State& state, const char* address,
         return;
     }
     for (auto _ : state) {
-        const int before = link.client.frameCount;
+        const int before = link.client.framesReceived();
         (link.client.*read)();
-        if (link.client.frameCount != before + 1) {
+        if (link.client.framesReceived() != before + 1) {
             state.SkipWithError("no image stored");
             break;
         }

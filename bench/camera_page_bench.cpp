@@ -9,6 +9,7 @@
 #include <opencv2/core.hpp>
 #include <vector>
 
+#include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
 #include "offscreen_benchmarks.h"
 #include "views/camera/camera_image_dump.h"
@@ -28,9 +29,7 @@ void store_image(LinelaserClient& client, int rows, int shift) {
         image.at<unsigned char>(row, c) = 250;
         peaks[c] = static_cast<float>(row);
     }
-    std::lock_guard<std::mutex> lock(client.imageMutex);
-    client.cameraImage = image;
-    std::copy(peaks.begin(), peaks.end(), client.centreLine.get());
+    ClientTestAccess(client).setCameraImage(image, peaks);
 }
 
 void show_new_image(benchmark::State& state) {

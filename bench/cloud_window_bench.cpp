@@ -25,6 +25,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
 #include "peak_memory.h"
 #include "views/3d/cloud_buffer.h"
@@ -56,27 +57,30 @@ double msSince(clock_type::time_point start) {
 
 // The store's capacity of a tilted, rippled surface within -6..6 mm, every 50th point invalid.
 void storeBatch(LinelaserClient& client) {
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.deviceInfo.xPitch = 0.01;
-        client.deviceInfo.zMin = -6.0;
-        client.deviceInfo.zMax = 6.0;
-        client.heightRange.low = -6.0;
-        client.heightRange.high = 6.0;
-    }
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    for (int r = 0; r < BatchStore::maxRows; ++r) {
-        std::vector<double>& heights = client.batchStore.heights[static_cast<std::size_t>(r)];
-        heights.resize(points);
-        for (int p = 0; p < points; ++p)
-            heights[static_cast<std::size_t>(p)] =
-                p % 50 == 0 ? -9999.0 : 4.0 * (p - points / 2) / points + std::sin(r * 0.01);
-    }
+    ClientTestAccess access(client);
+    DeviceInfo device = client.copyDeviceInfo();
+    device.xPitch = 0.01;
+    device.zMin = -6.0;
+    device.zMax = 6.0;
+    access.setDeviceInfo(device);
+    HeightDisplayRange range = client.copyHeightRange();
+    range.low = -6.0;
+    range.high = 6.0;
+    access.setHeightRange(range);
+    access.changeBatchStore([](BatchStore& store) {
+        for (int r = 0; r < BatchStore::maxRows; ++r) {
+            std::vector<double>& heights = store.heights[static_cast<std::size_t>(r)];
+            heights.resize(points);
+            for (int p = 0; p < points; ++p)
+                heights[static_cast<std::size_t>(p)] =
+                    p % 50 == 0 ? -9999.0 : 4.0 * (p - points / 2) / points + std::sin(r * 0.01);
+        }
+    });
 }
 
 void setStoredRows(LinelaserClient& client, int rows) {
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    client.batchStore.storedRows = rows;
+    ClientTestAccess(client).changeBatchStore(
+        [rows](BatchStore& store) { store.storedRows = rows; });
 }
 
 kv::common::kvCloud heightMap(const CloudBuffer& b) {

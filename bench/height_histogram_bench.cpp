@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/batch_store.h"
-#include "views/height/height_histogram_bar.h"
+#include "views/height_range/height_histogram_bar.h"
 
 namespace {
 

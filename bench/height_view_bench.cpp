@@ -20,6 +20,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
 #include "emulator/sensor_emulator.h"
 #include "offscreen_benchmarks.h"
@@ -40,33 +41,35 @@ constexpr int newRows = 400;
 
 // A tilted, rippled surface within -6..6 mm with every 50th point invalid, and intensities.
 void storeFullBatch(LinelaserClient& client, int width) {
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.deviceInfo.zMin = -6.0;
-        client.deviceInfo.zMax = 6.0;
-        client.heightRange.fixedRange = false;
-    }
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    BatchStore& store = client.batchStore;
-    for (int r = 0; r < rows; ++r) {
-        std::vector<double>& heights = store.heights[static_cast<std::size_t>(r)];
-        std::vector<std::uint8_t>& intensities = store.intensities[static_cast<std::size_t>(r)];
-        heights.resize(static_cast<std::size_t>(width));
-        intensities.resize(static_cast<std::size_t>(width));
-        for (int p = 0; p < width; ++p) {
-            heights[static_cast<std::size_t>(p)] =
-                p % 50 == 0 ? -9999.0 : 4.0 * (p - width / 2) / width + std::sin(r * 0.01);
-            intensities[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>((r + p) % 256);
+    ClientTestAccess access(client);
+    DeviceInfo device = client.copyDeviceInfo();
+    device.zMin = -6.0;
+    device.zMax = 6.0;
+    access.setDeviceInfo(device);
+    HeightDisplayRange range = client.copyHeightRange();
+    range.fixedRange = false;
+    access.setHeightRange(range);
+    access.changeBatchStore([width](BatchStore& store) {
+        for (int r = 0; r < rows; ++r) {
+            std::vector<double>& heights = store.heights[static_cast<std::size_t>(r)];
+            std::vector<std::uint8_t>& intensities = store.intensities[static_cast<std::size_t>(r)];
+            heights.resize(static_cast<std::size_t>(width));
+            intensities.resize(static_cast<std::size_t>(width));
+            for (int p = 0; p < width; ++p) {
+                heights[static_cast<std::size_t>(p)] =
+                    p % 50 == 0 ? -9999.0 : 4.0 * (p - width / 2) / width + std::sin(r * 0.01);
+                intensities[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>((r + p) % 256);
+            }
+            store.rowInfo[static_cast<std::size_t>(r)] = BatchRowInfo{r + 1, 10 * r, r};
         }
-        store.rowInfo[static_cast<std::size_t>(r)] = BatchRowInfo{r + 1, 10 * r, r};
-    }
-    store.storedRows = rows;
-    store.intensityPresent = 1;
+        store.storedRows = rows;
+        store.intensityPresent = 1;
+    });
 }
 
 void setStoredRows(LinelaserClient& client, int stored) {
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    client.batchStore.storedRows = stored;
+    ClientTestAccess(client).changeBatchStore(
+        [stored](BatchStore& store) { store.storedRows = stored; });
 }
 
 void convert_full_batch(benchmark::State& state) {
@@ -102,7 +105,7 @@ class BatchThreadStandIn {
         : worker([this, &client] {
               while (!stop) {
                   const auto asked = std::chrono::steady_clock::now();
-                  { std::lock_guard<std::mutex> lock(client.batchMutex); }
+                  ClientTestAccess(client).changeBatchStore([](BatchStore&) {});
                   const auto waited = std::chrono::steady_clock::now() - asked;
                   longest = std::max(longest.load(),
                                      std::chrono::duration<double, std::milli>(waited).count());

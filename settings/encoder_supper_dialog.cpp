@@ -2,8 +2,8 @@
 
 #include "ui_encoder_supper_dialog.h"
 
+#include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
-#include "settings/client_direction.h"
 #include "app/notice_box.h"
 
 EncoderSupperDialog::EncoderSupperDialog(QWidget* parent)

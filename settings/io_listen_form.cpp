@@ -5,14 +5,13 @@
 #include <QRegularExpression>
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <utility>
 
+#include "app/client/client_direction.h"
+#include "app/client/client_registers.h"
 #include "app/client/io_status.h"
 #include "app/client/linelaser_client.h"
 #include "app/clipboard_text.h"
-#include "settings/client_direction.h"
-#include "settings/sensor_registers.h"
 
 const QString IOListenForm::activeStyle =
     QStringLiteral("background-color: green;color: white;border:0px");
@@ -46,15 +45,7 @@ void IOListenForm::startMonitor() { timer.start(); }
 
 void IOListenForm::stopMonitor() { timer.stop(); }
 
-void IOListenForm::slot_OnTimmerTask() {
-    LinelaserClient& client = LinelaserClient::instance();
-    IoStatus status;
-    {
-        std::lock_guard<std::mutex> lock(client.ioStatusMutex);
-        status = client.ioStatus;
-    }
-    showStatus(status);
-}
+void IOListenForm::slot_OnTimmerTask() { showStatus(LinelaserClient::instance().copyIoStatus()); }
 
 void IOListenForm::showStatus(const IoStatus& status) {
     ui->lineEdit_encoder_val->setText(unsignedText(status.encoderValue));
@@ -78,5 +69,5 @@ void IOListenForm::on_pushButton_resetall_clicked() {
     std::uint32_t zero = 0;
     // The button is hidden; nothing reports the outcome.
     LinelaserClient::instance().accessRegister(clientDirection::write,
-                                               sensorRegisters::ioCountersReset, &zero);
+                                               clientRegisters::ioCountersReset, &zero);
 }

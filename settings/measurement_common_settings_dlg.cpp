@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
+#include "app/client/client_direction.h"
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
-#include "settings/client_direction.h"
 #include "app/notice_box.h"
 #include "settings/input_time_texts.h"
-#include "settings/sensor_registers.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ void MeasurementCommonSettingsDlg::initWindow() {
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     ui->groupBox_3->hide();
     ui->groupBox_7->hide();
-    loadEdge(sensorRegisters::batchStartEdge, *ui->comboBox_batch_start_ns);
-    loadEdge(sensorRegisters::batchStopEdge, *ui->comboBox_batch_stop_ns);
+    loadEdge(clientRegisters::batchStartEdge, *ui->comboBox_batch_start_ns);
+    loadEdge(clientRegisters::batchStopEdge, *ui->comboBox_batch_stop_ns);
 }
 
 void MeasurementCommonSettingsDlg::loadEdge(int reg, QComboBox& box) {
@@ -129,8 +129,8 @@ void MeasurementCommonSettingsDlg::applySettings() {
     if (!written(sensor.batchStartTimeout(write, &delayMs), tr("通信失败!"))) return;
     bool normalPower = ui->comboBox_consumption->currentIndex() == normalPowerIndex;
     if (!written(sensor.powerConsumptionMode(write, &normalPower), tr("设置功耗失败!"))) return;
-    if (!writeEdge(sensorRegisters::batchStartEdge, *ui->comboBox_batch_start_ns)) return;
-    writeEdge(sensorRegisters::batchStopEdge, *ui->comboBox_batch_stop_ns);
+    if (!writeEdge(clientRegisters::batchStartEdge, *ui->comboBox_batch_start_ns)) return;
+    writeEdge(clientRegisters::batchStopEdge, *ui->comboBox_batch_stop_ns);
 }
 
 bool MeasurementCommonSettingsDlg::writeEdge(int reg, const QComboBox& box) {

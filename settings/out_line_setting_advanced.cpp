@@ -5,11 +5,11 @@
 #include <QButtonGroup>
 #include <array>
 
+#include "app/client/client_direction.h"
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
-#include "settings/client_direction.h"
 #include "app/notice_box.h"
 #include "settings/profile_processing_values.h"
-#include "settings/sensor_registers.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ bool OutLineSettingAdvanced::loadItems() {
 }
 
 bool OutLineSettingAdvanced::loadRegisters() {
-    using namespace sensorRegisters;
+    using namespace clientRegisters;
     // All five first: a failed read would leave 0 behind, which reads as "sharpening on,
     // corrections off".
     const std::array<int, 5> registers = {tiltCorrectionOn, tiltAngle, heightCorrectionOn,
@@ -209,7 +209,7 @@ void OutLineSettingAdvanced::on_checkBox_reversal1_2_clicked() {
 
 void OutLineSettingAdvanced::on_pushButton_k_clicked() {
     // No tilt is measured while the correction may still be on.
-    if (writeRegister(sensorRegisters::tiltCorrectionOn, 0)) emit signal_btn_env(btnenv::Tilt);
+    if (writeRegister(clientRegisters::tiltCorrectionOn, 0)) emit signal_btn_env(btnenv::Tilt);
 }
 
 void OutLineSettingAdvanced::on_pushButton_b_clicked() { emit signal_btn_env(btnenv::Height); }
@@ -217,15 +217,15 @@ void OutLineSettingAdvanced::on_pushButton_b_clicked() { emit signal_btn_env(btn
 void OutLineSettingAdvanced::on_checkBox_k_en_clicked() {
     const bool on = ui->checkBox_k_en->isChecked();
     ui->pushButton_k->setEnabled(on);
-    writeRegister(sensorRegisters::tiltCorrectionOn, on ? 1 : 0);
+    writeRegister(clientRegisters::tiltCorrectionOn, on ? 1 : 0);
 }
 
 void OutLineSettingAdvanced::on_checkBox_b_en_clicked() {
     const bool on = ui->checkBox_b_en->isChecked();
     ui->pushButton_b->setEnabled(on);
-    writeRegister(sensorRegisters::heightCorrectionOn, on ? 1 : 0);
+    writeRegister(clientRegisters::heightCorrectionOn, on ? 1 : 0);
 }
 
 void OutLineSettingAdvanced::on_checkBox_windx_clicked() {
-    writeRegister(sensorRegisters::sharpeningWindowSize, ui->checkBox_windx->isChecked() ? 0 : 1);
+    writeRegister(clientRegisters::sharpeningWindowSize, ui->checkBox_windx->isChecked() ? 0 : 1);
 }

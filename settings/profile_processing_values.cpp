@@ -1,12 +1,12 @@
 #include "settings/profile_processing_values.h"
 
-#include "settings/sensor_registers.h"
-
 namespace profileProcessing {
 
 namespace {
 
 constexpr int significantDigits = 6;
+constexpr double angleUnitsPerDegree = 100000.0;
+constexpr double factorUnitsPerOne = 100000.0;
 
 }  // namespace
 
@@ -20,12 +20,12 @@ QString widthText(std::uint16_t width) { return QString::number(width); }
 QString medianText(std::uint16_t width) { return width > 1 ? widthText(width) : offText; }
 
 QString tiltAngleText(std::uint32_t reg) {
-    const double degrees = static_cast<std::int32_t>(reg) / sensorRegisters::angleUnitsPerDegree;
+    const double degrees = static_cast<std::int32_t>(reg) / angleUnitsPerDegree;
     return QString::number(degrees, 'g', significantDigits);
 }
 
 QString heightFactorText(std::uint32_t reg) {
-    return QString::number(reg / sensorRegisters::factorUnitsPerOne, 'g', significantDigits);
+    return QString::number(reg / factorUnitsPerOne, 'g', significantDigits);
 }
 
 }  // namespace profileProcessing

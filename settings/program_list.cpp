@@ -4,8 +4,6 @@
 
 ProgramList::ProgramList() : names_(readSettingList()) {}
 
-QString ProgramList::nameAt(int no) const { return names_.value(no); }
-
 bool ProgramList::rename(int no, const QString& name) {
     if (no < 0 || no >= names_.size()) return false;
     names_[no] = name;

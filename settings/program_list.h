@@ -11,8 +11,6 @@ class ProgramList {
     ProgramList();
 
     const QStringList& names() const { return names_; }
-    // The name of program `no`; empty when there is none.
-    QString nameAt(int no) const;
 
     // Replaces the name of an existing program and writes the whole list; false, writing
     // nothing, for a number outside the list.

@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <thread>
 
+#include "app/client/client_direction.h"
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/ini_settings.h"
 #include "app/settings_keys.h"
 #include "settings/change_procedure_dlg.h"
-#include "settings/client_direction.h"
 #include "settings/measurement_common_settings_dlg.h"
-#include "settings/sensor_registers.h"
 #include "settings/settings_status_texts.h"
 #include "views/camera/img_graphics_view.h"
 
@@ -32,7 +32,7 @@ constexpr std::chrono::milliseconds closePause{500};
 const QString closedWord = QStringLiteral("loaddlg_close");
 const QString saveFailedWord = QStringLiteral("loaddlg_close_2");
 
-bool batchMode() { return client().readRegister(sensorRegisters::batchMode) == 1; }
+bool batchMode() { return client().readRegister(clientRegisters::batchMode) == 1; }
 
 }  // namespace
 
@@ -150,10 +150,7 @@ void RealTimeSettingDlg::switchMenu(int menu) {
             // Its load reports the batch state, which brings up the height or profile view.
             ui->page_camera_trigger_0->refresh();
             showRightPage(triggerPage);
-            if (batchMode())
-                sensor.startBatchThread();
-            else
-                sensor.startOutlineThread();
+            sensor.resumeAcquisition();
             ui->page_outline_view->clearOutLine();
             break;
         case cameraMenu:
@@ -260,12 +257,12 @@ void RealTimeSettingDlg::slot_OnShowStackedWidget(int i) { showRightPage(i); }
 void RealTimeSettingDlg::slot_OnTimmerTask() {
     LinelaserClient& sensor = client();
     ui->label_trigger_batch->setText(
-        SettingsStatusTexts::batchMode(sensor.readRegister(sensorRegisters::batchMode)));
+        SettingsStatusTexts::batchMode(sensor.readRegister(clientRegisters::batchMode)));
     ui->label_trigger_method->setText(
-        SettingsStatusTexts::triggerMode(sensor.readRegister(sensorRegisters::triggerMode)));
+        SettingsStatusTexts::triggerMode(sensor.readRegister(clientRegisters::triggerMode)));
     ui->label_sampling_period->setText(
-        SettingsStatusTexts::samplingPeriod(sensor.readRegister(sensorRegisters::samplingPeriod)));
-    ui->label_dealtime->setText(SettingsStatusTexts::batchDuration(sensor.batchDurationMs));
+        SettingsStatusTexts::samplingPeriod(sensor.readRegister(clientRegisters::samplingPeriod)));
+    ui->label_dealtime->setText(SettingsStatusTexts::batchDuration(sensor.lastBatchDurationMs()));
 }
 
 void RealTimeSettingDlg::on_pushButton_cameratTiggerSet_clicked() { switchMenu(triggerMenu); }
@@ -360,7 +357,7 @@ void RealTimeSettingDlg::runCloseWorker(bool save) {
 void RealTimeSettingDlg::restoreTiltCorrection() {
     if (ui->stackedWidget_right->currentIndex() != correctionPage) return;
     std::uint32_t on = 1;
-    client().accessRegister(clientDirection::write, sensorRegisters::tiltCorrectionOn, &on);
+    client().accessRegister(clientDirection::write, clientRegisters::tiltCorrectionOn, &on);
 }
 
 void RealTimeSettingDlg::leaveCorrectionPageOnExit() {
@@ -397,7 +394,5 @@ void RealTimeSettingDlg::reportClosed() {
     if (closeReported) return;
     closeReported = true;
     leaveCorrectionPageOnExit();
-    if (ownerSlot != nullptr) *ownerSlot = nullptr;
-    ownerSlot = nullptr;
     emit signal_changeProce(saved);
 }

@@ -51,9 +51,6 @@ class RealTimeSettingDlg : public QDialog {
     explicit RealTimeSettingDlg(QWidget* parent = nullptr);
     ~RealTimeSettingDlg() override;
 
-    // Address of the owner's pointer to this dialog, set by the owner after construction.
-    RealTimeSettingDlg** ownerSlot = nullptr;
-
   signals:
     // The dialog is closing; true when it ended by saving to the controller.
     void signal_changeProce(bool ischange);

@@ -5,9 +5,9 @@
 #include <QSignalBlocker>
 #include <cstdint>
 
+#include "app/client/client_direction.h"
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
-#include "settings/client_direction.h"
-#include "settings/sensor_registers.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ SupperSettingsDialog::SupperSettingsDialog(QWidget* parent)
 SupperSettingsDialog::~SupperSettingsDialog() = default;
 
 void SupperSettingsDialog::loadWindowSize() {
-    constexpr int reg = sensorRegisters::sharpeningWindowSize;
+    constexpr int reg = clientRegisters::sharpeningWindowSize;
     std::uint32_t code = 0;
     const int result = client().accessRegister(read, reg, &code);
     showOutcome(QStringLiteral("get"), reg, result);
@@ -58,7 +58,7 @@ void SupperSettingsDialog::on_pushButton_reg_set_clicked() {
 }
 
 void SupperSettingsDialog::on_comboBox_wsize_currentIndexChanged(int index) {
-    constexpr int reg = sensorRegisters::sharpeningWindowSize;
+    constexpr int reg = clientRegisters::sharpeningWindowSize;
     // The entry's position is the code, not the size it shows.
     auto code = static_cast<std::uint32_t>(index);
     showOutcome(QStringLiteral("set"), reg, client().accessRegister(write, reg, &code));

@@ -7,10 +7,10 @@
 #include <QStackedWidget>
 #include <vector>
 
+#include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
-#include "settings/client_direction.h"
-#include "settings/encoder_supper_dialog.h"
 #include "app/notice_box.h"
+#include "settings/encoder_supper_dialog.h"
 #include "settings/sampling_choices.h"
 
 namespace {
@@ -205,10 +205,7 @@ void TiggerSettingWidget::switchBatchMode() {
     }
     // After a failure acquisition stays stopped: the sensor's mode is not known.
     if (!report(result)) return;
-    if (on)
-        sensor.startBatchThread();
-    else
-        sensor.startOutlineThread();
+    sensor.resumeAcquisition();
 }
 
 void TiggerSettingWidget::writeSamplingChoice() {

@@ -1,12 +1,11 @@
 // The batch thread's read of one batch after its trigger: block after block into the batch
 // store, until the sensor reports the batch complete or no profiles come within its time-out.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "app/client/acquisition_registers.h"
 #include "app/client/batch_rows.h"
+#include "app/client/client_registers.h"
 #include "app/client/event_words.h"
 #include "app/client/kit_call_mutex.h"
 #include "app/client/linelaser_client.h"
@@ -78,7 +77,7 @@ void LinelaserClient::readBatch() {
     const int width = std::clamp(profileWidth(), 0, profilePoints);
     BatchBuffers buffers;
     std::int32_t timeoutRegister = 0;
-    if (trq5_pri_get_cached_reg(deviceId, acquisitionRegisters::batchTimeout, &timeoutRegister) !=
+    if (trq5_pri_get_cached_reg(deviceId, clientRegisters::batchTimeout, &timeoutRegister) !=
         TRQ5_OK)
         return;
     const bool timesOut = timeoutRegister != 0;
@@ -121,13 +120,13 @@ void LinelaserClient::readBatch() {
                 return;
             }
             get_sdk_tools().log("get byGetProfileCount == 0.......");
-            std::printf("null ---- \n");
+            BATCH_LOG("null ----");
             workerPause.sleepFor(emptyReadPauseMs, running);
             continue;
         }
 
         idleWatch.restart();
-        std::printf("save ---- %d\n", count);
+        BATCH_LOG("save ---- %d", count);
         {
             std::lock_guard<std::mutex> lock(batchMutex);
             BATCH_LOG("%s", "");
@@ -155,8 +154,8 @@ void LinelaserClient::readBatch() {
         const bool readToEnd =
             response.dwGetBatchTopProfileNo + count >= response.dwGetBatchProfileCount;
         if (response.byCurrentBatchCommited == 1 && readToEnd) {
-            std::printf("save all ---- %d  end ---\n",
-                        static_cast<int>(response.dwGetBatchProfileCount));
+            BATCH_LOG("save all ---- %d  end ---",
+                      static_cast<int>(response.dwGetBatchProfileCount));
             finishBatch();
             events.pushEvent(eventWords::batchStop);
             return;
@@ -165,7 +164,7 @@ void LinelaserClient::readBatch() {
         request.batch_no = static_cast<std::int32_t>(response.dwGetBatchNo);
         request.profile_no = static_cast<std::int32_t>(response.dwGetBatchTopProfileNo + count);
         workerPause.sleepFor(nextReadPauseMs, running);
-        std::printf("save ---- %d  end ---\n", count);
+        BATCH_LOG("save ---- %d  end ---", count);
         events.pushEvent(eventWords::batchOne);
     }
 }

@@ -2,16 +2,16 @@
 // the frames of a multiple exposure merged into one image with the sensor's combined line.
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <opencv2/core.hpp>
 #include <vector>
 
 #include "algo/fusion/img_merge_simple.h"
-#include "app/client/acquisition_registers.h"
+#include "app/client/client_registers.h"
 #include "app/client/event_words.h"
 #include "app/client/kit_call_mutex.h"
 #include "app/client/linelaser_client.h"
 #include "app/client/peak_row.h"
+#include "app/log_helper.h"
 #include "sdk/api/trq5_private.h"
 
 namespace {
@@ -47,8 +47,7 @@ void LinelaserClient::readImageAndCenter() {
     std::lock_guard<std::mutex> kit(kitCallMutex);
     const int width = std::clamp(imageWidth(), 0, profilePoints);
     std::int32_t capacityRows = 0;
-    if (trq5_pri_get_cached_reg(deviceId, acquisitionRegisters::cameraRows, &capacityRows) !=
-        TRQ5_OK)
+    if (trq5_pri_get_cached_reg(deviceId, clientRegisters::cameraRows, &capacityRows) != TRQ5_OK)
         return;
     capacityRows = std::clamp(capacityRows, 0, maxCameraRows);
     std::vector<unsigned char> image(static_cast<std::size_t>(width) * capacityRows);
@@ -57,7 +56,8 @@ void LinelaserClient::readImageAndCenter() {
     const int code =
         trq5_pri_get_img_and_center(deviceId, image.data(), static_cast<std::int32_t>(image.size()),
                                     peaks.data(), width, &rows);
-    std::printf("trq5_pri_get_img_and_center code = %d \n", code);
+    LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __FUNCTION__, __LINE__,
+                         "trq5_pri_get_img_and_center code = %d", code);
     if (code != TRQ5_OK || !storableRows(rows) || rows > capacityRows) return;
     storeCameraImage(cv::Mat(rows, width, CV_8UC1, image.data()), peaks.data(), width, rows,
                      processedUnitsPerRow);

@@ -4,7 +4,6 @@
 #include <array>
 #include <initializer_list>
 
-#include "app/client/acquisition_registers.h"
 #include "app/client/caught_worker.h"
 #include "app/client/connect_result.h"
 #include "app/client/event_words.h"
@@ -153,13 +152,7 @@ void LinelaserClient::startHeartbeat(bool ok) {
     heartbeatWorker = std::thread(&LinelaserClient::thread_heartbeat, this);
 
     workerPause.sleepFor(acquisitionStartDelayMs, connected);
-    std::int32_t batchMode = -1;
-    if (trq5_pri_get_cached_reg(deviceId, acquisitionRegisters::batchMode, &batchMode) != TRQ5_OK)
-        batchMode = -1;
-    if (batchMode == 1)
-        startAcquisitionLocked(batchWorker, &LinelaserClient::thread_get_batchon);
-    else
-        startAcquisitionLocked(outlineWorker, &LinelaserClient::thread_get_outline);
+    resumeAcquisitionLocked();
 }
 
 int LinelaserClient::disconnectSensor() {

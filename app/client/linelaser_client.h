@@ -3,8 +3,9 @@
 // process, living on the GUI thread.
 //
 // Hand-over between threads: the records below are written by worker threads (and by the
-// connect thread) and read on the GUI thread; take the record's mutex while copying from or
-// writing to it. Lock order: kitCallMutex, then one data mutex, then the event queue's own
+// connect thread) and read on the GUI thread. Views and pages get them as copies through the
+// functions here, each of which takes the record's mutex inside; nothing outside the client
+// names its mutexes. Lock order: kitCallMutex, then one data mutex, then the event queue's own
 // mutex; no kit call while a data mutex is held.
 #pragma once
 
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/client/batch_copies.h"
 #include "app/client/device_info.h"
 #include "app/client/event_queue.h"
 #include "app/client/height_display_range.h"
@@ -63,6 +65,22 @@ class LinelaserClient : public QObject {
     // that an export ends its file before the kit is released. The body must catch its own
     // exceptions.
     void startExportThread(std::function<void()> body);
+
+    // Acquisition: at most one of the outline, batch and IO-status threads runs; `running` keeps
+    // it going. Each starter first stops and joins whichever runs; 0 while no sensor is
+    // connected (nothing started), else 1.
+    int startOutlineThread();
+    int startBatchThread();
+    // Zeroes the encoder value, the batch count and the pins of ioStatus before it starts.
+    int startIoStatusThread();
+    // The batch thread when the register image says batch mode, else the outline thread.
+    int resumeAcquisition();
+    // Clears `running`; false while no sensor is connected, else joins the acquisition
+    // threads (the running one ends after its current pass) and returns true.
+    bool stopAcquisition();
+    // Passes the acquisition threads have ended since construction, whether a pass read
+    // anything or not: a later pass shows that an earlier one is over.
+    int acquisitionPasses() const { return passesEnded; }
 
     // Setting and register access, all on the GUI thread. None takes kitCallMutex: the kit's
     // own locks let them interleave with the workers' reads. Results: 0, the kit's code, or
@@ -157,6 +175,24 @@ class LinelaserClient : public QObject {
     int takeWarning();
     int profileWidth();
     int imageWidth();
+    int readUserRegisters();
+    int reflectSetting();
+    // A software trigger, then one multiple-exposure read a second later; the read's result.
+    int triggerOnce();
+    // Keeps what lies between "<tag>," at the front and the ",end\r\n" of a data block;
+    // empty when the data is too short for both.
+    static void stripTagAndEnd(QByteArray tag, QByteArray& data);
+
+    // What the user interface reads of the sensor's data, as copies.
+    bool isConnected() const { return connected; }
+    // Profiles and camera images received, plus batches started; never reset.
+    int framesReceived() const { return frameCount; }
+    // The last completed batch in ms; 0 while one runs.
+    int lastBatchDurationMs() const { return batchDurationMs; }
+    // The address text of the last connect.
+    QString addressText();
+    DeviceInfo copyDeviceInfo();
+    IoStatus copyIoStatus();
     // Copies min(count, 4096) X and Z values of the latest profile; in batch mode every Z is
     // the invalid height. Always true.
     bool copyProfile(double* x, double* z, int count);
@@ -166,20 +202,79 @@ class LinelaserClient : public QObject {
     // A black camera image of the current Z range's rows and no peaks; nothing when the Z
     // range cannot be read.
     void resetImage();
+
+    HeightDisplayRange copyHeightRange();
+    // The height image's display range chosen by the user, which it keeps to from then on.
+    void setFixedHeightRange(double low, double high);
+    // The 3D settings' range and the batch rows the height range dialog shows after Cancel.
+    void set3dHeightRange(double low3d, double high3d, std::uint16_t rowFirst,
+                          std::uint16_t rowLast);
+
+    BatchCounts batchCounts();
+    // Rows [firstRow, min(endRow, stored rows)) of the current batch, with their intensities
+    // when the batch has them. The rows' memory is made before the batch is locked, so the
+    // batch thread waits only for the copying.
+    BatchRows copyBatchRows(int firstRow, int endRow = BatchStore::maxRows);
+    // Drops the stored rows; the next batch starts at row 0 again.
+    void clearBatchRows();
     // Hands `reader` the batch store under its lock, for passes over a whole batch that must
     // not copy it first (the 3D window, the gray page). The store is valid for the call only;
     // the reader calls neither the client nor the kit, and may split its work over threads
     // that end before it returns.
     void readBatchStore(const std::function<void(const BatchStore&)>& reader);
-    int readUserRegisters();
-    int reflectSetting();
-    // A software trigger, then one multiple-exposure read a second later; the read's result.
-    int triggerOnce();
-    // Keeps what lies between "<tag>," at the front and the ",end\r\n" of a data block;
-    // empty when the data is too short for both.
-    static void stripTagAndEnd(QByteArray tag, QByteArray& data);
 
-    // Members in the order the rest of the application knows them.
+  signals:
+    void signal_sendCmdError(QByteArray onedata);
+    void signal_recvSizeEnd(bool isbeg);
+    void signal_sendclose();
+    void signal_laser_conn();
+    void signal_laser_batch_state(int val);
+    void signal_recv_regkey(int reg, int val);
+    void signal_recv_type_datas(int val);
+
+  public slots:
+    // Marks the connection as gone and tells the user interface.
+    void slot_tcpdisconnected();
+    // One tick of the event pump: at most one queued word becomes its signal.
+    void slot_OnTimmer();
+
+  protected:
+    // The application goes through instance(); tests build their own clients.
+    LinelaserClient();
+
+    // One pass each, as the threads make them; all of one pass under kitCallMutex.
+    void readImageAndCenter();
+    void readMergedImages();
+    // Reads one batch from its first profiles until it is complete or times out.
+    void readBatch();
+
+  private:
+    friend class ClientTestAccess;
+
+    // Steps of connectSensor after the address is known; a ConnectResult.
+    int openAndDescribe(const TRQ5_ETHERNET_CONFIG& address);
+    int readDeviceInfo();
+    // Clears the run flags, ends the workers' pauses, joins every worker and closes the device.
+    void stopWorkersAndClose();
+    void thread_heartbeat();
+
+    using Worker = void (LinelaserClient::*)();
+    // The starters' and stopAcquisition's work, for callers that hold lifecycleMutex.
+    bool stopAcquisitionLocked();
+    int startAcquisitionLocked(std::thread& slot, Worker body);
+    int resumeAcquisitionLocked();
+    void launchAcquisition(std::thread& slot, Worker body);
+    void thread_get_outline();
+    void readProfile(std::int32_t* buffer);
+    // Stores a copy of `image` with `width` peaks in `unitsPerRow` as the camera image, then
+    // counts and announces it.
+    void storeCameraImage(const cv::Mat& image, const std::int32_t* peaks, int width, int rows,
+                          double unitsPerRow);
+    void thread_get_batchon();
+    void ioStatusThread();
+    void pollIoStatus();
+
+    // The client's threads and records.
     QString ipText;  // address text of the last connect; under deviceMutex
     int port = 0;    // port of the last connect; under deviceMutex
     std::thread heartbeatWorker;
@@ -212,71 +307,6 @@ class LinelaserClient : public QObject {
     // Guards what the connect thread writes while GUI code may read it: ipText, port,
     // deviceInfo and heightRange. A failed connect may already have changed them.
     std::mutex deviceMutex;
-
-  signals:
-    void signal_sendCmdError(QByteArray onedata);
-    void signal_recvSizeEnd(bool isbeg);
-    void signal_sendclose();
-    void signal_laser_conn();
-    void signal_laser_batch_state(int val);
-    void signal_recv_regkey(int reg, int val);
-    void signal_recv_type_datas(int val);
-
-  public slots:
-    // Marks the connection as gone and tells the user interface.
-    void slot_tcpdisconnected();
-    // One tick of the event pump: at most one queued word becomes its signal.
-    void slot_OnTimmer();
-
-  protected:
-    // The application goes through instance(); tests build their own clients.
-    LinelaserClient();
-
-  private:
-    // Steps of connectSensor after the address is known; a ConnectResult.
-    int openAndDescribe(const TRQ5_ETHERNET_CONFIG& address);
-    int readDeviceInfo();
-    // Clears the run flags, ends the workers' pauses, joins every worker and closes the device.
-    void stopWorkersAndClose();
-    void thread_heartbeat();
-
-    // Acquisition: at most one of the outline, batch and IO-status threads runs; `running` keeps
-    // it going. Each starter first stops and joins whichever runs; 0 while no sensor is
-    // connected (nothing started), else 1.
-  public:
-    int startOutlineThread();
-    int startBatchThread();
-    // Zeroes the encoder value, the batch count and the pins of ioStatus before it starts.
-    int startIoStatusThread();
-    // Clears `running`; false while no sensor is connected, else joins the acquisition
-    // threads (the running one ends after its current pass) and returns true.
-    bool stopAcquisition();
-    // Passes the acquisition threads have ended since construction, whether a pass read
-    // anything or not: a later pass shows that an earlier one is over.
-    int acquisitionPasses() const { return passesEnded; }
-
-  protected:
-    // One pass each, as the threads make them; all of one pass under kitCallMutex.
-    void readImageAndCenter();
-    void readMergedImages();
-    // Reads one batch from its first profiles until it is complete or times out.
-    void readBatch();
-
-  private:
-    using Worker = void (LinelaserClient::*)();
-    // The starters' and stopAcquisition's work, for callers that hold lifecycleMutex.
-    bool stopAcquisitionLocked();
-    int startAcquisitionLocked(std::thread& slot, Worker body);
-    void launchAcquisition(std::thread& slot, Worker body);
-    void thread_get_outline();
-    void readProfile(std::int32_t* buffer);
-    // Stores a copy of `image` with `width` peaks in `unitsPerRow` as the camera image, then
-    // counts and announces it.
-    void storeCameraImage(const cv::Mat& image, const std::int32_t* peaks, int width, int rows,
-                          double unitsPerRow);
-    void thread_get_batchon();
-    void ioStatusThread();
-    void pollIoStatus();
 
     ThreadPause workerPause;
     std::atomic<int> passesEnded{0};

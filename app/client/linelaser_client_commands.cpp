@@ -3,14 +3,14 @@
 #include <cstring>
 #include <thread>
 
-#include "app/client/acquisition_registers.h"
+#include "app/client/client_direction.h"
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 #include "corvane/trq5_api.h"
 #include "sdk/api/trq5_private.h"
 
 namespace {
 
-constexpr int writeSet = 1;
 constexpr int stopSettleMs = 20;
 constexpr int triggerSettleMs = 1000;
 
@@ -19,8 +19,8 @@ void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 }  // namespace
 
 int LinelaserClient::measureSwitch(int set, int* value) {
-    if (readRegister(acquisitionRegisters::batchMode) == 1) return TRQ5_ERR_OUT_OF_RANGE;
-    if (set != writeSet) return TRQ5_ERR_INVALID_ARGUMENT;
+    if (readRegister(clientRegisters::batchMode) == 1) return TRQ5_ERR_OUT_OF_RANGE;
+    if (set != clientDirection::write) return TRQ5_ERR_INVALID_ARGUMENT;
     return trq5_pri_set_realtime_mode(deviceId, *value != 0 ? 1 : 0);
 }
 
@@ -39,7 +39,8 @@ int LinelaserClient::setRegister272(int flag) { return trq5_pri_set_online(devic
 
 int LinelaserClient::ignoreAreaBlock(int send, int sub, void* block, int length) {
     auto* bytes = static_cast<unsigned char*>(block);
-    if (send == writeSet) return trq5_pri_set_ignore_area(deviceId, sub, bytes, length);
+    if (send == clientDirection::write)
+        return trq5_pri_set_ignore_area(deviceId, sub, bytes, length);
     return trq5_pri_get_ignore_area(deviceId, sub, bytes, length);
 }
 

@@ -2,6 +2,7 @@
 // pitches, rates and widths.
 #include <cstdio>
 
+#include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
 #include "app/client/setting_conversions.h"
 #include "corvane/trq5_api.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr int readSet = 0;
-constexpr int writeSet = 1;
 constexpr int firstFirmwareRegister = 0;   // selects register 134
 constexpr int laterFirmwareRegisters = 1;  // selects registers 135 and 166
 // Room for the kit's 16-character texts and their end.
@@ -21,7 +20,8 @@ QString hexText(std::int32_t reg) { return QString::number(static_cast<std::uint
 }  // namespace
 
 int LinelaserClient::xPitch(int set, double* mm) {
-    if (set == writeSet) return TRQ5_SetXpitch(deviceId, settingConversions::unitsOfMm(*mm));
+    if (set == clientDirection::write)
+        return TRQ5_SetXpitch(deviceId, settingConversions::unitsOfMm(*mm));
     std::uint32_t units = 0;
     const int code = TRQ5_GetXpitch(deviceId, &units);
     if (code == TRQ5_OK) *mm = settingConversions::mmOfUnits(units);
@@ -31,8 +31,8 @@ int LinelaserClient::xPitch(int set, double* mm) {
 double LinelaserClient::yPitch() {
     bool intervalOn = false;
     double interval = 0.0;
-    if (yIntervalOn(readSet, &intervalOn) == TRQ5_OK && intervalOn &&
-        yInterval(readSet, &interval) == TRQ5_OK)
+    if (yIntervalOn(clientDirection::read, &intervalOn) == TRQ5_OK && intervalOn &&
+        yInterval(clientDirection::read, &interval) == TRQ5_OK)
         return interval;
     std::lock_guard<std::mutex> lock(deviceMutex);
     return deviceInfo.xPitch;

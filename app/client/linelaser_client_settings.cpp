@@ -1,23 +1,23 @@
 // The client's setting wrappers: each one reads or writes its row of setting_wrappers.h.
 #include <algorithm>
 
+#include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
 #include "app/client/setting_wrappers.h"
 #include "sdk/api/trq5_private.h"
 
 namespace {
 
-constexpr int writeSet = 1;
 constexpr int refusedBatchSize = 1;  // the sensor keeps no batch of a single profile
 constexpr std::int32_t batchControlSub = 1;
 
 }  // namespace
 
 // The wrappers that need nothing beyond their row.
-#define PLAIN_SETTING_WRAPPER(name, Value)                                                    \
-    int LinelaserClient::name(int set, Value* value) {                                        \
-        return transferSetting(deviceId, settingType, settingWrappers::name, set == writeSet, \
-                               value);                                                        \
+#define PLAIN_SETTING_WRAPPER(name, Value)                                   \
+    int LinelaserClient::name(int set, Value* value) {                       \
+        return transferSetting(deviceId, settingType, settingWrappers::name, \
+                               set == clientDirection::write, value);        \
     }
 
 PLAIN_SETTING_WRAPPER(batchStartTimeout, int)
@@ -57,7 +57,7 @@ PLAIN_SETTING_WRAPPER(terminalMinInputTime, int)
 #undef PLAIN_SETTING_WRAPPER
 
 int LinelaserClient::batchOn(int set, bool* value) {
-    const bool write = set == writeSet;
+    const bool write = set == clientDirection::write;
     if (write)
         if (const int code = trq5_pri_write_batch_control(deviceId, batchControlSub)) return code;
     return transferSetting(deviceId, settingType, settingWrappers::batchOn, write, value);
@@ -65,8 +65,8 @@ int LinelaserClient::batchOn(int set, bool* value) {
 
 int LinelaserClient::batchSize(int set, int* value) {
     if (*value == refusedBatchSize) return TRQ5_ERR_INVALID_ARGUMENT;
-    return transferSetting(deviceId, settingType, settingWrappers::batchSize, set == writeSet,
-                           value);
+    return transferSetting(deviceId, settingType, settingWrappers::batchSize,
+                           set == clientDirection::write, value);
 }
 
 int LinelaserClient::laserExposureLimit(int set, int selector, std::uint16_t* value) {
@@ -84,7 +84,7 @@ int LinelaserClient::laserPowerLimit(int set, int selector, std::uint16_t* value
 int LinelaserClient::invalidDataCounts(int set, std::uint16_t* process, std::uint16_t* recover) {
     InvalidDataCounts counts{*process, *recover};
     const int code = transferSetting(deviceId, settingType, settingWrappers::invalidDataCounts,
-                                     set == writeSet, &counts);
+                                     set == clientDirection::write, &counts);
     *process = counts.process;
     *recover = counts.recover;
     return code;
@@ -98,7 +98,7 @@ int LinelaserClient::netAddress(int set, int selector, std::uint8_t* bytes) {
         netAddress.atItem(static_cast<std::uint8_t>(netAddress.item + selector));
     NetAddressBytes address;
     std::copy_n(bytes, address.size(), address.begin());
-    if (set != writeSet) {
+    if (set != clientDirection::write) {
         const int code = transferSetting(deviceId, settingType, wrapper, false, &address);
         std::copy(address.begin(), address.end(), bytes);
         return code;

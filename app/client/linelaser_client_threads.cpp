@@ -1,14 +1,13 @@
 // The acquisition threads of the client: their starts and stop, the outline thread (profiles,
 // or camera images in camera-image mode), the batch thread and the IO-status thread.
 #include <algorithm>
-#include <cstdio>
 #include <initializer_list>
 #include <iterator>
 #include <utility>
 #include <vector>
 
-#include "app/client/acquisition_registers.h"
 #include "app/client/caught_worker.h"
+#include "app/client/client_registers.h"
 #include "app/client/event_words.h"
 #include "app/client/io_word.h"
 #include "app/client/kit_call_mutex.h"
@@ -52,6 +51,17 @@ int LinelaserClient::startIoStatusThread() {
     return 1;
 }
 
+int LinelaserClient::resumeAcquisition() {
+    std::lock_guard<std::mutex> lifecycle(lifecycleMutex);
+    return resumeAcquisitionLocked();
+}
+
+int LinelaserClient::resumeAcquisitionLocked() {
+    if (readRegister(clientRegisters::batchMode) == 1)
+        return startAcquisitionLocked(batchWorker, &LinelaserClient::thread_get_batchon);
+    return startAcquisitionLocked(outlineWorker, &LinelaserClient::thread_get_outline);
+}
+
 bool LinelaserClient::stopAcquisition() {
     std::lock_guard<std::mutex> lifecycle(lifecycleMutex);
     return stopAcquisitionLocked();
@@ -85,18 +95,17 @@ void LinelaserClient::thread_get_outline() {
             std::int32_t blocked = 0;
             std::int32_t cameraMode = 0;
             std::int32_t batchMode = 0;
-            const bool readable =
-                trq5_pri_get_cached_reg(deviceId, acquisitionRegisters::outlineBlocked, &blocked) ==
-                    TRQ5_OK &&
-                trq5_pri_get_cached_reg(deviceId, acquisitionRegisters::cameraImageMode,
-                                        &cameraMode) == TRQ5_OK &&
-                trq5_pri_get_cached_reg(deviceId, acquisitionRegisters::batchMode, &batchMode) ==
-                    TRQ5_OK;
+            const bool readable = trq5_pri_get_cached_reg(deviceId, clientRegisters::batchBusy,
+                                                          &blocked) == TRQ5_OK &&
+                                  trq5_pri_get_cached_reg(deviceId, clientRegisters::imageOutput,
+                                                          &cameraMode) == TRQ5_OK &&
+                                  trq5_pri_get_cached_reg(deviceId, clientRegisters::batchMode,
+                                                          &batchMode) == TRQ5_OK;
             if (readable && batchMode == 0 && blocked == 0) {
                 std::int32_t merged = 0;
                 if (cameraMode == 0) {
                     readProfile(buffer.data());
-                } else if (trq5_pri_get_cached_reg(deviceId, acquisitionRegisters::multipleExposure,
+                } else if (trq5_pri_get_cached_reg(deviceId, clientRegisters::imagingMode,
                                                    &merged) == TRQ5_OK) {
                     if (merged == 1) readMergedImages();
                     if (merged == 0) readImageAndCenter();
@@ -117,7 +126,8 @@ void LinelaserClient::readProfile(std::int32_t* buffer) {
         std::lock_guard<std::mutex> kit(kitCallMutex);
         code = trq5_pri_get_outline(deviceId, buffer, profilePoints);
     }
-    std::printf("trq5_pri_get_outline code = %d \n", code);
+    LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __FUNCTION__, __LINE__,
+                         "trq5_pri_get_outline code = %d", code);
     if (code != TRQ5_OK) return;
     const int width = std::clamp(profileWidth(), 0, profilePoints);
     {
@@ -135,7 +145,7 @@ void LinelaserClient::thread_get_batchon() {
         while (running) {
             std::int32_t batchMode = 0;
             // Outside batch mode there is nothing to arm; the pause keeps the loop off the CPU.
-            if (trq5_pri_get_cached_reg(deviceId, acquisitionRegisters::batchMode, &batchMode) !=
+            if (trq5_pri_get_cached_reg(deviceId, clientRegisters::batchMode, &batchMode) !=
                     TRQ5_OK ||
                 batchMode != 1) {
                 ++passesEnded;
@@ -169,9 +179,8 @@ void LinelaserClient::pollIoStatus() {
         applyIoWord(word, ioStatus);
     }
     // Each value is stored as soon as it is read: a later failure keeps the earlier ones.
-    for (auto [reg, field] :
-         {std::pair{acquisitionRegisters::encoderValue, &IoStatus::encoderValue},
-          std::pair{acquisitionRegisters::ioTriggerCount, &IoStatus::batchCount}}) {
+    for (auto [reg, field] : {std::pair{clientRegisters::encoderCount, &IoStatus::encoderValue},
+                              std::pair{clientRegisters::batchCounter, &IoStatus::batchCount}}) {
         std::uint32_t value = 0;
         if (trq5_pri_get_reg(deviceId, reg, &value) != TRQ5_OK) return;
         std::lock_guard<std::mutex> lock(ioStatusMutex);

@@ -1,6 +1,5 @@
 #include "app/dialogs/connect_attempt.h"
 
-#include <mutex>
 #include <thread>
 
 #include "app/client/connect_result.h"
@@ -34,12 +33,7 @@ bool ConnectAttempt::start(const QString& ip, const QString& portText) {
     // lives until the process ends and its shutdown waits for a connect in progress.
     std::thread([client = &client_, outcome = outcome_, ip, port = isNumber ? port : 0] {
         const ConnectState state = connectStateOf(client->connectSensor(ip, port));
-        DeviceInfo info;
-        {
-            std::lock_guard<std::mutex> lock(client->deviceMutex);
-            info = client->deviceInfo;
-        }
-        applyProfileChartLimits(info);
+        applyProfileChartLimits(client->copyDeviceInfo());
         // Posted last, so that whoever sees the outcome also sees the limits.
         outcome->store(state);
     }).detach();

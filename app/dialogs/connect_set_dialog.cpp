@@ -71,7 +71,7 @@ void ConnectSetDialog::setButtonState(bool connected) {
 void ConnectSetDialog::on_pushButton_open_clicked() {
     // One attempt at a time: its outcome comes with the next tick after it ends.
     if (attempt.running()) return;
-    if (client.connected) {
+    if (client.isConnected()) {
         setButtons(true);
         return;
     }
@@ -88,7 +88,7 @@ void ConnectSetDialog::on_pushButton_open_clicked() {
 }
 
 void ConnectSetDialog::on_pushButton_disconn_clicked() {
-    if (client.connected) client.disconnectSensor();
+    if (client.isConnected()) client.disconnectSensor();
     setButtonState(false);
 }
 

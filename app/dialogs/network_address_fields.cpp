@@ -1,4 +1,5 @@
 #include "app/dialogs/network_address_fields.h"
+#include "app/client/client_direction.h"
 
 #include <QStringList>
 #include <cstddef>
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr int readMode = 0;
-constexpr int writeMode = 1;
 using AddressBytes = std::array<std::uint8_t, 4>;
 
 QString dottedText(const AddressBytes& bytes) {
@@ -33,7 +32,7 @@ AddressBytes bytesOf(const QString& text) {
 bool readNetworkTexts(LinelaserClient& client, NetworkTexts& texts) {
     for (std::size_t selector = 0; selector < texts.size(); ++selector) {
         AddressBytes bytes{};
-        if (client.netAddress(readMode, static_cast<int>(selector), bytes.data()) != 0)
+        if (client.netAddress(clientDirection::read, static_cast<int>(selector), bytes.data()) != 0)
             return false;
         texts[selector] = dottedText(bytes);
     }
@@ -43,7 +42,8 @@ bool readNetworkTexts(LinelaserClient& client, NetworkTexts& texts) {
 bool writeNetworkTexts(LinelaserClient& client, const NetworkTexts& texts) {
     for (std::size_t selector = 0; selector < texts.size(); ++selector) {
         AddressBytes bytes = bytesOf(texts[selector]);
-        if (client.netAddress(writeMode, static_cast<int>(selector), bytes.data()) != 0)
+        if (client.netAddress(clientDirection::write, static_cast<int>(selector), bytes.data()) !=
+            0)
             return false;
     }
     return true;

@@ -7,10 +7,9 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QTranslator>
-#include <cstdio>
-#include <mutex>
 
-#include "app/client/acquisition_registers.h"
+#include "app/client/client_direction.h"
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/dialogs/conn_edit_dialog.h"
 #include "app/log_helper.h"
@@ -19,6 +18,7 @@
 #include "app/settings_keys.h"
 #include "app/version_dialog.h"
 #include "settings/real_time_setting_dlg.h"
+#include "ui_qt_line_laser_client.h"
 #include "views/3d/v3d_dialog.h"
 #include "views/3d/vtk_dialog.h"
 #include "views/height/height_view.h"
@@ -40,8 +40,9 @@ const char* const englishTranslation = ":/lag/res/Translation_en/Translation_en.
 
 }  // namespace
 
-QtLineLaserClient::QtLineLaserClient(QWidget* parent) : QMainWindow(parent), connectDialog(this) {
-    ui.setupUi(this);
+QtLineLaserClient::QtLineLaserClient(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui_QtLineLaserClientClass>()), connectDialog(this) {
+    ui->setupUi(this);
     translator = new QTranslator;
     initConfig();
     initUiState();
@@ -50,9 +51,9 @@ QtLineLaserClient::QtLineLaserClient(QWidget* parent) : QMainWindow(parent), con
     connect(statusTimer, &QTimer::timeout, this, &QtLineLaserClient::slot_OnTimmerTask);
     statusTimer->setSingleShot(false);
     statusTimer->start(200);
-    setWindowTitle(QStringLiteral("Corvane_%1").arg(QStringLiteral("1.1.10")));
+    setWindowTitle(QStringLiteral("Corvane_%1").arg(QStringLiteral(CORVANE_APP_VERSION)));
     setWindowIcon(QIcon(QStringLiteral(":/res/logo.png")));
-    ui.pushButton_view_3d->hide();
+    ui->pushButton_view_3d->hide();
 }
 
 QtLineLaserClient::~QtLineLaserClient() {
@@ -68,29 +69,29 @@ void QtLineLaserClient::initConfig() {
 }
 
 void QtLineLaserClient::initUiState() {
-    ui.pushButton_view_math->hide();
-    ui.menu_2->menuAction()->setVisible(false);
-    ui.menu_3->menuAction()->setVisible(false);
-    ui.menu_4->menuAction()->setVisible(false);
-    ui.horizontalWidget_btm->hide();
-    ui.pushButton_end->setEnabled(false);
-    ui.pushButton_start->setEnabled(true);
+    ui->pushButton_view_math->hide();
+    ui->menu_2->menuAction()->setVisible(false);
+    ui->menu_3->menuAction()->setVisible(false);
+    ui->menu_4->menuAction()->setVisible(false);
+    ui->horizontalWidget_btm->hide();
+    ui->pushButton_end->setEnabled(false);
+    ui->pushButton_start->setEnabled(true);
     if (readLanguageIndex() == 1) {
         slot_ChangeEnglish();
     } else {
         slot_ChangeChinese();
     }
     QTimer::singleShot(300, this, &QtLineLaserClient::openDefaultViews);
-    ui.comboBox_selectno->setCurrentIndex(readSelectedProgram());
+    ui->comboBox_selectno->setCurrentIndex(readSelectedProgram());
     QString version;
     LinelaserClient::instance().sdkVersion(&version);
-    ui.label_sb_sdkversion->setText(QStringLiteral("SDK:%1").arg(version));
+    ui->label_sb_sdkversion->setText(QStringLiteral("SDK:%1").arg(version));
 }
 
 void QtLineLaserClient::connectSignals() {
-    connect(ui.actionchinese, &QAction::triggered, this, &QtLineLaserClient::slot_ChangeChinese);
-    connect(ui.actionenglish, &QAction::triggered, this, &QtLineLaserClient::slot_ChangeEnglish);
-    connect(ui.actiontcpset, &QAction::triggered, this, &QtLineLaserClient::slot_actiontcpset);
+    connect(ui->actionchinese, &QAction::triggered, this, &QtLineLaserClient::slot_ChangeChinese);
+    connect(ui->actionenglish, &QAction::triggered, this, &QtLineLaserClient::slot_ChangeEnglish);
+    connect(ui->actiontcpset, &QAction::triggered, this, &QtLineLaserClient::slot_actiontcpset);
     LinelaserClient* client = &LinelaserClient::instance();
     connect(client, &LinelaserClient::signal_sendCmdError, this,
             &QtLineLaserClient::slot_sendCmdError);
@@ -112,9 +113,9 @@ void QtLineLaserClient::changeLanguage(const char* logLine, const QString& file,
                           QString::fromLatin1(logLine));
     translator->load(file);
     QApplication::installTranslator(translator);
-    ui.retranslateUi(this);
-    ui.actionchinese->setChecked(index == 0);
-    ui.actionenglish->setChecked(index == 1);
+    ui->retranslateUi(this);
+    ui->actionchinese->setChecked(index == 0);
+    ui->actionenglish->setChecked(index == 1);
     writeLanguageIndex(index);
 }
 
@@ -128,27 +129,19 @@ void QtLineLaserClient::slot_ChangeEnglish() {
 
 void QtLineLaserClient::slot_OnTimmerTask() {
     LinelaserClient& client = LinelaserClient::instance();
-    if (!client.connected) return;
-    if (client.readRegister(acquisitionRegisters::batchMode) == 1) {
-        int frame = 0;
-        int rows = 0;
-        {
-            // One lock, so the pair is never torn between two batches.
-            std::lock_guard<std::mutex> lock(client.batchMutex);
-            frame = client.batchStore.lastFrameNumber;
-            rows = client.batchStore.storedRows;
-        }
-        ui.label_sb_frame->setText(tr("批处理累计次数:%1").arg(frame));
-        ui.label_sb_row->setText(tr("当前批处理行数:%1").arg(rows));
+    if (!client.isConnected()) return;
+    if (client.readRegister(clientRegisters::batchMode) == 1) {
+        const BatchCounts counts = client.batchCounts();
+        ui->label_sb_frame->setText(tr("批处理累计次数:%1").arg(counts.lastFrameNumber));
+        ui->label_sb_row->setText(tr("当前批处理行数:%1").arg(counts.storedRows));
     } else {
-        ui.label_sb_row->setText(
-            tr("frame:%1").arg(static_cast<unsigned>(client.frameCount.load())));
+        ui->label_sb_row->setText(
+            tr("frame:%1").arg(static_cast<unsigned>(client.framesReceived())));
     }
     if (client.takeWarning() == encoderTooFastWarning) {
         if (encoderWarningCounter < 1) encoderWarningCounter = 10;
         if (encoderWarningCounter == 10) {
-            QWidget* parent =
-                settingDialog != nullptr ? static_cast<QWidget*>(settingDialog) : this;
+            QWidget* parent = settingDialog ? static_cast<QWidget*>(settingDialog) : this;
             QMessageBox::warning(parent, tr("警告"), tr("编码器速度过快"), QMessageBox::Ok,
                                  QMessageBox::NoButton);
         }
@@ -159,23 +152,18 @@ void QtLineLaserClient::slot_OnTimmerTask() {
 void QtLineLaserClient::slot_actiontcpset() {
     connectDialog.exec();
     LinelaserClient& client = LinelaserClient::instance();
-    if (client.connected) {
-        QString address;
-        {
-            std::lock_guard<std::mutex> lock(client.deviceMutex);
-            address = client.ipText;
-        }
-        ui.label_sb_connstr->setText(tr("已连接 %1").arg(address.left(16)));
+    if (client.isConnected()) {
+        ui->label_sb_connstr->setText(tr("已连接 %1").arg(client.addressText().left(16)));
     } else {
-        ui.label_sb_lmodel->setText(QStringLiteral("-"));
-        ui.label_sb_sn->setText(QStringLiteral("-"));
-        ui.label_sb_fpga_version->setText(QStringLiteral("-"));
-        ui.label_sb_connstr->setText(tr("未连接..."));
+        ui->label_sb_lmodel->setText(QStringLiteral("-"));
+        ui->label_sb_sn->setText(QStringLiteral("-"));
+        ui->label_sb_fpga_version->setText(QStringLiteral("-"));
+        ui->label_sb_connstr->setText(tr("未连接..."));
     }
 }
 
 void QtLineLaserClient::on_actionconnedit_triggered() {
-    if (!LinelaserClient::instance().connected) {
+    if (!LinelaserClient::instance().isConnected()) {
         notice(QT_TR_NOOP("请先连接控制器!"));
         return;
     }
@@ -185,7 +173,7 @@ void QtLineLaserClient::on_actionconnedit_triggered() {
 
 void QtLineLaserClient::on_pushButton_start_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
-    if (!client.connected) {
+    if (!client.isConnected()) {
         notice(QT_TR_NOOP("请先连接控制器!"));
         return;
     }
@@ -196,14 +184,13 @@ void QtLineLaserClient::on_pushButton_end_clicked() { setMeasureIdle(true); }
 
 void QtLineLaserClient::on_pushButton_nowset_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
-    if (!client.connected) {
+    if (!client.isConnected()) {
         notice(QT_TR_NOOP("未连接控制器!"));
         return;
     }
     if (settingDialog != nullptr) return;
     if (profileView != nullptr) profileView->clearOutLine();
     settingDialog = new RealTimeSettingDlg(this);
-    settingDialog->ownerSlot = &settingDialog;
     RealTimeSettingDlg* dialog = settingDialog;
     connect(&client, &LinelaserClient::signal_recv_type_datas, dialog,
             &RealTimeSettingDlg::slot_recv_type_datas);
@@ -217,16 +204,15 @@ void QtLineLaserClient::on_pushButton_nowset_clicked() {
 }
 
 void QtLineLaserClient::onSettingDialogClosed() {
+    // Closing already, though deleted only later: no longer the open dialog.
+    settingDialog.clear();
     if (heightView != nullptr) heightView->updateBatchLines();
     LinelaserClient& client = LinelaserClient::instance();
     client.stopAcquisition();
-    if (client.readRegister(acquisitionRegisters::batchMode) == 1) {
-        client.startBatchThread();
-    } else {
-        int profileMode = 1;
-        client.measureSwitch(1, &profileMode);
-        client.startOutlineThread();
-    }
+    // Back to profiles; refused, and not needed, in batch mode.
+    int profileMode = 1;
+    client.measureSwitch(clientDirection::write, &profileMode);
+    client.resumeAcquisition();
 }
 
 void QtLineLaserClient::on_pushButton_view_outline_clicked() { showOutlineWindow(); }
@@ -278,20 +264,20 @@ void QtLineLaserClient::slot_laser_conn() {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    ui.label_sb_fpga_version->setText(firmware);
+    ui->label_sb_fpga_version->setText(firmware);
     QString first;
     QString second;
     if (client.serialNumber(&first, &second) != 0) {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    ui.label_sb_sn->setText(QStringLiteral("%1.%2").arg(first, second));
+    ui->label_sb_sn->setText(QStringLiteral("%1.%2").arg(first, second));
     QString model;
     if (client.headModel(&model) != 0) {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    ui.label_sb_lmodel->setText(model);
+    ui->label_sb_lmodel->setText(model);
     if (heightView != nullptr) {
         heightView->updateProfileX();
         heightView->updateBatchLines();
@@ -325,43 +311,41 @@ void QtLineLaserClient::slot_laser_batch_state(int val) {
 }
 
 void QtLineLaserClient::setMeasureIdle(bool stop) {
-    ui.pushButton_start->setEnabled(true);
-    ui.pushButton_end->setEnabled(false);
+    ui->pushButton_start->setEnabled(true);
+    ui->pushButton_end->setEnabled(false);
     if (stop) LinelaserClient::instance().stopMeasure();
 }
 
 void QtLineLaserClient::setMeasureBusy() {
-    ui.pushButton_start->setEnabled(false);
-    ui.pushButton_end->setEnabled(true);
+    ui->pushButton_start->setEnabled(false);
+    ui->pushButton_end->setEnabled(true);
 }
 
 void QtLineLaserClient::showOutlineWindow() {
     QMdiSubWindow* window = mdiManage.profileWindow;
     if (profileView == nullptr) {
         profileView = new OutlineChartWidget(this);
-        profileView->setOwnerSlot(&profileView);
         connect(profileView, &OutlineChartWidget::signal_close, this,
                 [this] { mdiManage.bindProfileWindow(nullptr); });
-        window = ui.mdiArea->addSubWindow(profileView);
+        window = ui->mdiArea->addSubWindow(profileView);
         profileView->show();
         profileView->setWindowTitle(QStringLiteral("101"));
         window->setWindowIcon(QIcon(QStringLiteral(":/res/res/img2/icon-lunkuotu.png")));
         mdiManage.bindProfileWindow(window);
     }
     if (window == nullptr) return;
-    const int half = ui.mdiArea->width() / 2;
+    const int half = ui->mdiArea->width() / 2;
     window->move(0, 0);
-    window->resize(half - 2, ui.mdiArea->height());
+    window->resize(half - 2, ui->mdiArea->height());
 }
 
 void QtLineLaserClient::showHeightWindow() {
     QMdiSubWindow* window = mdiManage.heightWindow;
     if (heightView == nullptr) {
         heightView = new HeightView(this);
-        heightView->setOwnerSlot(&heightView);
         connect(heightView, &HeightView::signal_close, this,
                 [this] { mdiManage.bindHeightWindow(nullptr); });
-        window = ui.mdiArea->addSubWindow(heightView);
+        window = ui->mdiArea->addSubWindow(heightView);
         heightView->show();
         heightView->setWindowTitle(QStringLiteral("200"));
         heightView->updateBatchLines();
@@ -369,22 +353,20 @@ void QtLineLaserClient::showHeightWindow() {
         mdiManage.bindHeightWindow(window);
     }
     if (window == nullptr) return;
-    const int half = ui.mdiArea->width() / 2;
+    const int half = ui->mdiArea->width() / 2;
     window->move(half, 0);
-    window->resize(half - 2, ui.mdiArea->height());
+    window->resize(half - 2, ui->mdiArea->height());
 }
 
 void QtLineLaserClient::openDefaultViews() {
     showOutlineWindow();
     showHeightWindow();
     LinelaserClient& client = LinelaserClient::instance();
+    // Read afresh from the sensor, which also brings the register image that the restart goes
+    // by up to date; without a sensor the read fails and nothing starts.
     bool batch = true;
-    if (client.batchOn(0, &batch) != 0) return;
-    if (batch) {
-        client.startBatchThread();
-    } else {
-        client.startOutlineThread();
-    }
+    if (client.batchOn(clientDirection::read, &batch) != 0) return;
+    client.resumeAcquisition();
 }
 
 void QtLineLaserClient::show3dWindow() {
@@ -393,18 +375,19 @@ void QtLineLaserClient::show3dWindow() {
     QOpenGLContext context;
     context.setFormat(format);
     if (!context.create()) {
-        std::printf("OpenGL context creation failed. No OpenGL support.\n");
+        LogHelper::logPrintf(CLOG_LEVEL::RWARNING, __FILE__, __FUNCTION__, __LINE__,
+                             "OpenGL context creation failed. No OpenGL support.");
         return;
     }
-    std::printf("OpenGL context created. OpenGL version: %d\n", context.format().majorVersion());
+    LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __FUNCTION__, __LINE__,
+                         "OpenGL context created. OpenGL version: %d", context.format().majorVersion());
     if (context.format().majorVersion() <= 2) return;
     if (v3dDialog == nullptr) {
         v3dDialog = new V3DDialog(this);
-        v3dDialog->setOwnerSlot(&v3dDialog);
-        v3dSubWindow = ui.mdiArea->addSubWindow(v3dDialog);
+        v3dSubWindow = ui->mdiArea->addSubWindow(v3dDialog);
         v3dDialog->show();
     }
-    const int half = ui.mdiArea->width() / 2;
+    const int half = ui->mdiArea->width() / 2;
     v3dSubWindow->move(half - 2, 0);
-    v3dSubWindow->resize(half - 2, ui.mdiArea->height() - 2);
+    v3dSubWindow->resize(half - 2, ui->mdiArea->height() - 2);
 }

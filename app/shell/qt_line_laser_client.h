@@ -5,11 +5,13 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QPointer>
+#include <memory>
 
 #include "app/dialogs/connect_set_dialog.h"
 #include "app/mdi_sub_manage.h"
-#include "ui_qt_line_laser_client.h"
 
+class Ui_QtLineLaserClientClass;
 class HeightView;
 class OutlineChartWidget;
 class QTimer;
@@ -58,15 +60,16 @@ class QtLineLaserClient : public QMainWindow {
     void onSettingDialogClosed();
     void show3dWindow();
 
-    // Read by tests and by the dialogs the window opens.
-    Ui_QtLineLaserClientClass ui;
-    RealTimeSettingDlg* settingDialog = nullptr;
+    // Read by tests and by the dialogs the window opens. The windows it opens are null once they
+    // are gone; the settings dialog already once it closes.
+    std::unique_ptr<Ui_QtLineLaserClientClass> ui;
+    QPointer<RealTimeSettingDlg> settingDialog;
     QTranslator* translator = nullptr;
     QTimer* statusTimer = nullptr;
-    V3DDialog* v3dDialog = nullptr;
+    QPointer<V3DDialog> v3dDialog;
     ConnectSetDialog connectDialog;
-    OutlineChartWidget* profileView = nullptr;
-    HeightView* heightView = nullptr;
+    QPointer<OutlineChartWidget> profileView;
+    QPointer<HeightView> heightView;
     QMdiSubManage mdiManage;
 
   private:

@@ -9,7 +9,7 @@
 #include "platform/paths.h"
 
 namespace {
-constexpr const char* kit_version = "1.0.18";
+constexpr const char* kit_version = CORVANE_KIT_VERSION;
 }
 
 sdk_tools& get_sdk_tools() {

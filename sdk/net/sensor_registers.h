@@ -1,6 +1,8 @@
-// The sensor's registers that the kit uses by meaning, each named once: number, the width of
-// the value as the kit reads it, and what it does. Every register travels as one 32-bit word;
-// i32 marks a signed value, u16/u8 a value in the word's low bits, "bits" single flags.
+// The sensor's registers that the kit and the application use by meaning, each named once:
+// number, the width of the value as it is read, and what it does. Every register travels as
+// one 32-bit word; i32 marks a signed value, u16/u8 a value in the word's low bits, "bits"
+// single flags. The application reaches them through the names its client publishes
+// (app/client/client_registers.h).
 // The user setting's table (trq5_settings.cpp) lists its 88 registers by number, because their
 // order is the stored programs' format; the emulator (tests/emulator) keeps its own numbers.
 #pragma once
@@ -50,6 +52,7 @@ constexpr number encoder_interval_on = 282;  // u32: 1 profiles on the encoder i
 constexpr number trigger_mode = 292;         // u32: 0 continuous, 2 external
 constexpr number trigger_count = 203;        // u32: triggers counted by the sensor
 constexpr number encoder_count = 196;        // u32: encoder pulses counted by the sensor
+constexpr number io_counters_reset = 207;    // u32: writing 0 clears the two counts above
 
 // Batches.
 constexpr number batch_rows = 138;      // u32: profiles of a batch (0 rolling)
@@ -66,6 +69,8 @@ constexpr number batch_counter = 294;   // u32: frames measured; counts IO-trigg
 constexpr number batch_timeout = 309;   // u32: batch receive time-out, ms (0 none)
 constexpr number batch_start_timeout = 310;  // u32: batch start time-out, ms
 constexpr number batch_content = 318;        // u32: 1 batch blocks carry intensities
+constexpr number batch_start_edge = 311;     // u32: the start input's edge: 0 falling, 1 rising
+constexpr number batch_stop_edge = 312;      // u32: the stop input's edge: 0 falling, 1 rising
 constexpr number io_mode = 336;  // u32: 12 idle, 13 IO start, 14 software start, 15 kept
 
 // Imaging and laser.
@@ -96,7 +101,9 @@ constexpr number exposure_step = 286;           // u32: exposure table index 0..
 constexpr number hdr_level = 288;               // u32: HDR level; non-zero adds exposures
 constexpr number laser_control = 290;           // u8: laser control mode
 constexpr number peak_threshold_second = 298;   // u32: peak threshold, second copy
-constexpr number transparent_apply = 303;       // u32: 1 applies the transparent setting
+// u32: image sharpening, 0 on with window code 0..3, any other value off; the transparent
+// setting writes 1 here to apply itself
+constexpr number transparent_apply = 303;
 constexpr number transparent = 304;             // u32: transparent-object mode (3 on)
 constexpr number peak_threshold_third = 307;    // u32: peak threshold, third copy
 constexpr number peak_code = 308;               // u32: peak selection code
@@ -114,6 +121,14 @@ constexpr number x_pitch = 285;          // u32: X pitch of the output grid, 0.0
 constexpr number output_bits = 291;      // bits: 0 mirror, 1 invert
 constexpr number levelling = 324;        // u32: 1 levels the profile
 constexpr number levelling_angle = 325;  // i32: levelling angle, 0.00001 degree
+// i32: the edges of the levelling's two areas, begin and end, 0.00001 mm; the application
+// stores and reads them, the kit does not use them
+constexpr number levelling_begin_left = 326;
+constexpr number levelling_begin_right = 327;
+constexpr number levelling_end_left = 328;
+constexpr number levelling_end_right = 329;
+constexpr number height_correction = 330;  // u32: 1 scales the heights by height_factor
+constexpr number height_factor = 331;      // u32: height scale, 0.00001
 
 // Network.
 constexpr number ip_address = 167;     // u32: the sensor's IPv4 address

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_registers.h"
 #include "modal_dialog_driver.h"
 #include "named_control.h"
 #include "settings/tigger_setting_widget.h"
@@ -23,16 +24,14 @@ namespace {
 
 using namespace setting_exchange;
 
-constexpr std::uint32_t encoder_timeout = 309;
-
 std::string address_of(int last_part) { return "127.0.70." + std::to_string(last_part); }
 
 TEST(EncoderSupperDialog, ShowsTheTimeOutAndItsForm) {
-    client_fixture fixture(address_of(60).c_str(), {{encoder_timeout, 2500}});
+    client_fixture fixture(address_of(60).c_str(), {{clientRegisters::batchTimeout, 2500}});
     ASSERT_EQ(fixture.connect(), 0);
     fixture.sensor.clear_traffic();
     EncoderSupperDialog dialog;
-    EXPECT_EQ(sensor_frames(fixture), std::vector<frame>{r(encoder_timeout)});
+    EXPECT_EQ(sensor_frames(fixture), std::vector<frame>{r(clientRegisters::batchTimeout)});
     auto& timeout = named_control<QSpinBox>(dialog, "spinBox_encoder_timeout");
     EXPECT_EQ(timeout.value(), 2500);
     EXPECT_EQ(timeout.maximum(), 6553600);
@@ -45,9 +44,9 @@ TEST(EncoderSupperDialog, ShowsTheTimeOutAndItsForm) {
 }
 
 TEST(EncoderSupperDialog, AFailedReadKeepsTheFormsValue) {
-    client_fixture fixture(address_of(61).c_str(), {{encoder_timeout, 2500}});
+    client_fixture fixture(address_of(61).c_str(), {{clientRegisters::batchTimeout, 2500}});
     ASSERT_EQ(fixture.connect(), 0);
-    fixture.sensor.inject(failing(read_command, encoder_timeout));
+    fixture.sensor.inject(failing(read_command, clientRegisters::batchTimeout));
     modal_answerer answers({modal_answer::button(QMessageBox::Ok)});
     EncoderSupperDialog dialog;
     EXPECT_TRUE(communication_failure_boxes(answers, 1));
@@ -82,7 +81,7 @@ saved_from_page save_from_page(TiggerSettingWidget& page, int value, std::size_t
 }
 
 TEST(EncoderSupperDialog, SavingOneStoresTwoAndCloses) {
-    client_fixture fixture(address_of(62).c_str(), {{encoder_timeout, 300}});
+    client_fixture fixture(address_of(62).c_str(), {{clientRegisters::batchTimeout, 300}});
     ASSERT_EQ(fixture.connect(), 0);
     TiggerSettingWidget page;
     fixture.sensor.clear_traffic();
@@ -90,8 +89,8 @@ TEST(EncoderSupperDialog, SavingOneStoresTwoAndCloses) {
     EXPECT_EQ(first.shown_on_opening, 300);
     EXPECT_FALSE(first.open_after_saving);
     EXPECT_TRUE(first.boxes);
-    EXPECT_EQ(sensor_frames(fixture),
-              (std::vector<frame>{r(encoder_timeout), w(encoder_timeout, 2)}));
+    EXPECT_EQ(sensor_frames(fixture), (std::vector<frame>{r(clientRegisters::batchTimeout),
+                                                          w(clientRegisters::batchTimeout, 2)}));
     EXPECT_EQ(save_from_page(page, 40, 0).shown_on_opening, 2);
 }
 
@@ -99,11 +98,11 @@ TEST(EncoderSupperDialog, AFailedWriteKeepsTheDialogOpen) {
     client_fixture fixture(address_of(63).c_str());
     ASSERT_EQ(fixture.connect(), 0);
     TiggerSettingWidget page;
-    fixture.sensor.inject(failing(write_command, encoder_timeout));
+    fixture.sensor.inject(failing(write_command, clientRegisters::batchTimeout));
     const saved_from_page saved = save_from_page(page, 700, 1);
     EXPECT_TRUE(saved.open_after_saving);
     EXPECT_TRUE(saved.boxes);
-    EXPECT_EQ(sensor_frames(fixture).back(), w(encoder_timeout, 700));
+    EXPECT_EQ(sensor_frames(fixture).back(), w(clientRegisters::batchTimeout, 700));
 }
 
 }  // namespace

@@ -17,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "named_control.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/client_traffic.h"
 #include "support/qt_print.h"
@@ -29,11 +32,6 @@ using namespace setting_exchange;
 
 const QString green = "background-color: green;color: white;border:0px";
 const QString red = "background-color: red;color: white;border:0px";
-
-constexpr std::uint32_t io_word_register = 300;
-constexpr std::uint32_t encoder_register = 196;
-constexpr std::uint32_t batch_count_register = 294;
-constexpr std::uint32_t counters_reset_register = 207;
 constexpr int wait_ms = 5000;
 
 const char* const shown_indicators[] = {"pushButton_m_start", "pushButton_m_stop",
@@ -60,8 +58,7 @@ std::string colours(IOListenForm& page) {
 }
 
 void set_record(LinelaserClient& client, const IoStatus& status) {
-    std::lock_guard<std::mutex> lock(client.ioStatusMutex);
-    client.ioStatus = status;
+    ClientTestAccess(client).setIoStatus(status);
 }
 
 long count_frames_of(const client_fixture& fixture, std::uint32_t read_register) {
@@ -69,10 +66,7 @@ long count_frames_of(const client_fixture& fixture, std::uint32_t read_register)
     return std::count(frames.begin(), frames.end(), r(read_register));
 }
 
-IoStatus record(LinelaserClient& client) {
-    std::lock_guard<std::mutex> lock(client.ioStatusMutex);
-    return client.ioStatus;
-}
+IoStatus record(LinelaserClient& client) { return client.copyIoStatus(); }
 
 TEST(IOListenForm, TheFormAsTheUserFindsIt) {
     IOListenForm page;
@@ -153,7 +147,7 @@ struct monitor_on_sensor {
     testing::AssertionResult wait_fresh_page() {
         for (int round = 0; round < 2; ++round) {
             const QString marker = QString::number(++marker_);
-            fixture.sensor.state().set_register(encoder_register, marker_);
+            fixture.sensor.state().set_register(clientRegisters::encoderCount, marker_);
             if (!QTest::qWaitFor([&] { return encoder_text(page) == marker; }, wait_ms))
                 return testing::AssertionFailure() << "the page never showed " << marker_;
         }
@@ -176,12 +170,12 @@ TEST(IOListenForm, RightAfterTheStartTheCountersShow0AndThePinsRedUntilThePoll) 
     ASSERT_EQ(colours(sensor.page), "ggggg");
     // No poll gets through, so the page shows what the start left.
     emulator::fault no_word =
-        fault_on(emulator::fault_kind::short_reply, read_command, io_word_register, 10);
+        fault_on(emulator::fault_kind::short_reply, read_command, sensor_registers::io_status, 10);
     no_word.times = -1;
     sensor.fixture.sensor.inject(no_word);
     ASSERT_TRUE(sensor.run());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return count_frames_of(sensor.fixture, io_word_register) >= 2; }, wait_ms))
+        [&] { return count_frames_of(sensor.fixture, sensor_registers::io_status) >= 2; }, wait_ms))
         << "the IO-status thread does not poll";
     ASSERT_TRUE(QTest::qWaitFor([&] { return encoder_text(sensor.page) == "0"; }, wait_ms));
     EXPECT_EQ(batch_text(sensor.page), "0");
@@ -191,7 +185,7 @@ TEST(IOListenForm, RightAfterTheStartTheCountersShow0AndThePinsRedUntilThePoll) 
 
 TEST(IOListenForm, TheRunningMonitorShowsEachInputAsTheSensorReportsIt) {
     monitor_on_sensor sensor(2);
-    sensor.fixture.sensor.state().set_register(batch_count_register, 321);
+    sensor.fixture.sensor.state().set_register(clientRegisters::batchCounter, 321);
     ASSERT_TRUE(sensor.start());
     // An input is active while its bit is clear: start 0x4000, stop 0x2000, A 0x100, B 0x200,
     // Z 0x400.
@@ -214,7 +208,7 @@ TEST(IOListenForm, TheRunningMonitorShowsEachInputAsTheSensorReportsIt) {
 TEST(IOListenForm, AnEncoderValueOfAllOnesShowsAndCopiesUnsigned) {
     monitor_on_sensor sensor(3);
     ASSERT_TRUE(sensor.start());
-    sensor.fixture.sensor.state().set_register(encoder_register, 0xFFFFFFFFu);
+    sensor.fixture.sensor.state().set_register(clientRegisters::encoderCount, 0xFFFFFFFFu);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return encoder_text(sensor.page) == "4294967295"; }, wait_ms));
     QGuiApplication::clipboard()->setText("before");
@@ -239,8 +233,8 @@ TEST(IOListenForm, AStoppedMonitorLeavesThePageAsItWas) {
 
     sensor.page.stopMonitor();
     sensor.fixture.sensor.state().set_io_status(0x0000, 0);
-    sensor.fixture.sensor.state().set_register(encoder_register, 77);
-    sensor.fixture.sensor.state().set_register(batch_count_register, 88);
+    sensor.fixture.sensor.state().set_register(clientRegisters::encoderCount, 77);
+    sensor.fixture.sensor.state().set_register(clientRegisters::batchCounter, 88);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const IoStatus now = record(sensor.fixture.client);
@@ -264,7 +258,8 @@ TEST(IOListenForm, TheHiddenResetWrites0ToTheCountersRegister) {
     ASSERT_EQ(sensor.fixture.connect(), 0);
     sensor.fixture.sensor.clear_traffic();
     named_control<QPushButton>(sensor.page, "pushButton_resetall").click();
-    EXPECT_EQ(sensor_frames(sensor.fixture), std::vector<frame>{w(counters_reset_register, 0)});
+    EXPECT_EQ(sensor_frames(sensor.fixture),
+              std::vector<frame>{w(clientRegisters::ioCountersReset, 0)});
 }
 
 }  // namespace

@@ -23,8 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "named_control.h"
 #include "sdk/api/device_lookup.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/client_traffic.h"
 #include "support/modal_answer.h"
@@ -35,19 +38,13 @@ namespace {
 
 using namespace setting_exchange;
 
-constexpr std::uint32_t encoder_ticks = 146;  // 20 ns each
-constexpr std::uint32_t terminal_us = 205;
-constexpr std::uint32_t x_pitch = 285;
-constexpr std::uint32_t delay_us = 310;
-constexpr std::uint32_t power_mode = 199;
-constexpr std::uint32_t start_edge = 311;
-constexpr std::uint32_t stop_edge = 312;
-
 // A sensor whose every item loads into an entry: 1500 ns, 250 µs, 5 ms, 0.009 mm, normal
 // power, rising start edge, falling stop edge.
 const std::vector<register_preset> loadable = {
-    {encoder_ticks, 75}, {terminal_us, 250}, {x_pitch, 900}, {delay_us, 5000},
-    {power_mode, 1},     {start_edge, 1},    {stop_edge, 0},
+    {sensor_registers::encoder_input_time, 75}, {sensor_registers::terminal_input_time, 250},
+    {sensor_registers::x_pitch, 900},           {sensor_registers::batch_start_timeout, 5000},
+    {sensor_registers::power_consumption, 1},   {clientRegisters::batchStartEdge, 1},
+    {clientRegisters::batchStopEdge, 0},
 };
 
 std::vector<register_preset> with(std::vector<register_preset> presets,
@@ -58,8 +55,10 @@ std::vector<register_preset> with(std::vector<register_preset> presets,
 
 // What an unchanged 确定 writes after loading `loadable`.
 const std::vector<frame> loadable_written = {
-    w(encoder_ticks, 50), w(terminal_us, 250), w(x_pitch, 900), w(delay_us, 5000),
-    w(power_mode, 1),     w(start_edge, 1),    w(stop_edge, 0),
+    w(sensor_registers::encoder_input_time, 50), w(sensor_registers::terminal_input_time, 250),
+    w(sensor_registers::x_pitch, 900),           w(sensor_registers::batch_start_timeout, 5000),
+    w(sensor_registers::power_consumption, 1),   w(clientRegisters::batchStartEdge, 1),
+    w(clientRegisters::batchStopEdge, 0),
 };
 
 std::vector<frame> without(std::vector<frame> frames, std::uint32_t reg) {
@@ -213,8 +212,11 @@ TEST(MeasurementCommonSettingsDlg, OpeningShowsTheSensorsValuesAndUnchangedOkWri
     ASSERT_TRUE(sensor.connect());
     ASSERT_TRUE(sensor.open());
     EXPECT_EQ(sensor.frames(),
-              (std::vector<frame>{r(encoder_ticks), r(terminal_us), r(delay_us), r(x_pitch),
-                                  r(power_mode), r(start_edge), r(stop_edge)}))
+              (std::vector<frame>{
+                  r(sensor_registers::encoder_input_time), r(sensor_registers::terminal_input_time),
+                  r(sensor_registers::batch_start_timeout), r(sensor_registers::x_pitch),
+                  r(sensor_registers::power_consumption), r(clientRegisters::batchStartEdge),
+                  r(clientRegisters::batchStopEdge)}))
         << "opening reads the items, then the edges, and writes nothing";
 
     EXPECT_EQ(sensor.combo_text("comboBox_encoder"), "1us");  // 1500 ns, rounded down
@@ -236,7 +238,7 @@ TEST(MeasurementCommonSettingsDlg, OpeningShowsTheSensorsValuesAndUnchangedOkWri
 }
 
 TEST(MeasurementCommonSettingsDlg, OkWritesWhatTheUserChose) {
-    dialog_on_sensor sensor(3, with(loadable, {{power_mode, 0}}));
+    dialog_on_sensor sensor(3, with(loadable, {{sensor_registers::power_consumption, 0}}));
     ASSERT_TRUE(sensor.connect_and_open());
     EXPECT_EQ(sensor.combo_text("comboBox_consumption"), text_of("快速响应模式"));
     sensor.control<QComboBox>("comboBox_encoder").setCurrentText("1ms");
@@ -246,10 +248,14 @@ TEST(MeasurementCommonSettingsDlg, OkWritesWhatTheUserChose) {
     sensor.control<QComboBox>("comboBox_batch_start_ns").setCurrentIndex(0);
     sensor.control<QComboBox>("comboBox_batch_stop_ns").setCurrentIndex(1);
     ASSERT_TRUE(sensor.ok());
-    EXPECT_EQ(sensor.frames(),
-              (std::vector<frame>{w(encoder_ticks, 1000000 / 20), w(terminal_us, 1000),
-                                  w(x_pitch, 2345), w(delay_us, 12000), w(power_mode, 0),
-                                  w(start_edge, 0), w(stop_edge, 1)}));
+    EXPECT_EQ(
+        sensor.frames(),
+        (std::vector<frame>{
+            w(sensor_registers::encoder_input_time, 1000000 / 20),
+            w(sensor_registers::terminal_input_time, 1000), w(sensor_registers::x_pitch, 2345),
+            w(sensor_registers::batch_start_timeout, 12000),
+            w(sensor_registers::power_consumption, 0), w(clientRegisters::batchStartEdge, 0),
+            w(clientRegisters::batchStopEdge, 1)}));
 }
 
 TEST(MeasurementCommonSettingsDlg, CancelAndTheCloseButtonWriteNothing) {
@@ -283,13 +289,19 @@ TEST(MeasurementCommonSettingsDlg, AFailedLoadShowsItsBoxesAndLeavesOkDisabled) 
         {"unreachable sensor", [](dialog_on_sensor& s) { s.fixture.sensor.stop(); },
          communication_failed, "0", "TR"},
         {"encoder time",
-         [](dialog_on_sensor& s) { s.fixture.sensor.inject(failing(read_command, encoder_ticks)); },
+         [](dialog_on_sensor& s) {
+             s.fixture.sensor.inject(failing(read_command, sensor_registers::encoder_input_time));
+         },
          communication_failed, "0", "TR"},
         {"X pitch",
-         [](dialog_on_sensor& s) { s.fixture.sensor.inject(failing(read_command, x_pitch)); },
+         [](dialog_on_sensor& s) {
+             s.fixture.sensor.inject(failing(read_command, sensor_registers::x_pitch));
+         },
          communication_failed, "5", "TR"},
         {"power mode",
-         [](dialog_on_sensor& s) { s.fixture.sensor.inject(failing(read_command, power_mode)); },
+         [](dialog_on_sensor& s) {
+             s.fixture.sensor.inject(failing(read_command, sensor_registers::power_consumption));
+         },
          {"获取功耗失败!", "通信失败!"},
          "5",
          "CV-LP2048"},
@@ -317,16 +329,17 @@ TEST(MeasurementCommonSettingsDlg, AMissingHeadModelShowsItsBoxBeforeTheFailureB
     // connection leaves it: the read itself succeeds, the head model finds no device.
     constexpr int held_reply_ms = 1500;
     sensor.fixture.set_command_timeout(4 * held_reply_ms);
-    emulator::fault hold = fault_on(emulator::fault_kind::delayed_reply, read_command, x_pitch);
+    emulator::fault hold =
+        fault_on(emulator::fault_kind::delayed_reply, read_command, sensor_registers::x_pitch);
     hold.delay_ms = held_reply_ms;
     sensor.fixture.sensor.inject(hold);
-    const int id = sensor.fixture.client.deviceId;
+    const int id = ClientTestAccess(sensor.fixture.client).deviceId();
     emulator::sensor_emulator& emulated = sensor.fixture.sensor;
     bool closed_in_time = false;
     std::thread closer([&emulated, id, &closed_in_time] {
         for (int waited = 0; waited < held_reply_ms && !closed_in_time; waited += 5) {
             const std::vector<frame> seen = frames_of(emulated.traffic());
-            if (std::find(seen.begin(), seen.end(), r(x_pitch)) != seen.end()) {
+            if (std::find(seen.begin(), seen.end(), r(sensor_registers::x_pitch)) != seen.end()) {
                 get_client_manager().close(id);
                 closed_in_time = true;
             }
@@ -352,19 +365,20 @@ struct undecided_case {
 TEST(MeasurementCommonSettingsDlg, ValuesThatLoadIntoNoEntryAreNotWritten) {
     const std::vector<undecided_case> cases = {
         {"an encoder time of 2 ms is no entry",
-         with(loadable, {{encoder_ticks, 2000000 / 20}}),
+         with(loadable, {{sensor_registers::encoder_input_time, 2000000 / 20}}),
          {},
-         without(loadable_written, encoder_ticks)},
+         without(loadable_written, sensor_registers::encoder_input_time)},
         {"a terminal time of 2500 µs is no entry",
-         with(loadable, {{terminal_us, 2500}}),
+         with(loadable, {{sensor_registers::terminal_input_time, 2500}}),
          {},
-         without(loadable_written, terminal_us)},
+         without(loadable_written, sensor_registers::terminal_input_time)},
         {"a start edge of 2",
-         with(loadable, {{start_edge, 2}}),
+         with(loadable, {{clientRegisters::batchStartEdge, 2}}),
          {},
-         without(loadable_written, start_edge)},
-        {"a stop edge that cannot be read", loadable, failing(read_command, stop_edge),
-         without(loadable_written, stop_edge)},
+         without(loadable_written, clientRegisters::batchStartEdge)},
+        {"a stop edge that cannot be read", loadable,
+         failing(read_command, clientRegisters::batchStopEdge),
+         without(loadable_written, clientRegisters::batchStopEdge)},
     };
     int last_part = 21;
     for (const undecided_case& c : cases) {
@@ -377,7 +391,9 @@ TEST(MeasurementCommonSettingsDlg, ValuesThatLoadIntoNoEntryAreNotWritten) {
 }
 
 TEST(MeasurementCommonSettingsDlg, AnUnmatchedTimeKeepsItsEntryAndIsWrittenOnceTheUserPicksOne) {
-    dialog_on_sensor sensor(30, with(loadable, {{encoder_ticks, 2000000 / 20}, {start_edge, 2}}));
+    dialog_on_sensor sensor(30,
+                            with(loadable, {{sensor_registers::encoder_input_time, 2000000 / 20},
+                                            {clientRegisters::batchStartEdge, 2}}));
     ASSERT_TRUE(sensor.connect_and_open());
     EXPECT_EQ(sensor.combo_text("comboBox_encoder"), "50ns");
     EXPECT_EQ(sensor.combo_index("comboBox_batch_start_ns"), -1);
@@ -387,8 +403,8 @@ TEST(MeasurementCommonSettingsDlg, AnUnmatchedTimeKeepsItsEntryAndIsWrittenOnceT
     ASSERT_EQ(sensor.combo_index("comboBox_batch_start_ns"), 0);
     ASSERT_TRUE(sensor.ok());
     std::vector<frame> expected = loadable_written;
-    expected[0] = w(encoder_ticks, 100 / 20);
-    expected[5] = w(start_edge, 0);
+    expected[0] = w(sensor_registers::encoder_input_time, 100 / 20);
+    expected[5] = w(clientRegisters::batchStartEdge, 0);
     EXPECT_EQ(sensor.frames(), expected);
 }
 
@@ -399,9 +415,13 @@ struct apply_failure_case {
 
 TEST(MeasurementCommonSettingsDlg, AFailedWriteShowsItsBoxAndEndsThePass) {
     const apply_failure_case cases[] = {
-        {encoder_ticks, "通信失败!"}, {terminal_us, "通信失败!"},    {x_pitch, "通信失败!"},
-        {delay_us, "通信失败!"},      {power_mode, "设置功耗失败!"}, {start_edge, "设置失败!"},
-        {stop_edge, "设置失败!"},
+        {sensor_registers::encoder_input_time, "通信失败!"},
+        {sensor_registers::terminal_input_time, "通信失败!"},
+        {sensor_registers::x_pitch, "通信失败!"},
+        {sensor_registers::batch_start_timeout, "通信失败!"},
+        {sensor_registers::power_consumption, "设置功耗失败!"},
+        {clientRegisters::batchStartEdge, "设置失败!"},
+        {clientRegisters::batchStopEdge, "设置失败!"},
     };
     int last_part = 40;
     for (const apply_failure_case& c : cases) {

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_registers.h"
 #include "named_control.h"
+#include "sdk/net/sensor_registers.h"
 #include "settings_test_address.h"
 #include "shown_controls.h"
 #include "support/client_fixture.h"
@@ -30,22 +32,6 @@
 namespace {
 
 using namespace setting_exchange;
-
-// Registers behind the page's setting items.
-constexpr std::uint32_t dead_angle_mode = 185;
-constexpr std::uint32_t x_median = 186;
-constexpr std::uint32_t x_average = 187;
-constexpr std::uint32_t invalid_process = 190;
-constexpr std::uint32_t invalid_recover = 191;
-constexpr std::uint32_t y_median = 192;
-constexpr std::uint32_t y_average = 193;
-constexpr std::uint32_t reversal_bits = 291;  // bit 0 left-right, bit 1 up-down
-// The page's own registers.
-constexpr std::uint32_t sharpening = 303;
-constexpr std::uint32_t tilt_on = 324;
-constexpr std::uint32_t tilt_angle = 325;
-constexpr std::uint32_t height_on = 330;
-constexpr std::uint32_t height_factor = 331;
 
 std::uint32_t word_of(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
@@ -87,57 +73,62 @@ struct load_case {
 TEST(OutLineSettingAdvancedLoad, ShowsWhatTheSensorHolds) {
     const std::vector<load_case> cases = {
         {"median widths 0 and 1 are off",
-         {{x_median, 0}, {y_median, 1}},
+         {{sensor_registers::x_median, 0}, {sensor_registers::y_median, 1}},
          {{"comboBox_outline_filter_xmedian", "off"}, {"comboBox_outline_filter_ymedian", "off"}}},
         {"median widths above 1 are shown",
-         {{x_median, 5}, {y_median, 7}},
+         {{sensor_registers::x_median, 5}, {sensor_registers::y_median, 7}},
          {{"comboBox_outline_filter_xmedian", "5"}, {"comboBox_outline_filter_ymedian", "7"}}},
         {"averages and counts",
-         {{x_average, 64}, {y_average, 256}, {invalid_process, 12}, {invalid_recover, 34}},
+         {{sensor_registers::x_average, 64},
+          {sensor_registers::y_average, 256},
+          {sensor_registers::invalid_hold, 12},
+          {sensor_registers::invalid_confirm, 34}},
          {{"comboBox_outline_filter_xaverage", "64"},
           {"comboBox_outline_filter_yaverage", "256"},
           {"spinBox_outline_invalid_process", "12"},
           {"spinBox_outline_invalid_recover", "34"}}},
         {"dead-angle mode 0",
-         {{dead_angle_mode, 0}},
+         {{sensor_registers::gap_mode, 0}},
          {{"radioButton_process_invalid_0", "checked"},
           {"radioButton_process_invalid_1", "unchecked"},
           {"radioButton_process_invalid_2", "unchecked"}}},
         {"dead-angle mode 1",
-         {{dead_angle_mode, 1}},
+         {{sensor_registers::gap_mode, 1}},
          {{"radioButton_process_invalid_0", "unchecked"},
           {"radioButton_process_invalid_1", "checked"}}},
         {"dead-angle mode 3 is vertical interpolation",
-         {{dead_angle_mode, 3}},
+         {{sensor_registers::gap_mode, 3}},
          {{"radioButton_process_invalid_1", "unchecked"},
           {"radioButton_process_invalid_2", "checked"}}},
         {"both reversals",
-         {{reversal_bits, 3}},
+         {{sensor_registers::output_bits, 3}},
          {{"checkBox_reversal_2", "checked"}, {"checkBox_reversal1_2", "checked"}}},
         {"up-down reversal only",
-         {{reversal_bits, 2}},
+         {{sensor_registers::output_bits, 2}},
          {{"checkBox_reversal_2", "unchecked"}, {"checkBox_reversal1_2", "checked"}}},
-        {"register 303 = 0 is sharpening on", {{sharpening, 0}}, {{"checkBox_windx", "checked"}}},
-        {"any other value of 303 is sharpening off",
-         {{sharpening, 2}},
+        {"register 303 = 0 is clientRegisters::sharpeningWindowSize on",
+         {{clientRegisters::sharpeningWindowSize, 0}},
+         {{"checkBox_windx", "checked"}}},
+        {"any other value of 303 is clientRegisters::sharpeningWindowSize off",
+         {{clientRegisters::sharpeningWindowSize, 2}},
          {{"checkBox_windx", "unchecked"}}},
         {"tilt correction off disables its button",
-         {{tilt_on, 0}, {tilt_angle, word_of(-150000)}},
+         {{clientRegisters::tiltCorrectionOn, 0}, {clientRegisters::tiltAngle, word_of(-150000)}},
          {{"checkBox_k_en", "unchecked"},
           {"pushButton_k", "button (disabled)"},
           {"lineEdit_k_val", "-1.5 (disabled)"}}},
         {"tilt correction on, angle to six digits",
-         {{tilt_on, 1}, {tilt_angle, 12345678}},
+         {{clientRegisters::tiltCorrectionOn, 1}, {clientRegisters::tiltAngle, 12345678}},
          {{"checkBox_k_en", "checked"},
           {"pushButton_k", "button"},
           {"lineEdit_k_val", "123.457 (disabled)"}}},
         {"the hidden height row",
-         {{height_on, 1}, {height_factor, 250000}},
+         {{clientRegisters::heightCorrectionOn, 1}, {clientRegisters::heightFactor, 250000}},
          {{"checkBox_b_en", "checked"},
           {"pushButton_b", "button"},
           {"lineEdit_b_val", "2.5 (disabled)"}}},
         {"a height factor beyond the signed range stays positive",
-         {{height_on, 0}, {height_factor, 0x80000000u}},
+         {{clientRegisters::heightCorrectionOn, 0}, {clientRegisters::heightFactor, 0x80000000u}},
          {{"checkBox_b_en", "unchecked"},
           {"pushButton_b", "button (disabled)"},
           {"lineEdit_b_val", "21474.8 (disabled)"}}},
@@ -154,29 +145,40 @@ TEST(OutLineSettingAdvancedLoad, ShowsWhatTheSensorHolds) {
 }
 
 TEST(OutLineSettingAdvancedLoad, ReadsEightItemsThenFiveRegistersAndWritesNothing) {
-    page_on_sensor sensor(20, {{x_median, 9}, {dead_angle_mode, 2}, {invalid_process, 3}});
+    page_on_sensor sensor(20, {{sensor_registers::x_median, 9},
+                               {sensor_registers::gap_mode, 2},
+                               {sensor_registers::invalid_hold, 3}});
     ASSERT_EQ(sensor.fixture.connect(), 0);
     sensor.fixture.sensor.clear_traffic();
     ASSERT_TRUE(sensor.load());
-    const std::vector<frame> expected = {r(x_average),       r(x_median),        r(y_average),
-                                         r(y_median),        r(invalid_process), r(invalid_recover),
-                                         r(dead_angle_mode), r(reversal_bits),   r(reversal_bits),
-                                         r(tilt_on),         r(tilt_angle),      r(height_on),
-                                         r(sharpening),      r(height_factor)};
+    const std::vector<frame> expected = {r(sensor_registers::x_average),
+                                         r(sensor_registers::x_median),
+                                         r(sensor_registers::y_average),
+                                         r(sensor_registers::y_median),
+                                         r(sensor_registers::invalid_hold),
+                                         r(sensor_registers::invalid_confirm),
+                                         r(sensor_registers::gap_mode),
+                                         r(sensor_registers::output_bits),
+                                         r(sensor_registers::output_bits),
+                                         r(clientRegisters::tiltCorrectionOn),
+                                         r(clientRegisters::tiltAngle),
+                                         r(clientRegisters::heightCorrectionOn),
+                                         r(clientRegisters::sharpeningWindowSize),
+                                         r(clientRegisters::heightFactor)};
     EXPECT_EQ(sensor.frames(), expected);
     EXPECT_TRUE(sensor.page.findChild<QComboBox*>("comboBox_outline_filter_ymedian")->isHidden());
     EXPECT_TRUE(sensor.page.findChild<QWidget*>("label_9")->isHidden());
 }
 
 TEST(OutLineSettingAdvancedLoad, AValueThatIsNoEntryKeepsTheEntryAndLoadingGoesOn) {
-    page_on_sensor sensor(21, {{x_average, 8}, {x_median, 13}});
+    page_on_sensor sensor(21, {{sensor_registers::x_average, 8}, {sensor_registers::x_median, 13}});
     ASSERT_TRUE(sensor.connect_and_load());
     ASSERT_EQ(sensor.shown("comboBox_outline_filter_xaverage"), "8");
 
-    sensor.set(x_average, 3);   // no entry
-    sensor.set(x_median, 200);  // no entry either
-    sensor.set(y_average, 32);
-    sensor.set(sharpening, 0);
+    sensor.set(sensor_registers::x_average, 3);   // no entry
+    sensor.set(sensor_registers::x_median, 200);  // no entry either
+    sensor.set(sensor_registers::y_average, 32);
+    sensor.set(clientRegisters::sharpeningWindowSize, 0);
     ASSERT_TRUE(sensor.load());
     EXPECT_EQ(sensor.shown("comboBox_outline_filter_xaverage"), "8");
     EXPECT_EQ(sensor.shown("comboBox_outline_filter_xmedian"), "13");
@@ -200,86 +202,86 @@ TEST(OutLineSettingAdvancedWrites, EachControlWritesItsSettingAtOnce) {
          [](QWidget& p) {
              named_control<QComboBox>(p, "comboBox_outline_filter_xaverage").setCurrentText("64");
          },
-         {w(x_average, 64)}},
+         {w(sensor_registers::x_average, 64)}},
         {"X median off writes 1",
-         {{x_median, 5}},
+         {{sensor_registers::x_median, 5}},
          [](QWidget& p) {
              named_control<QComboBox>(p, "comboBox_outline_filter_xmedian").setCurrentText("off");
          },
-         {w(x_median, 1)}},
+         {w(sensor_registers::x_median, 1)}},
         {"X median 17",
          {},
          [](QWidget& p) {
              named_control<QComboBox>(p, "comboBox_outline_filter_xmedian").setCurrentText("17");
          },
-         {w(x_median, 17)}},
+         {w(sensor_registers::x_median, 17)}},
         {"time-axis average",
          {},
          [](QWidget& p) {
              named_control<QComboBox>(p, "comboBox_outline_filter_yaverage").setCurrentText("128");
          },
-         {w(y_average, 128)}},
+         {w(sensor_registers::y_average, 128)}},
         {"the hidden time-axis median",
-         {{y_median, 9}},
+         {{sensor_registers::y_median, 9}},
          [](QWidget& p) {
              named_control<QComboBox>(p, "comboBox_outline_filter_ymedian").setCurrentText("off");
          },
-         {w(y_median, 1)}},
+         {w(sensor_registers::y_median, 1)}},
         {"processing count writes both counts",
-         {{invalid_recover, 2}},
+         {{sensor_registers::invalid_confirm, 2}},
          [](QWidget& p) {
              named_control<QSpinBox>(p, "spinBox_outline_invalid_process").setValue(5);
          },
-         {w(invalid_process, 5), w(invalid_recover, 2)}},
+         {w(sensor_registers::invalid_hold, 5), w(sensor_registers::invalid_confirm, 2)}},
         {"recovery count writes both counts",
-         {{invalid_process, 5}},
+         {{sensor_registers::invalid_hold, 5}},
          [](QWidget& p) {
              named_control<QSpinBox>(p, "spinBox_outline_invalid_recover").setValue(2);
          },
-         {w(invalid_process, 5), w(invalid_recover, 2)}},
+         {w(sensor_registers::invalid_hold, 5), w(sensor_registers::invalid_confirm, 2)}},
         {"a click on straight-line interpolation",
          {},
          [](QWidget& p) {
              named_control<QRadioButton>(p, "radioButton_process_invalid_1").click();
          },
-         {w(dead_angle_mode, 1)}},
+         {w(sensor_registers::gap_mode, 1)}},
         {"a click on the checked button writes again",
-         {{dead_angle_mode, 2}},
+         {{sensor_registers::gap_mode, 2}},
          [](QWidget& p) {
              named_control<QRadioButton>(p, "radioButton_process_invalid_2").click();
          },
-         {w(dead_angle_mode, 2)},
+         {w(sensor_registers::gap_mode, 2)},
          {{"radioButton_process_invalid_2", "checked"}}},
         {"ticking left-right keeps up-down",
-         {{reversal_bits, 2}},
+         {{sensor_registers::output_bits, 2}},
          [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_reversal_2").click(); },
-         {r(reversal_bits), w(reversal_bits, 3)}},
+         {r(sensor_registers::output_bits), w(sensor_registers::output_bits, 3)}},
         {"unticking up-down",
-         {{reversal_bits, 7}},
+         {{sensor_registers::output_bits, 7}},
          [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_reversal1_2").click(); },
-         {r(reversal_bits), w(reversal_bits, 1)}},
-        {"sharpening on writes 0",
-         {{sharpening, 1}},
+         {r(sensor_registers::output_bits), w(sensor_registers::output_bits, 1)}},
+        {"clientRegisters::sharpeningWindowSize on writes 0",
+         {{clientRegisters::sharpeningWindowSize, 1}},
          [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_windx").click(); },
-         {w(sharpening, 0)}},
-        {"sharpening off writes 1",
-         {{sharpening, 0}},
+         {w(clientRegisters::sharpeningWindowSize, 0)}},
+        {"clientRegisters::sharpeningWindowSize off writes 1",
+         {{clientRegisters::sharpeningWindowSize, 0}},
          [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_windx").click(); },
-         {w(sharpening, 1)}},
+         {w(clientRegisters::sharpeningWindowSize, 1)}},
         {"unchecking the tilt switch writes 0 without reading back",
-         {{tilt_on, 1}},
+         {{clientRegisters::tiltCorrectionOn, 1}},
          [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_k_en").click(); },
-         {w(tilt_on, 0)},
+         {w(clientRegisters::tiltCorrectionOn, 0)},
          {{"checkBox_k_en", "unchecked"}, {"pushButton_k", "button (disabled)"}}},
         {"checking the tilt switch",
-         {{tilt_on, 0}},
+         {{clientRegisters::tiltCorrectionOn, 0}},
          [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_k_en").click(); },
-         {w(tilt_on, 1)},
+         {w(clientRegisters::tiltCorrectionOn, 1)},
          {{"checkBox_k_en", "checked"}, {"pushButton_k", "button"}}},
         {"the hidden height switch",
-         {{height_on, 0}},
+         {{clientRegisters::heightCorrectionOn, 0}},
          [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_b_en").click(); },
-         {w(height_on, 1)},
+         {w(clientRegisters::heightCorrectionOn, 1)},
          {{"pushButton_b", "button"}}},
     };
     int last_part = 22;
@@ -298,18 +300,18 @@ TEST(OutLineSettingAdvancedWrites, EachControlWritesItsSettingAtOnce) {
 }
 
 TEST(OutLineSettingAdvancedWrites, CountsAbove127ReadBackAsWritten) {
-    page_on_sensor sensor(40, {{invalid_recover, 150}});
+    page_on_sensor sensor(40, {{sensor_registers::invalid_confirm, 150}});
     ASSERT_TRUE(sensor.connect_and_load());
     ASSERT_EQ(sensor.shown("spinBox_outline_invalid_recover"), "150");
     failure_boxes boxes(0);
     named_control<QSpinBox>(sensor.page, "spinBox_outline_invalid_process").setValue(200);
-    EXPECT_EQ(sensor.frames(),
-              (std::vector<frame>{w(invalid_process, 200), w(invalid_recover, 150)}));
+    EXPECT_EQ(sensor.frames(), (std::vector<frame>{w(sensor_registers::invalid_hold, 200),
+                                                   w(sensor_registers::invalid_confirm, 150)}));
 
     named_control<QSpinBox>(sensor.page, "spinBox_outline_invalid_process").setValue(0);
     named_control<QSpinBox>(sensor.page, "spinBox_outline_invalid_recover").setValue(0);
-    sensor.set(invalid_process, 200);
-    sensor.set(invalid_recover, 150);
+    sensor.set(sensor_registers::invalid_hold, 200);
+    sensor.set(sensor_registers::invalid_confirm, 150);
     ASSERT_TRUE(sensor.load());
     EXPECT_EQ(sensor.shown("spinBox_outline_invalid_process"), "200");
     EXPECT_EQ(sensor.shown("spinBox_outline_invalid_recover"), "150");
@@ -317,7 +319,8 @@ TEST(OutLineSettingAdvancedWrites, CountsAbove127ReadBackAsWritten) {
 }
 
 TEST(OutLineSettingAdvancedWrites, TheCorrectionButtonsAskForTheirForms) {
-    page_on_sensor sensor(41, {{tilt_on, 1}, {height_on, 1}});
+    page_on_sensor sensor(
+        41, {{clientRegisters::tiltCorrectionOn, 1}, {clientRegisters::heightCorrectionOn, 1}});
     ASSERT_TRUE(sensor.connect_and_load());
     std::vector<btnenv> asked;
     QObject::connect(&sensor.page, &OutLineSettingAdvanced::signal_btn_env,
@@ -325,7 +328,7 @@ TEST(OutLineSettingAdvancedWrites, TheCorrectionButtonsAskForTheirForms) {
     failure_boxes boxes(0);
 
     named_control<QPushButton>(sensor.page, "pushButton_k").click();
-    EXPECT_EQ(sensor.frames(), std::vector<frame>{w(tilt_on, 0)});
+    EXPECT_EQ(sensor.frames(), std::vector<frame>{w(clientRegisters::tiltCorrectionOn, 0)});
     EXPECT_EQ(sensor.shown("checkBox_k_en"), "checked") << "the switch shows the last loading";
     ASSERT_EQ(asked, std::vector<btnenv>{btnenv::Tilt});
     EXPECT_EQ(static_cast<int>(asked[0]), 0);
@@ -351,7 +354,7 @@ TEST(OutLineSettingAdvancedWrites, TheHiddenButtonAsksForTheStandardPage) {
 
 TEST(OutLineSettingAdvancedWrites, TransparencyTurnsSharpeningOff) {
     // Both share register 303: the transparency item writes 1 there.
-    page_on_sensor sensor(42, {{sharpening, 0}});
+    page_on_sensor sensor(42, {{clientRegisters::sharpeningWindowSize, 0}});
     ASSERT_TRUE(sensor.connect_and_load());
     ASSERT_EQ(sensor.shown("checkBox_windx"), "checked");
     bool transparent = true;
@@ -362,20 +365,24 @@ TEST(OutLineSettingAdvancedWrites, TransparencyTurnsSharpeningOff) {
 
 TEST(OutLineSettingAdvancedFailures, AFailedItemReadEndsTheLoadingAtThatItem) {
     const std::vector<register_preset> first = {
-        {x_average, 16},    {x_median, 9}, {y_average, 4},      {dead_angle_mode, 1},
-        {reversal_bits, 1}, {tilt_on, 1},  {tilt_angle, 250000}};
+        {sensor_registers::x_average, 16},   {sensor_registers::x_median, 9},
+        {sensor_registers::y_average, 4},    {sensor_registers::gap_mode, 1},
+        {sensor_registers::output_bits, 1},  {clientRegisters::tiltCorrectionOn, 1},
+        {clientRegisters::tiltAngle, 250000}};
     const std::vector<register_preset> second = {
-        {x_average, 64},      {x_median, 5},      {y_average, 8}, {invalid_process, 7},
-        {dead_angle_mode, 2}, {reversal_bits, 2}, {tilt_on, 0},   {tilt_angle, 0}};
+        {sensor_registers::x_average, 64},      {sensor_registers::x_median, 5},
+        {sensor_registers::y_average, 8},       {sensor_registers::invalid_hold, 7},
+        {sensor_registers::gap_mode, 2},        {sensor_registers::output_bits, 2},
+        {clientRegisters::tiltCorrectionOn, 0}, {clientRegisters::tiltAngle, 0}};
     struct failed_read {
         const char* name;
         std::uint32_t reg;
         shown_state changed;  // the controls of the items read before the failure
     };
     const std::vector<failed_read> cases = {
-        {"the first item", x_average, {}},
+        {"the first item", sensor_registers::x_average, {}},
         {"the time-axis median",
-         y_median,
+         sensor_registers::y_median,
          {{"comboBox_outline_filter_xaverage", "64"},
           {"comboBox_outline_filter_xmedian", "5"},
           {"comboBox_outline_filter_yaverage", "8"}}},
@@ -422,17 +429,19 @@ TEST(OutLineSettingAdvancedFailures, AFailedItemReadEndsTheLoadingAtThatItem) {
 }
 
 TEST(OutLineSettingAdvancedFailures, AFailedRegisterReadLeavesEveryRegisterControl) {
-    // Whichever register fails, none of the five is shown: 0 would read as sharpening on and
-    // the corrections off.
-    const std::uint32_t failing_registers[] = {tilt_on, sharpening, height_factor};
+    // Whichever register fails, none of the five is shown: 0 would read as
+    // clientRegisters::sharpeningWindowSize on and the corrections off.
+    const std::uint32_t failing_registers[] = {clientRegisters::tiltCorrectionOn,
+                                               clientRegisters::sharpeningWindowSize,
+                                               clientRegisters::heightFactor};
     int last_part = 45;
     for (const std::uint32_t failing_register : failing_registers) {
         SCOPED_TRACE(failing_register);
-        page_on_sensor sensor(last_part++, {{tilt_on, 1},
-                                            {tilt_angle, 150000},
-                                            {sharpening, 1},
-                                            {height_on, 1},
-                                            {height_factor, 100000}});
+        page_on_sensor sensor(last_part++, {{clientRegisters::tiltCorrectionOn, 1},
+                                            {clientRegisters::tiltAngle, 150000},
+                                            {clientRegisters::sharpeningWindowSize, 1},
+                                            {clientRegisters::heightCorrectionOn, 1},
+                                            {clientRegisters::heightFactor, 100000}});
         ASSERT_TRUE(sensor.connect_and_load());
         const char* const register_controls[] = {"checkBox_k_en",  "pushButton_k",
                                                  "lineEdit_k_val", "checkBox_windx",
@@ -440,9 +449,12 @@ TEST(OutLineSettingAdvancedFailures, AFailedRegisterReadLeavesEveryRegisterContr
         shown_state before;
         for (const char* name : register_controls) before[name] = sensor.shown(name);
 
-        for (const std::uint32_t reg : {tilt_on, tilt_angle, sharpening, height_on, height_factor})
+        for (const std::uint32_t reg :
+             {clientRegisters::tiltCorrectionOn, clientRegisters::tiltAngle,
+              clientRegisters::sharpeningWindowSize, clientRegisters::heightCorrectionOn,
+              clientRegisters::heightFactor})
             sensor.set(reg, 0);
-        sensor.set(x_average, 256);
+        sensor.set(sensor_registers::x_average, 256);
         sensor.fixture.sensor.inject(failing(read_command, failing_register));
         failure_boxes boxes(1);
         sensor.page.loadSettings();
@@ -464,25 +476,25 @@ TEST(OutLineSettingAdvancedFailures, AFailedWriteShowsTheBoxAndKeepsTheChoice) {
         QString shown_after;
     };
     const std::vector<failed_write> cases = {
-        {"X smoothing", x_average,
+        {"X smoothing", sensor_registers::x_average,
          [](QWidget& p) {
              named_control<QComboBox>(p, "comboBox_outline_filter_xaverage").setCurrentText("32");
          },
          "comboBox_outline_filter_xaverage", "32"},
-        {"sharpening", sharpening,
+        {"clientRegisters::sharpeningWindowSize", clientRegisters::sharpeningWindowSize,
          [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_windx").click(); },
          "checkBox_windx", "checked"},
-        {"tilt switch", tilt_on,
+        {"tilt switch", clientRegisters::tiltCorrectionOn,
          [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_k_en").click(); }, "checkBox_k_en",
          "checked"},
-        {"height switch", height_on,
+        {"height switch", clientRegisters::heightCorrectionOn,
          [](QWidget& p) { named_control<QCheckBox>(p, "checkBox_b_en").click(); }, "checkBox_b_en",
          "checked"},
     };
     int last_part = 48;
     for (const failed_write& c : cases) {
         SCOPED_TRACE(c.name);
-        page_on_sensor sensor(last_part++, {{sharpening, 1}});
+        page_on_sensor sensor(last_part++, {{clientRegisters::sharpeningWindowSize, 1}});
         ASSERT_TRUE(sensor.connect_and_load());
         sensor.fixture.sensor.inject(failing(write_command, c.reg));
         failure_boxes boxes(1);
@@ -493,17 +505,17 @@ TEST(OutLineSettingAdvancedFailures, AFailedWriteShowsTheBoxAndKeepsTheChoice) {
 }
 
 TEST(OutLineSettingAdvancedFailures, TheTiltButtonAsksForNoFormWhenTheSwitchStaysOn) {
-    page_on_sensor sensor(52, {{tilt_on, 1}});
+    page_on_sensor sensor(52, {{clientRegisters::tiltCorrectionOn, 1}});
     ASSERT_TRUE(sensor.connect_and_load());
     int asked = 0;
     QObject::connect(&sensor.page, &OutLineSettingAdvanced::signal_btn_env,
                      [&asked](btnenv) { ++asked; });
-    sensor.fixture.sensor.inject(failing(write_command, tilt_on));
+    sensor.fixture.sensor.inject(failing(write_command, clientRegisters::tiltCorrectionOn));
     failure_boxes boxes(1);
     named_control<QPushButton>(sensor.page, "pushButton_k").click();
     EXPECT_TRUE(boxes.count(1));
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(sensor.frames(), std::vector<frame>{w(tilt_on, 0)});
+    EXPECT_EQ(sensor.frames(), std::vector<frame>{w(clientRegisters::tiltCorrectionOn, 0)});
 }
 
 TEST(OutLineSettingAdvancedForm, TabsAndHiddenControlsAfterConstruction) {

@@ -25,7 +25,10 @@
 
 #include <opencv2/core.hpp>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "named_control.h"
+#include "sdk/net/sensor_registers.h"
 #include "settings/out_line_setting_advanced.h"
 #include "settings/settings_status_texts.h"
 #include "settings/supper_settings_dialog.h"
@@ -42,13 +45,6 @@
 namespace {
 
 using namespace setting_exchange;
-
-constexpr std::uint32_t laser_power_mode = 290;  // 2: LOCK
-constexpr std::uint32_t sharpening = 303;
-constexpr std::uint32_t image_source = 194;  // 5 profile, 0 camera image
-constexpr std::uint32_t camera_mode = 296;   // 1: the outline read delivers camera images
-constexpr std::uint32_t batch_mode = 287;
-constexpr std::uint32_t tilt_correction = 324;
 constexpr std::uint8_t save_command = 173;
 constexpr std::uint32_t save_sub = 1u << 16;
 
@@ -61,8 +57,8 @@ struct dialog_on_sensor {
         : address(address_of(last_part)), fixture(address.c_str(), with_lock(presets)) {}
 
     static std::vector<register_preset> with_lock(std::vector<register_preset> presets) {
-        presets.insert(presets.begin(),
-                       {register_preset{laser_power_mode, 2}, register_preset{tilt_correction, 1}});
+        presets.insert(presets.begin(), {register_preset{sensor_registers::laser_control, 2},
+                                         register_preset{clientRegisters::tiltCorrectionOn, 1}});
         return presets;
     }
 
@@ -73,10 +69,8 @@ struct dialog_on_sensor {
             return testing::AssertionFailure() << "connect gave " << result;
         fixture.sensor.clear_traffic();
         modal_answerer none(std::vector<modal_answer>{});
-        dialog = new RealTimeSettingDlg;
-        alive = dialog;
-        dialog->ownerSlot = &dialog;
-        dialog->show();
+        alive = new RealTimeSettingDlg;
+        alive->show();
         if (!none.problems().isEmpty())
             return testing::AssertionFailure() << none.problems().join('\n').toStdString();
         return testing::AssertionSuccess();
@@ -97,7 +91,6 @@ struct dialog_on_sensor {
 
     std::string address;
     client_fixture fixture;
-    RealTimeSettingDlg* dialog = nullptr;  // the owner's pointer
     QPointer<RealTimeSettingDlg> alive;
 };
 
@@ -109,8 +102,9 @@ std::vector<frame> mode_writes(const std::vector<frame>& frames) {
     const std::vector<frame> writes = writes_of(frames);
     std::vector<frame> mode;
     for (std::size_t i = 0; i < writes.size(); ++i) {
-        if (writes[i].reg != camera_mode) continue;
-        if (i > 0 && writes[i - 1].reg == image_source) mode.push_back(writes[i - 1]);
+        if (writes[i].reg != clientRegisters::imageOutput) continue;
+        if (i > 0 && writes[i - 1].reg == sensor_registers::line_source)
+            mode.push_back(writes[i - 1]);
         mode.push_back(writes[i]);
     }
     return mode;
@@ -119,7 +113,7 @@ std::vector<frame> mode_writes(const std::vector<frame>& frames) {
 std::vector<frame> tilt_writes(const std::vector<frame>& frames) {
     std::vector<frame> writes;
     for (const frame& f : writes_of(frames))
-        if (f.reg == tilt_correction) writes.push_back(f);
+        if (f.reg == clientRegisters::tiltCorrectionOn) writes.push_back(f);
     return writes;
 }
 
@@ -131,20 +125,28 @@ std::vector<frame> without_outline_requests(std::vector<frame> frames) {
 }
 
 // The acquisition thread the client runs; at most one runs at a time.
-std::string running_thread(const LinelaserClient& client) {
-    if (client.outlineWorker.joinable()) return "outline";
-    if (client.batchWorker.joinable()) return "batch";
-    if (client.ioWorker.joinable()) return "io";
+std::string running_thread(LinelaserClient& client) {
+    if (ClientTestAccess(client).outlineThread()) return "outline";
+    if (ClientTestAccess(client).batchThread()) return "batch";
+    if (ClientTestAccess(client).ioStatusThread()) return "io";
     return "none";
 }
 
-const std::vector<frame> profile_mode = {w(image_source, 5), w(camera_mode, 0)};
-const std::vector<frame> camera_image_mode = {w(image_source, 0), w(camera_mode, 1)};
+const std::vector<frame> profile_mode = {w(sensor_registers::line_source, 5),
+                                         w(clientRegisters::imageOutput, 0)};
+const std::vector<frame> camera_image_mode = {w(sensor_registers::line_source, 0),
+                                              w(clientRegisters::imageOutput, 1)};
 // The trigger page's load outside batch mode writes the batch state back (the batch-control
 // command, then leaving batch mode) and then synchronisation mode 0 with no period.
-const std::vector<frame> trigger_page_write_back = {
-    w((1u << 16) + 277, 0), w(143, 1),        w(149, 0), w(208, 1), w(159, 1),
-    w(157, 3000),           w(batch_mode, 0), w(206, 0), w(260, 0)};
+const std::vector<frame> trigger_page_write_back = {w((1u << 16) + 277, 0),
+                                                    w(143, 1),
+                                                    w(clientRegisters::batchBusy, 0),
+                                                    w(208, 1),
+                                                    w(159, 1),
+                                                    w(157, 3000),
+                                                    w(clientRegisters::batchMode, 0),
+                                                    w(206, 0),
+                                                    w(260, 0)};
 
 TEST(RealTimeSettingDlgForm, HoldsEveryViewAndPageInItsStacks) {
     dialog_on_sensor sensor(1);
@@ -217,11 +219,20 @@ TEST(RealTimeSettingDlgOpen, WritesTheRawRegisterTheLaserLockAndMenuZeroInOrder)
     };
     const open_case cases[] = {
         {"defaults", {}, {}, false},
-        {"window size 1", {{sharpening, 1}}, {w(sharpening, 1)}, false},
-        {"window size 3", {{sharpening, 3}}, {w(sharpening, 3)}, false},
-        {"no window size", {{sharpening, 4}}, {}, false},
-        {"laser not locked", {{laser_power_mode, 0}}, {}, true},
-        {"both", {{sharpening, 2}, {laser_power_mode, 1}}, {w(sharpening, 2)}, true},
+        {"window size 1",
+         {{clientRegisters::sharpeningWindowSize, 1}},
+         {w(clientRegisters::sharpeningWindowSize, 1)},
+         false},
+        {"window size 3",
+         {{clientRegisters::sharpeningWindowSize, 3}},
+         {w(clientRegisters::sharpeningWindowSize, 3)},
+         false},
+        {"no window size", {{clientRegisters::sharpeningWindowSize, 4}}, {}, false},
+        {"laser not locked", {{sensor_registers::laser_control, 0}}, {}, true},
+        {"both",
+         {{clientRegisters::sharpeningWindowSize, 2}, {sensor_registers::laser_control, 1}},
+         {w(clientRegisters::sharpeningWindowSize, 2)},
+         true},
     };
     int last_part = 10;
     for (const open_case& c : cases) {
@@ -241,13 +252,13 @@ TEST(RealTimeSettingDlgOpen, WritesTheRawRegisterTheLaserLockAndMenuZeroInOrder)
         if (c.lock_sequence) {
             ASSERT_FALSE(lock.empty());
             EXPECT_EQ(lock.front(), w(156, 0));
-            EXPECT_EQ(lock.back(), w(laser_power_mode, 2));
+            EXPECT_EQ(lock.back(), w(sensor_registers::laser_control, 2));
         } else {
             EXPECT_EQ(lock, std::vector<frame>{});
         }
         EXPECT_EQ(std::vector<frame>(menu, writes.end()),
                   then(profile_mode, trigger_page_write_back));
-        EXPECT_EQ(sensor.fixture.sensor.state().get_register(laser_power_mode), 2u);
+        EXPECT_EQ(sensor.fixture.sensor.state().get_register(sensor_registers::laser_control), 2u);
         EXPECT_EQ(sensor.left(), RealTimeSettingDlg::triggerView);
         EXPECT_EQ(sensor.right(), RealTimeSettingDlg::triggerPage);
         EXPECT_EQ(sensor.control<QLabel>("label_right_title").text(), QStringLiteral("触发设定"));
@@ -257,7 +268,7 @@ TEST(RealTimeSettingDlgOpen, WritesTheRawRegisterTheLaserLockAndMenuZeroInOrder)
 }
 
 TEST(RealTimeSettingDlgOpen, InBatchModeShowsTheHeightImageAndRunsTheBatchThread) {
-    dialog_on_sensor sensor(20, {{batch_mode, 1}});
+    dialog_on_sensor sensor(20, {{clientRegisters::batchMode, 1}});
     ASSERT_TRUE(sensor.open());
     EXPECT_EQ(mode_writes(sensor.frames()), std::vector<frame>{});
     EXPECT_EQ(sensor.left(), RealTimeSettingDlg::batchView);
@@ -303,10 +314,10 @@ TEST(RealTimeSettingDlgStatus, TickShowsTheKitsRegisterImageWithoutAsking) {
     dialog_on_sensor sensor(21);
     ASSERT_TRUE(sensor.open());
     sensor.client().stopAcquisition();
-    sensor.fixture.set_device_register(batch_mode, 1);
-    sensor.fixture.set_device_register(292, 1);
-    sensor.fixture.set_device_register(144, 116);
-    sensor.client().batchDurationMs = 4321;
+    sensor.fixture.set_device_register(clientRegisters::batchMode, 1);
+    sensor.fixture.set_device_register(clientRegisters::triggerMode, 1);
+    sensor.fixture.set_device_register(clientRegisters::samplingPeriod, 116);
+    ClientTestAccess(sensor.client()).setBatchDurationMs(4321);
     sensor.fixture.sensor.clear_traffic();
     sensor.alive->slot_OnTimmerTask();
     // Pages hold labels of the same names: the status line's are the ones looked at.
@@ -317,7 +328,7 @@ TEST(RealTimeSettingDlgStatus, TickShowsTheKitsRegisterImageWithoutAsking) {
     EXPECT_EQ(label("label_sampling_period"), QStringLiteral("采样周期:8.62KH"));
     EXPECT_EQ(label("label_dealtime"), QStringLiteral("批处理时间 4321 ms"));
     EXPECT_EQ(sensor.frames(), std::vector<frame>{});
-    sensor.client().batchDurationMs = 0;
+    ClientTestAccess(sensor.client()).setBatchDurationMs(0);
 }
 
 // A control that asks for a menu, pressed by the user.
@@ -380,7 +391,7 @@ TEST(RealTimeSettingDlgMenus, LeaveTheirViewPageSensorModeAndThread) {
          {},
          "outline",
          true,
-         failing(read_command, batch_mode)},
+         failing(read_command, clientRegisters::batchMode)},
         {"menu 1", false, {}, camera_button, 1, 1, camera_image_mode, "outline"},
         {"menu 1 in batch mode", true, {}, camera_button, 1, 1, {}, "none"},
         {"menu 3", false, {camera_button}, profile_button, 2, 5, profile_mode, "outline"},
@@ -404,7 +415,7 @@ TEST(RealTimeSettingDlgMenus, LeaveTheirViewPageSensorModeAndThread) {
     int last_part = 30;
     for (const menu_case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++, {{batch_mode, c.batch ? 1u : 0u}});
+        dialog_on_sensor sensor(last_part++, {{clientRegisters::batchMode, c.batch ? 1u : 0u}});
         ASSERT_TRUE(sensor.open());
         modal_answerer none(std::vector<modal_answer>{});
         for (const menu_step& step : c.before) press(sensor, step);
@@ -425,7 +436,7 @@ TEST(RealTimeSettingDlgMenus, CameraMenuStartsFromABlankImageWithPeaksOnTheLastR
     int last_part = 50;
     for (const bool batch : {false, true}) {
         SCOPED_TRACE(batch ? "batch mode" : "profile mode");
-        dialog_on_sensor sensor(last_part++, {{batch_mode, batch ? 1u : 0u}});
+        dialog_on_sensor sensor(last_part++, {{clientRegisters::batchMode, batch ? 1u : 0u}});
         ASSERT_TRUE(sensor.open());
         press(sensor, camera_button);
         showfullimg& drawing =
@@ -485,9 +496,8 @@ TEST(RealTimeSettingDlgMenus, CorrectionMenusShowTheirFormWithTheChartsAreas) {
 
 // A grey camera image with every peak on row 100, stored as the acquisition thread stores one.
 void store_grey_image(LinelaserClient& client) {
-    std::lock_guard<std::mutex> lock(client.imageMutex);
-    client.cameraImage = cv::Mat(1024, 2048, CV_8UC1, cv::Scalar(200));
-    std::fill(client.centreLine.get(), client.centreLine.get() + 2048, 100.0f);
+    ClientTestAccess(client).setCameraImage(cv::Mat(1024, 2048, CV_8UC1, cv::Scalar(200)),
+                                            std::vector<float>(2048, 100.0f));
 }
 
 TEST(RealTimeSettingDlgViews, OnlyTheCameraViewInFrontRedrawsOnACameraImage) {
@@ -530,7 +540,7 @@ TEST(RealTimeSettingDlgBatch, StartButtonStartsABatchPausesAndReturnsToTheHeight
     int last_part = 140;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++, {{batch_mode, 1}});
+        dialog_on_sensor sensor(last_part++, {{clientRegisters::batchMode, 1}});
         ASSERT_TRUE(sensor.open());
         auto& start = sensor.control<QPushButton>("pushButton_content_right_2");
         ASSERT_TRUE(start.isEnabled());
@@ -700,7 +710,6 @@ TEST(RealTimeSettingDlgClose, EveryWayOutReportsOnceAndOnlySavingSendsTheSaveCom
         EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
         ASSERT_EQ(closed.count(), 1);
         EXPECT_EQ(closed.front().front().toBool(), c.saved);
-        EXPECT_EQ(sensor.dialog, nullptr) << "the owner's pointer outlived the dialog";
         EXPECT_EQ(running_thread(sensor.client()), c.thread);
         ASSERT_FALSE(sensor.alive.isNull());
         EXPECT_FALSE(sensor.alive->isVisible());
@@ -723,7 +732,6 @@ TEST(RealTimeSettingDlgClose, EnterAndReturnChangeNothing) {
     }
     EXPECT_TRUE(sensor.alive->isVisible());
     EXPECT_EQ(closed.count(), 0);
-    EXPECT_NE(sensor.dialog, nullptr);
     EXPECT_EQ(sensor.left(), RealTimeSettingDlg::profileView);
     EXPECT_EQ(sensor.right(), RealTimeSettingDlg::advancedProfilePage);
     EXPECT_EQ(without_outline_requests(writes_of(sensor.frames())), std::vector<frame>{});
@@ -761,12 +769,14 @@ TEST(RealTimeSettingDlgClose, LeavingTheCorrectionFormSwitchesTiltCorrectionOnOn
         if (c.from_correction) {
             press(sensor, tilt_button);  // switches it off for the measurement
             ASSERT_EQ(sensor.right(), RealTimeSettingDlg::correctionPage);
-            ASSERT_EQ(sensor.fixture.sensor.state().get_register(tilt_correction), 0u);
+            ASSERT_EQ(sensor.fixture.sensor.state().get_register(clientRegisters::tiltCorrectionOn),
+                      0u);
         }
         sensor.fixture.sensor.clear_traffic();
         c.leave(sensor);
         if (c.from_correction)
-            EXPECT_EQ(tilt_writes(sensor.frames()), std::vector<frame>{w(tilt_correction, 1)});
+            EXPECT_EQ(tilt_writes(sensor.frames()),
+                      std::vector<frame>{w(clientRegisters::tiltCorrectionOn, 1)});
         else
             EXPECT_EQ(tilt_writes(sensor.frames()), std::vector<frame>{});
     }

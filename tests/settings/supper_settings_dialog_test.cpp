@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_registers.h"
 #include "named_control.h"
 #include "settings_test_address.h"
 #include "support/client_fixture.h"
@@ -24,8 +25,6 @@
 namespace {
 
 using namespace setting_exchange;
-
-constexpr std::uint32_t window_size = 303;
 constexpr int malformed_reply = 4099;
 
 // An emulated sensor with the presets and the client connected to it; the dialog is built
@@ -126,14 +125,15 @@ TEST(SupperSettingsDialog, GetShowsTheWordAsASignedNumberWithinTheBoxesRange) {
 }
 
 TEST(SupperSettingsDialog, ChoosingAnEntryWritesItsCode) {
-    dialog_on_sensor sensor(72, {{window_size, 0}});
+    dialog_on_sensor sensor(72, {{clientRegisters::sharpeningWindowSize, 0}});
     ASSERT_TRUE(sensor.connect());
     sensor.open();
     sensor.fixture.sensor.clear_traffic();
     auto& sizes = sensor.control<QComboBox>("comboBox_wsize");
     sizes.setCurrentText("16");
     sizes.setCurrentText("4");
-    EXPECT_EQ(sensor.frames(), (std::vector<frame>{w(window_size, 3), w(window_size, 1)}));
+    EXPECT_EQ(sensor.frames(), (std::vector<frame>{w(clientRegisters::sharpeningWindowSize, 3),
+                                                   w(clientRegisters::sharpeningWindowSize, 1)}));
 }
 
 TEST(SupperSettingsDialog, OpeningSelectsTheSensorsWindowSize) {
@@ -142,16 +142,20 @@ TEST(SupperSettingsDialog, OpeningSelectsTheSensorsWindowSize) {
         std::vector<frame> frames;
         int entry;  // -1: none selected
     } cases[] = {
-        {2, {r(window_size), w(window_size, 2)}, 2},
-        {3, {r(window_size), w(window_size, 3)}, 3},
-        {0, {r(window_size)}, 0},
-        {7, {r(window_size)}, -1},
-        {0xFFFFFFFFu, {r(window_size)}, -1},
+        {2,
+         {r(clientRegisters::sharpeningWindowSize), w(clientRegisters::sharpeningWindowSize, 2)},
+         2},
+        {3,
+         {r(clientRegisters::sharpeningWindowSize), w(clientRegisters::sharpeningWindowSize, 3)},
+         3},
+        {0, {r(clientRegisters::sharpeningWindowSize)}, 0},
+        {7, {r(clientRegisters::sharpeningWindowSize)}, -1},
+        {0xFFFFFFFFu, {r(clientRegisters::sharpeningWindowSize)}, -1},
     };
     int last_part = 73;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        dialog_on_sensor sensor(last_part++, {{window_size, c.code}});
+        dialog_on_sensor sensor(last_part++, {{clientRegisters::sharpeningWindowSize, c.code}});
         ASSERT_TRUE(sensor.connect());
         sensor.open();
         EXPECT_EQ(sensor.frames(), c.frames);
@@ -178,17 +182,17 @@ TEST(SupperSettingsDialog, AFailedExchangeShowsItsCodeAndNoValue) {
     sensor.fixture.sensor.inject(failing(write_command, 500));
     sensor.set(500, 9);
     EXPECT_EQ(sensor.message(), QString("set 500: %1").arg(malformed_reply));
-    sensor.fixture.sensor.inject(failing(write_command, window_size));
+    sensor.fixture.sensor.inject(failing(write_command, clientRegisters::sharpeningWindowSize));
     sensor.control<QComboBox>("comboBox_wsize").setCurrentText("8");
     EXPECT_EQ(sensor.message(), QString("set 303: %1").arg(malformed_reply));
 }
 
 TEST(SupperSettingsDialog, AFailedWindowSizeReadSelectsNothingAndWritesNothing) {
-    dialog_on_sensor sensor(79, {{window_size, 2}});
+    dialog_on_sensor sensor(79, {{clientRegisters::sharpeningWindowSize, 2}});
     ASSERT_TRUE(sensor.connect());
-    sensor.fixture.sensor.inject(failing(read_command, window_size));
+    sensor.fixture.sensor.inject(failing(read_command, clientRegisters::sharpeningWindowSize));
     sensor.open();
-    EXPECT_EQ(sensor.frames(), std::vector<frame>{r(window_size)});
+    EXPECT_EQ(sensor.frames(), std::vector<frame>{r(clientRegisters::sharpeningWindowSize)});
     EXPECT_EQ(sensor.control<QComboBox>("comboBox_wsize").currentIndex(), -1);
     EXPECT_EQ(sensor.message(), QString("get 303: %1").arg(malformed_reply));
 }

@@ -20,7 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "named_control.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/client_traffic.h"
 #include "support/failure_boxes.h"
@@ -31,30 +34,15 @@
 namespace {
 
 using namespace setting_exchange;
-
-constexpr std::uint32_t camera_rows = 11;
-constexpr std::uint32_t batch_rows = 138;
-constexpr std::uint32_t trigger_source = 143;
-constexpr std::uint32_t sampling_period = 144;  // µs
-constexpr std::uint32_t encoder_mode = 145;
-constexpr std::uint32_t batch_busy = 149;
-constexpr std::uint32_t encoder_interval = 176;
-constexpr std::uint32_t sync_mode = 206;
-constexpr std::uint32_t intensity_section = 233;
-constexpr std::uint32_t sync_period = 260;
-constexpr std::uint32_t encoder_interval_on = 282;
-constexpr std::uint32_t y_interval_on = 283;
-constexpr std::uint32_t y_interval = 284;  // 0.00001 mm
-constexpr std::uint32_t batch_mode = 287;
-constexpr std::uint32_t trigger_mode = 292;
-constexpr std::uint32_t batch_points = 293;
-constexpr std::uint32_t batch_content = 318;
-constexpr std::uint32_t io_mode = 336;
 constexpr std::uint32_t batch_control = (1u << 16) + 277;  // sub-command 1 of the batch pointer
 
 // What the sensor is told when batch mode is left, after the batch-control command.
-const std::vector<frame> leave_batch = {
-    w(trigger_source, 1), w(batch_busy, 0), w(208, 1), w(159, 1), w(157, 3000), w(batch_mode, 0)};
+const std::vector<frame> leave_batch = {w(sensor_registers::trigger_source, 1),
+                                        w(clientRegisters::batchBusy, 0),
+                                        w(208, 1),
+                                        w(159, 1),
+                                        w(157, 3000),
+                                        w(clientRegisters::batchMode, 0)};
 
 std::string address_of(int last_part) { return "127.0.70." + std::to_string(last_part); }
 
@@ -152,7 +140,7 @@ std::vector<register_preset> then_presets(std::vector<register_preset> first,
 
 // Sync mode 2 takes the shortest frame period of the head; the others none.
 frame sync_period_of(LinelaserClient& client, int mode) {
-    return w(sync_period, mode == 2 ? 1000000 / client.realMaxHz() : 0);
+    return w(sensor_registers::sync_period, mode == 2 ? 1000000 / client.realMaxHz() : 0);
 }
 
 TEST(TiggerSettingWidgetLoad, ShowsTheTriggerMethodAndWhatBatchModeAllows) {
@@ -165,13 +153,21 @@ TEST(TiggerSettingWidgetLoad, ShowsTheTriggerMethodAndWhatBatchModeAllows) {
     };
     const load_case cases[] = {
         {"external trigger, batch off",
-         {{trigger_mode, 2}, {batch_mode, 0}},
+         {{clientRegisters::triggerMode, 2}, {clientRegisters::batchMode, 0}},
          "编码器触发",
          true,
          false},
-        {"an unknown trigger mode is the encoder", {{trigger_mode, 7}}, "编码器触发", true, false},
-        {"continuous", {{trigger_mode, 0}}, "连续触发", false, false},
-        {"batch on", {{trigger_mode, 2}, {batch_mode, 1}}, "编码器触发", true, true},
+        {"an unknown trigger mode is the encoder",
+         {{clientRegisters::triggerMode, 7}},
+         "编码器触发",
+         true,
+         false},
+        {"continuous", {{clientRegisters::triggerMode, 0}}, "连续触发", false, false},
+        {"batch on",
+         {{clientRegisters::triggerMode, 2}, {clientRegisters::batchMode, 1}},
+         "编码器触发",
+         true,
+         true},
     };
     int last_part = 1;
     for (const load_case& c : cases) {
@@ -200,14 +196,14 @@ TEST(TiggerSettingWidgetLoad, ShowsTheTriggerMethodAndWhatBatchModeAllows) {
 }
 
 TEST(TiggerSettingWidgetLoad, ShowsEachItem) {
-    page_on_sensor sensor(5, {{encoder_mode, 3},
-                              {encoder_interval_on, 1},
-                              {encoder_interval, 250},
-                              {y_interval_on, 1},
-                              {y_interval, 2500},
-                              {batch_points, 1200},
-                              {batch_content, 1},
-                              {batch_mode, 1}});
+    page_on_sensor sensor(5, {{sensor_registers::encoder_mode, 3},
+                              {sensor_registers::encoder_interval_on, 1},
+                              {sensor_registers::encoder_interval, 250},
+                              {clientRegisters::yIntervalOn, 1},
+                              {clientRegisters::yInterval, 2500},
+                              {sensor_registers::batch_points, 1200},
+                              {sensor_registers::batch_content, 1},
+                              {clientRegisters::batchMode, 1}});
     ASSERT_TRUE(sensor.connect_and_load());
     EXPECT_EQ(sensor.control<QComboBox>("comboBox_trigger_encoder_mode").currentText(), "2相4递增");
     EXPECT_TRUE(
@@ -228,18 +224,22 @@ TEST(TiggerSettingWidgetLoad, ShowsEachItem) {
 }
 
 TEST(TiggerSettingWidgetLoad, ReadsInOrderAndWritesBackBatchStateAndSyncMode) {
-    page_on_sensor sensor(6, {{sync_mode, 1}});
+    page_on_sensor sensor(6, {{sensor_registers::sync_mode, 1}});
     ASSERT_EQ(sensor.fixture.connect(), 0);
     sensor.fixture.sensor.clear_traffic();
     failure_boxes none(0);
     sensor.page.refresh();
     EXPECT_TRUE(none.count(0));
     const std::vector<frame> expected = then(
-        then({r(trigger_mode), r(encoder_mode), r(encoder_interval_on), r(encoder_interval),
-              r(y_interval_on), r(y_interval), r(batch_mode), w(batch_control, 0), r(trigger_mode)},
+        then({r(clientRegisters::triggerMode), r(sensor_registers::encoder_mode),
+              r(sensor_registers::encoder_interval_on), r(sensor_registers::encoder_interval),
+              r(clientRegisters::yIntervalOn), r(clientRegisters::yInterval),
+              r(clientRegisters::batchMode), w(batch_control, 0), r(clientRegisters::triggerMode)},
              leave_batch),
-        {r(batch_points), r(batch_content), r(sync_mode), w(sync_mode, 1), w(sync_period, 0),
-         r(sampling_period), r(sampling_period)});
+        {r(sensor_registers::batch_points), r(sensor_registers::batch_content),
+         r(sensor_registers::sync_mode), w(sensor_registers::sync_mode, 1),
+         w(sensor_registers::sync_period, 0), r(clientRegisters::samplingPeriod),
+         r(clientRegisters::samplingPeriod)});
     EXPECT_EQ(sensor.frames(), expected);
 }
 
@@ -247,7 +247,8 @@ TEST(TiggerSettingWidgetLoad, SyncModesOfThePageAreWrittenBackTheKitsOwnAreNot) 
     int last_part = 7;
     for (int mode = 0; mode <= 5; ++mode) {
         SCOPED_TRACE(mode);
-        page_on_sensor sensor(last_part++, {{sync_mode, static_cast<std::uint32_t>(mode)}});
+        page_on_sensor sensor(last_part++,
+                              {{sensor_registers::sync_mode, static_cast<std::uint32_t>(mode)}});
         ASSERT_EQ(sensor.fixture.connect(), 0);
         sensor.fixture.sensor.clear_traffic();
         failure_boxes none(0);
@@ -255,10 +256,11 @@ TEST(TiggerSettingWidgetLoad, SyncModesOfThePageAreWrittenBackTheKitsOwnAreNot) 
         EXPECT_TRUE(none.count(0));
         std::vector<frame> expected = then({w(batch_control, 0)}, leave_batch);
         if (mode <= 3)
-            expected = then(expected, {w(sync_mode, static_cast<std::uint32_t>(mode)),
-                                       sync_period_of(sensor.fixture.client, mode)});
+            expected =
+                then(expected, {w(sensor_registers::sync_mode, static_cast<std::uint32_t>(mode)),
+                                sync_period_of(sensor.fixture.client, mode)});
         EXPECT_EQ(writes_of(sensor.frames()), expected);
-        EXPECT_EQ(sensor.fixture.sensor.state().get_register(sync_mode),
+        EXPECT_EQ(sensor.fixture.sensor.state().get_register(sensor_registers::sync_mode),
                   static_cast<std::uint32_t>(mode));
         EXPECT_EQ(sync_state(sensor), sync_shown[mode <= 3 ? mode : 0]);
     }
@@ -271,28 +273,33 @@ TEST(TiggerSettingWidgetLoad, AFailedStepEndsTheLoadWithOneBox) {
         frame last;  // the frame the load ended with
     };
     const failed_step cases[] = {
-        {"the first read", failing(read_command, trigger_mode), r(trigger_mode)},
-        {"the Y interval switch", failing(read_command, y_interval_on), r(y_interval_on)},
-        {"the batch-state write-back", failing(write_command, batch_mode), w(batch_mode, 0)},
-        {"the batch content", failing(read_command, batch_content), r(batch_content)},
+        {"the first read", failing(read_command, clientRegisters::triggerMode),
+         r(clientRegisters::triggerMode)},
+        {"the Y interval switch", failing(read_command, clientRegisters::yIntervalOn),
+         r(clientRegisters::yIntervalOn)},
+        {"the batch-state write-back", failing(write_command, clientRegisters::batchMode),
+         w(clientRegisters::batchMode, 0)},
+        {"the batch content", failing(read_command, sensor_registers::batch_content),
+         r(sensor_registers::batch_content)},
     };
     int last_part = 13;
     for (const failed_step& c : cases) {
         SCOPED_TRACE(c.name);
-        page_on_sensor sensor(last_part++, {{encoder_interval, 10}, {y_interval, 1000}});
+        page_on_sensor sensor(last_part++, {{sensor_registers::encoder_interval, 10},
+                                            {clientRegisters::yInterval, 1000}});
         ASSERT_TRUE(sensor.connect_and_load());
-        sensor.set(encoder_interval, 77);
-        sensor.set(y_interval, 3000);
+        sensor.set(sensor_registers::encoder_interval, 77);
+        sensor.set(clientRegisters::yInterval, 3000);
         sensor.fixture.sensor.inject(c.fault);
         failure_boxes boxes(1);
         sensor.page.refresh();
         EXPECT_TRUE(boxes.count(1));
         EXPECT_EQ(sensor.frames().back(), c.last) << "the load went on";
         // Read before the Y interval switch, and so loaded unless the first read failed.
-        const bool first_failed = c.last == r(trigger_mode);
+        const bool first_failed = c.last == r(clientRegisters::triggerMode);
         EXPECT_EQ(sensor.control<QSpinBox>("spinBox_trigger_encoder_interval").value(),
                   first_failed ? 10 : 77);
-        const bool interval_loaded = !first_failed && !(c.last == r(y_interval_on));
+        const bool interval_loaded = !first_failed && !(c.last == r(clientRegisters::yIntervalOn));
         EXPECT_DOUBLE_EQ(sensor.control<QDoubleSpinBox>("doubleSpinBox_trigger_yinterval").value(),
                          interval_loaded ? 0.03 : 0.01);
         EXPECT_FALSE(sensor.control<QComboBox>("comboBox_trigger_method").signalsBlocked());
@@ -301,24 +308,26 @@ TEST(TiggerSettingWidgetLoad, AFailedStepEndsTheLoadWithOneBox) {
 }
 
 TEST(TiggerSettingWidgetLoad, AFailedSyncWriteBackShowsItsBoxAndTheLoadGoesOn) {
-    page_on_sensor sensor(17, {{sync_mode, 3}});
+    page_on_sensor sensor(17, {{sensor_registers::sync_mode, 3}});
     ASSERT_EQ(sensor.fixture.connect(), 0);
     sensor.fixture.sensor.clear_traffic();
     // The kit takes the mode's result from its period write.
-    sensor.fixture.sensor.inject(failing(write_command, sync_period));
+    sensor.fixture.sensor.inject(failing(write_command, sensor_registers::sync_period));
     failure_boxes boxes(1);
     sensor.page.refresh();
     EXPECT_TRUE(boxes.count(1));
-    EXPECT_EQ(sensor.frames().back(), r(sampling_period)) << "the sampling list was not filled";
+    EXPECT_EQ(sensor.frames().back(), r(clientRegisters::samplingPeriod))
+        << "the sampling list was not filled";
     EXPECT_EQ(sync_state(sensor), sync_shown[3]);
 }
 
 // A head of 128 rows and a short exposure: its maximum lies between 20000 and 23000 Hz.
-constexpr std::uint32_t exposure_us = 162;
-const std::vector<register_preset> fast_head = {{camera_rows, 128}, {exposure_us, 10}};
+const std::vector<register_preset> fast_head = {{clientRegisters::cameraRows, 128},
+                                                {sensor_registers::exposure, 10}};
 
 TEST(TiggerSettingWidgetSampling, TheListEndsWithTheMaximumAndSelectsTheRateReadBack) {
-    page_on_sensor sensor(18, then_presets(fast_head, {{sampling_period, 1000000 / 7700}}));
+    page_on_sensor sensor(
+        18, then_presets(fast_head, {{clientRegisters::samplingPeriod, 1000000 / 7700}}));
     ASSERT_TRUE(sensor.connect_and_load());
     const int max_hz = sensor.fixture.client.realMaxHz();
     ASSERT_GE(max_hz, 20000);
@@ -329,10 +338,10 @@ TEST(TiggerSettingWidgetSampling, TheListEndsWithTheMaximumAndSelectsTheRateRead
     EXPECT_EQ(box.itemText(21), "最大采样周期");
     EXPECT_EQ(box.currentText(), "7.7KHZ") << "7700 reads back as 7751";
 
-    sensor.set(sampling_period, 1000000 / 3000);
+    sensor.set(clientRegisters::samplingPeriod, 1000000 / 3000);
     sensor.page.refresh();
     EXPECT_EQ(box.currentText(), "3KHZ") << "3000 reads back as 3003";
-    sensor.set(sampling_period, 40);  // 25000 Hz, beyond the list
+    sensor.set(clientRegisters::samplingPeriod, 40);  // 25000 Hz, beyond the list
     sensor.page.refresh();
     EXPECT_EQ(box.currentText(), "最大采样周期");
 }
@@ -360,10 +369,10 @@ TEST(TiggerSettingWidgetSampling, EveryEntryWrites) {
         failure_boxes none(0);
         box.setCurrentText(c.text);
         EXPECT_TRUE(none.count(0));
-        EXPECT_EQ(
-            writes_of(sensor.frames()),
-            (std::vector<frame>{w(sampling_period, c.period_us(sensor.fixture.client.realMaxHz())),
-                                w(sync_period, 0)}));
+        EXPECT_EQ(writes_of(sensor.frames()),
+                  (std::vector<frame>{w(clientRegisters::samplingPeriod,
+                                        c.period_us(sensor.fixture.client.realMaxHz())),
+                                      w(sensor_registers::sync_period, 0)}));
     }
 }
 
@@ -377,14 +386,17 @@ TEST(TiggerSettingWidgetSampling, AChosenRateReloadsAsItsEntry) {
     sensor.fixture.sensor.clear_traffic();
     box.setCurrentText("7.7KHZ");
     EXPECT_EQ(writes_of(sensor.frames()),
-              (std::vector<frame>{w(sampling_period, 129), w(sync_period, 0)}));
+              (std::vector<frame>{w(clientRegisters::samplingPeriod, 129),
+                                  w(sensor_registers::sync_period, 0)}));
     sensor.page.refresh();
     EXPECT_EQ(box.currentText(), "7.7KHZ");
 }
 
 // Batch mode on the sensor: the trigger controls are live.
 TEST(TiggerSettingWidgetBatch, SwitchingOnStopsTheThreadsWritesTheItemAndStartsTheBatchThread) {
-    page_on_sensor sensor(25, {{trigger_mode, 2}, {batch_points, 500}, {batch_content, 1}});
+    page_on_sensor sensor(25, {{clientRegisters::triggerMode, 2},
+                               {sensor_registers::batch_points, 500},
+                               {sensor_registers::batch_content, 1}});
     ASSERT_TRUE(sensor.connect_and_load());
     LinelaserClient& client = sensor.fixture.client;
     ASSERT_EQ(client.startOutlineThread(), 1);
@@ -393,23 +405,23 @@ TEST(TiggerSettingWidgetBatch, SwitchingOnStopsTheThreadsWritesTheItemAndStartsT
     sensor.fixture.sensor.clear_traffic();
 
     sensor.control<QRadioButton>("radioButton_trigger_batch_on").click();
-    ASSERT_TRUE(sensor.received(w(io_mode, 15)));
+    ASSERT_TRUE(sensor.received(w(sensor_registers::io_mode, 15)));
     client.stopAcquisition();
     const std::vector<frame> enter_batch = {w(batch_control, 0),
                                             w(208, 0),
-                                            w(batch_busy, 1),
+                                            w(clientRegisters::batchBusy, 1),
                                             w(159, 1),
                                             w(157, 10),
                                             w(194, 5),
-                                            w(batch_rows, 500),
-                                            w(trigger_source, 2),
-                                            w(intensity_section, 1),
-                                            w(batch_mode, 1),
-                                            w(io_mode, 15)};
+                                            w(clientRegisters::batchRows, 500),
+                                            w(sensor_registers::trigger_source, 2),
+                                            w(sensor_registers::intensity_section, 1),
+                                            w(clientRegisters::batchMode, 1),
+                                            w(sensor_registers::io_mode, 15)};
     // The outline thread's frame requests come before the switch.
     std::vector<frame> writes = writes_of(sensor.frames());
     writes.erase(writes.begin(), std::find(writes.begin(), writes.end(), w(batch_control, 0)));
-    EXPECT_EQ(writes_through(writes, w(io_mode, 15)), enter_batch);
+    EXPECT_EQ(writes_through(writes, w(sensor_registers::io_mode, 15)), enter_batch);
     ASSERT_EQ(batch_state.size(), 1);
     EXPECT_TRUE(batch_state[0][0].toBool());
     EXPECT_TRUE(none.count(0));
@@ -422,22 +434,23 @@ TEST(TiggerSettingWidgetBatch, SwitchingOnStopsTheThreadsWritesTheItemAndStartsT
     ASSERT_EQ(client.startOutlineThread(), 1);
     sensor.fixture.sensor.clear_traffic();
     sensor.control<QRadioButton>("radioButton_trigger_batch_on").click();
-    ASSERT_TRUE(sensor.received(w(io_mode, 15)));
+    ASSERT_TRUE(sensor.received(w(sensor_registers::io_mode, 15)));
     client.stopAcquisition();
     writes = writes_of(sensor.frames());
     writes.erase(writes.begin(), std::find(writes.begin(), writes.end(), w(batch_control, 0)));
-    EXPECT_EQ(writes_through(writes, w(io_mode, 15)), enter_batch);
+    EXPECT_EQ(writes_through(writes, w(sensor_registers::io_mode, 15)), enter_batch);
 }
 
 TEST(TiggerSettingWidgetBatch, SwitchingOffStartsTheOutlineThread) {
-    page_on_sensor sensor(26, {{batch_mode, 1}, {batch_content, 1}});
+    page_on_sensor sensor(26,
+                          {{clientRegisters::batchMode, 1}, {sensor_registers::batch_content, 1}});
     ASSERT_TRUE(sensor.connect_and_load());
     QSignalSpy batch_state(&sensor.page, &TiggerSettingWidget::signal_trigger_batch);
     sensor.control<QRadioButton>("radioButton_trigger_batch_off").click();
     // The outline thread asks for a profile with the software trigger.
     ASSERT_TRUE(sensor.received(w(2, 1)));
     sensor.fixture.client.stopAcquisition();
-    EXPECT_EQ(writes_through(sensor.frames(), w(batch_mode, 0)),
+    EXPECT_EQ(writes_through(sensor.frames(), w(clientRegisters::batchMode, 0)),
               then({w(batch_control, 0)}, leave_batch));
     ASSERT_EQ(batch_state.size(), 1);
     EXPECT_FALSE(batch_state[0][0].toBool());
@@ -452,13 +465,13 @@ TEST(TiggerSettingWidgetBatch, AFailedSwitchLeavesAcquisitionStopped) {
     LinelaserClient& client = sensor.fixture.client;
     ASSERT_EQ(client.startOutlineThread(), 1);
     QSignalSpy batch_state(&sensor.page, &TiggerSettingWidget::signal_trigger_batch);
-    sensor.fixture.sensor.inject(failing(write_command, batch_mode));
+    sensor.fixture.sensor.inject(failing(write_command, clientRegisters::batchMode));
     failure_boxes boxes(1);
     sensor.control<QRadioButton>("radioButton_trigger_batch_on").click();
     EXPECT_TRUE(boxes.count(1));
-    EXPECT_FALSE(client.running);
-    EXPECT_FALSE(client.outlineWorker.joinable());
-    EXPECT_FALSE(client.batchWorker.joinable());
+    EXPECT_FALSE(ClientTestAccess(client).running());
+    EXPECT_FALSE(ClientTestAccess(client).outlineThread());
+    EXPECT_FALSE(ClientTestAccess(client).batchThread());
     EXPECT_TRUE(batch_state.isEmpty());
     EXPECT_TRUE(sensor.control<QRadioButton>("radioButton_trigger_batch_on").isChecked())
         << "the user's choice";
@@ -473,9 +486,10 @@ struct write_case {
 };
 
 TEST(TiggerSettingWidgetWrites, EachControlWritesItsSetting) {
-    const std::vector<register_preset> batch_on = {{batch_mode, 1}};
+    const std::vector<register_preset> batch_on = {{clientRegisters::batchMode, 1}};
     // The encoder group is live in batch mode with the encoder trigger.
-    const std::vector<register_preset> encoder = {{batch_mode, 1}, {trigger_mode, 2}};
+    const std::vector<register_preset> encoder = {{clientRegisters::batchMode, 1},
+                                                  {clientRegisters::triggerMode, 2}};
     const write_case cases[] = {
         {"encoder trigger in batch mode",
          batch_on,
@@ -484,70 +498,70 @@ TEST(TiggerSettingWidgetWrites, EachControlWritesItsSetting) {
              EXPECT_FALSE(s.hidden("groupBox_trigger_method_3"));
              EXPECT_TRUE(s.enabled("groupBox_trigger_method_3"));
          },
-         {w(trigger_mode, 2), w(trigger_source, 2)}},
+         {w(clientRegisters::triggerMode, 2), w(sensor_registers::trigger_source, 2)}},
         {"continuous trigger in batch mode",
-         {{batch_mode, 1}, {trigger_mode, 2}},
+         {{clientRegisters::batchMode, 1}, {clientRegisters::triggerMode, 2}},
          [](page_on_sensor& s) {
              s.control<QComboBox>("comboBox_trigger_method").setCurrentText("连续触发");
              EXPECT_TRUE(s.hidden("groupBox_trigger_method_3"));
          },
-         {w(trigger_mode, 0), w(trigger_source, 0)}},
+         {w(clientRegisters::triggerMode, 0), w(sensor_registers::trigger_source, 0)}},
         {"encoder mode",
          encoder,
          [](page_on_sensor& s) {
              s.control<QComboBox>("comboBox_trigger_encoder_mode").setCurrentIndex(2);
          },
-         {w(encoder_mode, 2)}},
+         {w(sensor_registers::encoder_mode, 2)}},
         {"encoder interval on",
          encoder,
          [](page_on_sensor& s) {
              s.control<QRadioButton>("radioButton_trigger_encoder_interval_on").click();
          },
-         {w(encoder_interval_on, 1)}},
+         {w(sensor_registers::encoder_interval_on, 1)}},
         {"encoder interval off",
-         then_presets(encoder, {{encoder_interval_on, 1}}),
+         then_presets(encoder, {{sensor_registers::encoder_interval_on, 1}}),
          [](page_on_sensor& s) {
              s.control<QRadioButton>("radioButton_trigger_encoder_interval_off").click();
          },
-         {w(encoder_interval_on, 0)}},
+         {w(sensor_registers::encoder_interval_on, 0)}},
         {"encoder interval",
          encoder,
          [](page_on_sensor& s) {
              s.control<QSpinBox>("spinBox_trigger_encoder_interval").setValue(640);
          },
-         {w(encoder_interval, 640)}},
+         {w(sensor_registers::encoder_interval, 640)}},
         {"Y interval on",
          {},
          [](page_on_sensor& s) {
              s.control<QRadioButton>("radioButton_trigger_yinterval_on").click();
          },
-         {w(y_interval_on, 1)}},
+         {w(clientRegisters::yIntervalOn, 1)}},
         {"Y interval off",
-         {{y_interval_on, 1}},
+         {{clientRegisters::yIntervalOn, 1}},
          [](page_on_sensor& s) {
              s.control<QRadioButton>("radioButton_trigger_yinterval_off").click();
          },
-         {w(y_interval_on, 0)}},
+         {w(clientRegisters::yIntervalOn, 0)}},
         {"Y interval to the nearest 0.00001 mm",
          {},
          [](page_on_sensor& s) {
              s.control<QDoubleSpinBox>("doubleSpinBox_trigger_yinterval").setValue(0.009);
          },
-         {w(y_interval, 900)}},
+         {w(clientRegisters::yInterval, 900)}},
         {"batch content with intensities",
          batch_on,
          [](page_on_sensor& s) {
              s.control<QComboBox>("comboBox_batchModel").setCurrentIndex(1);
              EXPECT_TRUE(s.enabled("comboBox_bacthView"));
          },
-         {w(batch_content, 1), w(intensity_section, 1)}},
+         {w(sensor_registers::batch_content, 1), w(sensor_registers::intensity_section, 1)}},
         {"batch content profiles only",
-         {{batch_mode, 1}, {batch_content, 1}},
+         {{clientRegisters::batchMode, 1}, {sensor_registers::batch_content, 1}},
          [](page_on_sensor& s) {
              s.control<QComboBox>("comboBox_batchModel").setCurrentIndex(0);
              EXPECT_FALSE(s.enabled("comboBox_bacthView"));
          },
-         {w(batch_content, 0), w(intensity_section, 0)}},
+         {w(sensor_registers::batch_content, 0), w(sensor_registers::intensity_section, 0)}},
     };
     int last_part = 28;
     for (const write_case& c : cases) {
@@ -562,16 +576,17 @@ TEST(TiggerSettingWidgetWrites, EachControlWritesItsSetting) {
 }
 
 TEST(TiggerSettingWidgetWrites, BatchPointsAnnounceTheBatchState) {
-    page_on_sensor sensor(39, {{batch_mode, 1}});
+    page_on_sensor sensor(39, {{clientRegisters::batchMode, 1}});
     ASSERT_TRUE(sensor.connect_and_load());
     QSignalSpy batch_state(&sensor.page, &TiggerSettingWidget::signal_trigger_batch);
     sensor.control<QSpinBox>("spinBox_trigger_batch_size").setValue(800);
     EXPECT_EQ(writes_of(sensor.frames()),
-              (std::vector<frame>{w(batch_points, 800), w(batch_rows, 800)}));
+              (std::vector<frame>{w(sensor_registers::batch_points, 800),
+                                  w(clientRegisters::batchRows, 800)}));
     ASSERT_EQ(batch_state.size(), 1);
     EXPECT_TRUE(batch_state[0][0].toBool());
 
-    sensor.fixture.sensor.inject(failing(write_command, batch_points));
+    sensor.fixture.sensor.inject(failing(write_command, sensor_registers::batch_points));
     failure_boxes boxes(1);
     sensor.control<QSpinBox>("spinBox_trigger_batch_size").setValue(900);
     EXPECT_TRUE(boxes.count(1));
@@ -586,27 +601,27 @@ TEST(TiggerSettingWidgetWrites, AFailedWriteShowsTheBoxAndKeepsTheChoice) {
         std::function<bool(page_on_sensor&)> choice_kept;
     };
     const failed_write cases[] = {
-        {"batch content", intensity_section,
+        {"batch content", sensor_registers::intensity_section,
          [](page_on_sensor& s) { s.control<QComboBox>("comboBox_batchModel").setCurrentIndex(1); },
          [](page_on_sensor& s) {
              return s.control<QComboBox>("comboBox_batchModel").currentIndex() == 1 &&
                     !s.enabled("comboBox_bacthView");
          }},
-        {"Y interval", y_interval,
+        {"Y interval", clientRegisters::yInterval,
          [](page_on_sensor& s) {
              s.control<QDoubleSpinBox>("doubleSpinBox_trigger_yinterval").setValue(1.5);
          },
          [](page_on_sensor& s) {
              return s.control<QDoubleSpinBox>("doubleSpinBox_trigger_yinterval").value() == 1.5;
          }},
-        {"sampling rate", sampling_period,
+        {"sampling rate", clientRegisters::samplingPeriod,
          [](page_on_sensor& s) {
              s.control<QComboBox>("comboBox_sampling_period").setCurrentText("2KHZ");
          },
          [](page_on_sensor& s) {
              return s.control<QComboBox>("comboBox_sampling_period").currentText() == "2KHZ";
          }},
-        {"trigger method", trigger_mode,
+        {"trigger method", clientRegisters::triggerMode,
          [](page_on_sensor& s) {
              s.control<QComboBox>("comboBox_trigger_method").setCurrentIndex(1);
          },
@@ -618,7 +633,7 @@ TEST(TiggerSettingWidgetWrites, AFailedWriteShowsTheBoxAndKeepsTheChoice) {
     int last_part = 40;
     for (const failed_write& c : cases) {
         SCOPED_TRACE(c.name);
-        page_on_sensor sensor(last_part++, {{batch_mode, 1}});
+        page_on_sensor sensor(last_part++, {{clientRegisters::batchMode, 1}});
         ASSERT_TRUE(sensor.connect_and_load());
         sensor.fixture.sensor.inject(failing(write_command, c.reg));
         failure_boxes boxes(1);
@@ -637,7 +652,7 @@ TEST(TiggerSettingWidgetWrites, SyncButtonsApplyTheirModes) {
         {"radioButton_async_on", 1},          {"radioButton_async_client", 2},
         {"radioButton_async_client_sync", 3}, {"radioButton_async_client_alter", 2},
         {"radioButton_async_server", 1},      {"radioButton_async_off", 0}};
-    page_on_sensor sensor(44, {{batch_mode, 1}});
+    page_on_sensor sensor(44, {{clientRegisters::batchMode, 1}});
     ASSERT_TRUE(sensor.connect_and_load());
     for (const click& c : clicks) {
         SCOPED_TRACE(c.button);
@@ -647,15 +662,18 @@ TEST(TiggerSettingWidgetWrites, SyncButtonsApplyTheirModes) {
         EXPECT_TRUE(none.count(0));
         EXPECT_EQ(sync_state(sensor), sync_shown[c.mode]);
         const std::vector<frame> frames = sensor.frames();
-        EXPECT_EQ(writes_of(frames),
-                  (std::vector<frame>{w(sync_mode, static_cast<std::uint32_t>(c.mode)),
-                                      sync_period_of(sensor.fixture.client, c.mode)}));
-        EXPECT_EQ(frames.back(), r(sampling_period)) << "the sampling list was not refilled";
+        EXPECT_EQ(
+            writes_of(frames),
+            (std::vector<frame>{w(sensor_registers::sync_mode, static_cast<std::uint32_t>(c.mode)),
+                                sync_period_of(sensor.fixture.client, c.mode)}));
+        EXPECT_EQ(frames.back(), r(clientRegisters::samplingPeriod))
+            << "the sampling list was not refilled";
     }
 }
 
 TEST(TiggerSettingWidgetDisplay, TheLuminanceViewGoesToTheGrayImagePage) {
-    page_on_sensor sensor(45, {{batch_mode, 1}, {batch_content, 1}});
+    page_on_sensor sensor(45,
+                          {{clientRegisters::batchMode, 1}, {sensor_registers::batch_content, 1}});
     ASSERT_TRUE(sensor.connect_and_load());
     auto& view = sensor.control<QComboBox>("comboBox_bacthView");
     QSignalSpy batch_state(&sensor.page, &TiggerSettingWidget::signal_trigger_batch);

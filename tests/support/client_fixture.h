@@ -2,8 +2,9 @@
 // client and of every page and view that reaches the sensor through it; plus helpers that
 // fill the client's records directly for view tests that need no sensor.
 //
-//   client_fixture fixture("127.0.20.9", {{287, 1}});  // register presets, before connecting
-//   ASSERT_EQ(fixture.connect(), 0);                    // as the connection dialog connects
+//   client_fixture fixture("127.0.20.9", {{clientRegisters::batchMode, 1}});  // register presets,
+//   before connecting ASSERT_EQ(fixture.connect(), 0);                    // as the connection
+//   dialog connects
 //   ... drive the client, fixture.sensor.traffic(), fixture.take_events() ...
 //
 // Each case takes a fresh fixture on an address of its own. Loopback blocks: 127.0.20.x and
@@ -21,12 +22,12 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "app/client/device_info.h"
-#include "app/client/kit_call_mutex.h"
 #include "app/client/linelaser_client.h"
 #include "emulator/sensor_emulator.h"
 #include "sdk/api/device_lookup.h"
@@ -78,14 +79,15 @@ class client_fixture {
     void hand_over_stopped() {
         client.stopAcquisition();
         for (const std::string& word : take_events())
-            if (!is_acquisition_word(word)) client.events.pushEvent(word);
+            if (!is_acquisition_word(word)) ClientTestAccess(client).events().pushEvent(word);
     }
 
     // Sets a register on the sensor and in the kit's register image of it, as a setting
     // change leaves them.
     void set_device_register(std::uint32_t reg, std::uint32_t value) {
         sensor.state().set_register(reg, value);
-        const client_manager::device device = get_client_manager().get(client.deviceId);
+        const client_manager::device device =
+            get_client_manager().get(ClientTestAccess(client).deviceId());
         ASSERT_TRUE(device) << "the kit holds no device";
         device->cmd.settings.set_regvals(reg, value);
     }
@@ -94,7 +96,7 @@ class client_fixture {
     std::vector<std::string> take_events() {
         std::vector<std::string> words;
         std::string word;
-        while (client.events.tryPopEvent(word)) words.push_back(word);
+        while (ClientTestAccess(client).events().tryPopEvent(word)) words.push_back(word);
         return words;
     }
 
@@ -106,9 +108,10 @@ class client_fixture {
     // The kit's wait for a reply or block of the connected device. The heartbeat and the
     // acquisition threads read it inside their kit calls: set it while acquisition is stopped.
     void set_command_timeout(int ms) {
-        std::lock_guard<std::mutex> kit(kitCallMutex);  // the heartbeat's calls are made under it
-        const client_manager::device device = get_client_manager().get(client.deviceId);
+        ClientTestAccess access(client);
+        const client_manager::device device = get_client_manager().get(access.deviceId());
         ASSERT_TRUE(device) << "the kit holds no device";
+        const auto kit = ClientTestAccess::holdKitCalls();  // the heartbeat is inside the kit
         device->cmd.set_timeout(ms);
         device->cmd.flush_recv();  // applies it to the socket as well
     }
@@ -130,40 +133,40 @@ class client_fixture {
 inline void fill_batch_store(LinelaserClient& client, int rows, int width,
                              const std::function<double(int, int)>& height_mm,
                              const std::function<std::uint8_t(int, int)>& intensity = {}) {
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    BatchStore& store = client.batchStore;
-    for (int row = 0; row < rows; ++row) {
-        store.heights[row].resize(width);
-        store.intensities[row].assign(width, 0);
-        for (int point = 0; point < width; ++point) {
-            store.heights[row][point] = height_mm(row, point);
-            if (intensity) store.intensities[row][point] = intensity(row, point);
+    ClientTestAccess(client).changeBatchStore([&](BatchStore& store) {
+        for (int row = 0; row < rows; ++row) {
+            store.heights[row].resize(width);
+            store.intensities[row].assign(width, 0);
+            for (int point = 0; point < width; ++point) {
+                store.heights[row][point] = height_mm(row, point);
+                if (intensity) store.intensities[row][point] = intensity(row, point);
+            }
+            store.rowInfo[row] = BatchRowInfo{row + 1, 10 * row, row};
         }
-        store.rowInfo[row] = BatchRowInfo{row + 1, 10 * row, row};
-    }
-    store.storedRows = rows;
-    store.lastFrameNumber = rows;
-    store.intensityPresent = intensity ? 1 : 0;
+        store.storedRows = rows;
+        store.lastFrameNumber = rows;
+        store.intensityPresent = intensity ? 1 : 0;
+    });
 }
 
 // Sets the client's device facts and, as a connection does, both range pairs of its height
 // display range to the device's Z range.
 inline void set_device_info(LinelaserClient& client, const DeviceInfo& info) {
-    std::lock_guard<std::mutex> lock(client.deviceMutex);
-    client.deviceInfo = info;
-    client.heightRange.low = client.heightRange.low3d = info.zMin;
-    client.heightRange.high = client.heightRange.high3d = info.zMax;
+    ClientTestAccess access(client);
+    access.setDeviceInfo(info);
+    HeightDisplayRange range = client.copyHeightRange();
+    range.low = range.low3d = info.zMin;
+    range.high = range.high3d = info.zMax;
+    access.setHeightRange(range);
 }
 
 // Puts back what view tests change in the client's records: the device facts of a fresh client
 // with both range pairs, the initial time-axis rows, and no stored batch rows.
 inline void reset_view_records(LinelaserClient& client) {
     set_device_info(client, DeviceInfo{});
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.heightRange.rowFirst = HeightDisplayRange{}.rowFirst;
-        client.heightRange.rowLast = HeightDisplayRange{}.rowLast;
-    }
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    client.batchStore.storedRows = 0;
+    HeightDisplayRange range = client.copyHeightRange();
+    range.rowFirst = HeightDisplayRange{}.rowFirst;
+    range.rowLast = HeightDisplayRange{}.rowLast;
+    ClientTestAccess(client).setHeightRange(range);
+    client.clearBatchRows();
 }

@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/setting_exchange.h"
 
 inline std::vector<setting_exchange::frame> sensor_frames(const client_fixture& fixture) {
-    constexpr std::uint32_t heartbeat_register = 65532;
     std::vector<setting_exchange::frame> frames =
         setting_exchange::frames_of(fixture.sensor.traffic());
-    frames.erase(std::remove(frames.begin(), frames.end(), setting_exchange::r(heartbeat_register)),
-                 frames.end());
+    frames.erase(
+        std::remove(frames.begin(), frames.end(), setting_exchange::r(sensor_registers::heartbeat)),
+        frames.end());
     return frames;
 }

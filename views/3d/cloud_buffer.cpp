@@ -4,18 +4,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <mutex>
 
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
-#include "corvane/trq5_api.h"
 #include "views/3d/height_map_filter.h"
 
 namespace {
 
 // The spacing of the profiles: the Y interval register when its switch is on.
 float profileSpacing(LinelaserClient& client) {
-    if (client.readRegister(283) == 1)
-        return static_cast<float>(static_cast<std::uint32_t>(client.readRegister(284)) / 100000.0);
+    if (client.readRegister(clientRegisters::yIntervalOn) == 1)
+        return static_cast<float>(
+            static_cast<std::uint32_t>(client.readRegister(clientRegisters::yInterval)) / 100000.0);
     return static_cast<float>(client.yPitch());
 }
 
@@ -49,13 +49,11 @@ std::optional<CloudBuffer> cloudBufferFromBatch(LinelaserClient& client, int zRa
     CloudBuffer buffer;
     const int cols = buffer.cols = client.profileWidth();
     buffer.yPitch = profileSpacing(client);
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        buffer.xPitch = static_cast<float>(client.deviceInfo.xPitch);
-        buffer.zMax = static_cast<float>(client.heightRange.high * zRate);
-        buffer.zMin = static_cast<float>(client.heightRange.low * zRate);
-    }
-    buffer.invalid = static_cast<float>(TRQ5_GetZNullDataMM());
+    buffer.xPitch = static_cast<float>(client.copyDeviceInfo().xPitch);
+    const HeightDisplayRange range = client.copyHeightRange();
+    buffer.zMax = static_cast<float>(range.high * zRate);
+    buffer.zMin = static_cast<float>(range.low * zRate);
+    buffer.invalid = static_cast<float>(client.zNullValue());
 
     if (!filter.open) {
         buffer.rows = copyStoredRows(

@@ -4,8 +4,7 @@
 #include <vtkRenderWindow.h>
 #include <opencv2/core/utility.hpp>
 
-#include <iostream>
-
+#include "app/log_helper.h"
 #include "views/3d/height_cloud_builder.h"
 #include "views/3d/height_mesh_builder.h"
 
@@ -54,7 +53,7 @@ int showHeightMesh(const kv::common::kvCloud& source, pcl::visualization::PCLVis
     const std::int64_t start = cv::getTickCount();
     if (buildHeightMesh(source, mesh, scale) == 0) viewer->addPolygonMesh(mesh, meshId, 0);
     const double seconds = static_cast<double>(cv::getTickCount() - start) / cv::getTickFrequency();
-    std::cout << "Time use: " << seconds << "s " << std::endl;
+    LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __func__, __LINE__, "Time use: %gs", seconds);
     requestRender(*viewer);
     return 0;
 }

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <vector>
 
+#include "app/log_helper.h"
 #include "views/3d/gradient_edges.h"
 #include "views/3d/grid_coordinates.h"
 #include "views/3d/height_color_ramp.h"
@@ -177,6 +177,7 @@ int buildHeightMesh(const kv::common::kvCloud& source, pcl::PolygonMesh& mesh, f
         triangles.add(p00, p01, p10);
         triangles.add(p01, p10, p11);
     });
-    std::cout << "size:" << mesh.polygons.size() << std::endl;
+    LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __func__, __LINE__, "size:%zu",
+                         mesh.polygons.size());
     return 0;
 }

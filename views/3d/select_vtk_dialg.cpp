@@ -3,7 +3,6 @@
 #include "ui_select_vtk_dialg.h"
 
 #include <QIcon>
-#include <mutex>
 
 #include "app/client/linelaser_client.h"
 #include "app/ini_settings.h"
@@ -12,11 +11,7 @@
 
 namespace {
 
-DeviceInfo connectedDevice() {
-    LinelaserClient& client = LinelaserClient::instance();
-    std::lock_guard<std::mutex> lock(client.deviceMutex);
-    return client.deviceInfo;
-}
+DeviceInfo connectedDevice() { return LinelaserClient::instance().copyDeviceInfo(); }
 
 }  // namespace
 

@@ -6,10 +6,9 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdint>
-#include <mutex>
 
 #include "app/client/linelaser_client.h"
-#include "views/height/d3d_set_dialog.h"
+#include "views/height_range/d3d_set_dialog.h"
 
 namespace {
 
@@ -50,20 +49,11 @@ void V3DDialog::on_pushButton_z_rotate_clicked() { ui->openGLWidget->increaseRot
 
 void V3DDialog::on_pushButton_settings_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
-    float low = 0.0f;
-    float high = 0.0f;
-    float zMin = 0.0f;
-    float zMax = 0.0f;
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        low = static_cast<float>(client.heightRange.low3d);
-        high = static_cast<float>(client.heightRange.high3d);
-        zMin = static_cast<float>(client.deviceInfo.zMin);
-        zMax = static_cast<float>(client.deviceInfo.zMax);
-    }
+    const HeightDisplayRange range = client.copyHeightRange();
+    const DeviceInfo device = client.copyDeviceInfo();
     D3dSetDialog dialog;
-    dialog.setCurrentRange(low, high);
-    dialog.setLimits(zMin, zMax);
+    dialog.setCurrentRange(static_cast<float>(range.low3d), static_cast<float>(range.high3d));
+    dialog.setLimits(static_cast<float>(device.zMin), static_cast<float>(device.zMax));
     // Accepted or not, the dialog's values are taken.
     dialog.exec();
     double min = 0.0;
@@ -72,13 +62,7 @@ void V3DDialog::on_pushButton_settings_clicked() {
     std::uint16_t rowFirst = 0;
     std::uint16_t rowLast = 0;
     dialog.getYRange(&rowFirst, &rowLast);
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.heightRange.low3d = min;
-        client.heightRange.high3d = max;
-        client.heightRange.rowFirst = rowFirst;
-        client.heightRange.rowLast = rowLast;
-    }
+    client.set3dHeightRange(min, max, rowFirst, rowLast);
     ui->openGLWidget->clearPoints();
     QTimer::singleShot(refreshDelayMs, this, [this] { ui->openGLWidget->refreshData(); });
 }

@@ -5,13 +5,11 @@
 #include <QDialog>
 #include <memory>
 
-#include "views/profile/this_ptr.h"
-
 namespace Ui {
 class V3DDialog;
 }
 
-class V3DDialog : public QDialog, public ThisPtr {
+class V3DDialog : public QDialog {
     Q_OBJECT
 
   public:

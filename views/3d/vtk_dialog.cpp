@@ -5,13 +5,12 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QIcon>
-#include <mutex>
 #include <optional>
 
 #include "app/client/linelaser_client.h"
 #include "views/3d/cloud_buffer.h"
 #include "views/3d/cloud_view.h"
-#include "views/height/d3d_set_dialog.h"
+#include "views/height_range/d3d_set_dialog.h"
 
 VtkDialog::VtkDialog(QWidget* parent) : QDialog(parent), ui(new Ui::VtkDialog) {
     ui->setupUi(this);
@@ -62,35 +61,18 @@ void VtkDialog::on_pushButton_reset_clicked() { ui->widget_right->resetView(); }
 
 void VtkDialog::on_pushButton_heightset_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        if (client.batchStore.storedRows == 0) return;
-    }
-    float zMin = 0.0f;
-    float zMax = 0.0f;
-    float low = 0.0f;
-    float high = 0.0f;
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        zMin = static_cast<float>(client.deviceInfo.zMin);
-        zMax = static_cast<float>(client.deviceInfo.zMax);
-        low = static_cast<float>(client.heightRange.low);
-        high = static_cast<float>(client.heightRange.high);
-    }
+    if (client.batchCounts().storedRows == 0) return;
+    const DeviceInfo device = client.copyDeviceInfo();
+    const HeightDisplayRange range = client.copyHeightRange();
     D3dSetDialog dialog(this);
     dialog.setColorMode(1);
-    dialog.setLimits(zMin, zMax);
-    dialog.setCurrentRange(low, high);
+    dialog.setLimits(static_cast<float>(device.zMin), static_cast<float>(device.zMax));
+    dialog.setCurrentRange(static_cast<float>(range.low), static_cast<float>(range.high));
     // Accepted or not, the dialog's values are taken and the view redrawn.
     dialog.exec();
     double min = 0.0;
     double max = 0.0;
     dialog.currentRange(&min, &max);
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.heightRange.low = min;
-        client.heightRange.high = max;
-        client.heightRange.fixedRange = true;
-    }
+    client.setFixedHeightRange(min, max);
     showCloud(true);
 }

@@ -2,12 +2,11 @@
 
 #include <utility>
 
-#include "app/client/acquisition_registers.h"
+#include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
 
 namespace {
 
-constexpr int writeItem = 1;
 constexpr int standardImaging = 0;
 constexpr std::uint8_t singleExposure = 1;
 
@@ -20,7 +19,8 @@ void ExposureSetupChange::changeImagingMode(int mode, std::uint8_t exposures) {
     client.stopAcquisition();
     std::uint8_t count = mode == standardImaging ? singleExposure : exposures;
     client.setRegister272(0);
-    if (client.manyTimes(writeItem, &count) != 0 || client.imagingMode(writeItem, &mode) != 0)
+    if (client.manyTimes(clientDirection::write, &count) != 0 ||
+        client.imagingMode(clientDirection::write, &mode) != 0)
         hooks.reportFailure();
     else
         resumeAcquisition();
@@ -29,7 +29,7 @@ void ExposureSetupChange::changeImagingMode(int mode, std::uint8_t exposures) {
 
 void ExposureSetupChange::changeExposureCount(std::uint8_t exposures) {
     client.stopAcquisition();
-    if (client.manyTimes(writeItem, &exposures) != 0) {
+    if (client.manyTimes(clientDirection::write, &exposures) != 0) {
         hooks.reportFailure();
         return;
     }
@@ -38,8 +38,5 @@ void ExposureSetupChange::changeExposureCount(std::uint8_t exposures) {
 
 void ExposureSetupChange::resumeAcquisition() {
     hooks.refreshExposureLater();
-    if (client.readRegister(acquisitionRegisters::batchMode) == 1)
-        client.startBatchThread();
-    else
-        client.startOutlineThread();
+    client.resumeAcquisition();
 }

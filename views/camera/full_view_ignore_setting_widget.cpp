@@ -8,6 +8,7 @@
 #include <opencv2/core/mat.hpp>
 #include <thread>
 
+#include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
 #include "app/hex_text.h"
 #include "app/log_helper.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int messageIntervalMs = 200;
 constexpr int defaultSendPause = 10;
-constexpr int readSet = 0;
-constexpr int send = 1;
 constexpr int writeSub = 1;
 constexpr int readSub = 1;
 constexpr int restoreSub = 2;
@@ -49,8 +48,8 @@ void readIgnoreAreas(MaskAreaQueue queue) {
     try {
         IgnoreAreaBlock block{};
         std::this_thread::sleep_for(settleBeforeRead);
-        if (LinelaserClient::instance().ignoreAreaBlock(readSet, readSub, block.data(),
-                                                        ignoreAreaBlockSize) == 0) {
+        if (LinelaserClient::instance().ignoreAreaBlock(clientDirection::read, readSub,
+                                                        block.data(), ignoreAreaBlockSize) == 0) {
             message.shapes = decodeIgnoreAreas(block);
             message.failed = false;
             MASK_LOG(DEBUG, "recv_ignore_form_server...");
@@ -66,8 +65,8 @@ void readIgnoreAreas(MaskAreaQueue queue) {
 void sendBlockCommand(MaskAreaQueue queue, int sub) {
     MaskAreaMessage message{ignoreSave, true, {}};
     try {
-        if (LinelaserClient::instance().ignoreAreaBlock(send, sub, nullptr, ignoreAreaBlockSize) ==
-            0) {
+        if (LinelaserClient::instance().ignoreAreaBlock(clientDirection::write, sub, nullptr,
+                                                        ignoreAreaBlockSize) == 0) {
             message.failed = false;
             MASK_LOG(RINFO, "cmd_send_ignoreArea_v2 ... end1");
         }
@@ -205,7 +204,7 @@ void FullViewIgnoreSettingWidget::sendIgnoreAreas() {
     client.stopAcquisition();
     // The sensor answers the Z range before it takes a new list.
     int zRange = 0;
-    if (client.cmosZRange(readSet, &zRange) != 0) {
+    if (client.cmosZRange(clientDirection::read, &zRange) != 0) {
         messages->pushEvent({closeWait, true, {}});
         return;
     }
@@ -216,7 +215,8 @@ void FullViewIgnoreSettingWidget::sendIgnoreAreas() {
                  shapeList[i].x1);
     IgnoreAreaBlock block = encodeIgnoreAreas(shapeList);
     logBlock(block);
-    const int result = client.ignoreAreaBlock(send, writeSub, block.data(), ignoreAreaBlockSize);
+    const int result =
+        client.ignoreAreaBlock(clientDirection::write, writeSub, block.data(), ignoreAreaBlockSize);
     MASK_LOG(DEBUG, "delete[] savebuf");
     messages->pushEvent({closeWait, result != 0, {}});
 }

@@ -5,6 +5,7 @@
 
 #include "ui_full_view_light_setting_widget.h"
 
+#include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
 #include "app/notice_box.h"
 #include "views/camera/laser_power_mode.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int writeItem = 1;
 constexpr int upperLimit = 1;
 constexpr int lowerLimit = 0;
 constexpr int fixedPower = 2;
@@ -93,7 +93,7 @@ void FullViewLightSettingWidget::reportFailure() { showNotice(this, tr("通信�
 
 void FullViewLightSettingWidget::on_comboBox_laser_power_control_currentIndexChanged(int index) {
     int mode = index;
-    if (LinelaserClient::instance().laserPowerControl(writeItem, &mode) != 0) {
+    if (LinelaserClient::instance().laserPowerControl(clientDirection::write, &mode) != 0) {
         reportFailure();
         return;
     }
@@ -106,29 +106,31 @@ void FullViewLightSettingWidget::on_spinBox_laser_power_max_valueChanged(int /*i
                              ? fixedPower
                              : upperLimit;
     auto power = static_cast<std::uint16_t>(ui->spinBox_laser_power_max->value());
-    if (LinelaserClient::instance().laserPowerLimit(writeItem, selector, &power) != 0)
+    if (LinelaserClient::instance().laserPowerLimit(clientDirection::write, selector, &power) != 0)
         reportFailure();
 }
 
 void FullViewLightSettingWidget::on_spinBox_laser_power_min_valueChanged(int /*index*/) {
     auto power = static_cast<std::uint16_t>(ui->spinBox_laser_power_min->value());
-    if (LinelaserClient::instance().laserPowerLimit(writeItem, lowerLimit, &power) != 0)
+    if (LinelaserClient::instance().laserPowerLimit(clientDirection::write, lowerLimit, &power) !=
+        0)
         reportFailure();
 }
 
 void FullViewLightSettingWidget::on_spinBox_laser_extime_max_valueChanged(int index) {
     LinelaserClient& client = LinelaserClient::instance();
     int exposure = index;
-    if (client.laserExposureTime(writeItem, &exposure) != 0) {
+    if (client.laserExposureTime(clientDirection::write, &exposure) != 0) {
         reportFailure();
         return;
     }
     auto limit = static_cast<std::uint16_t>(index);
-    if (client.laserExposureLimit(writeItem, upperLimit, &limit) != 0) reportFailure();
+    if (client.laserExposureLimit(clientDirection::write, upperLimit, &limit) != 0) reportFailure();
 }
 
 void FullViewLightSettingWidget::on_spinBox_laser_extime_min_valueChanged(int index) {
     auto limit = static_cast<std::uint16_t>(index);
-    if (LinelaserClient::instance().laserExposureLimit(writeItem, lowerLimit, &limit) != 0)
+    if (LinelaserClient::instance().laserExposureLimit(clientDirection::write, lowerLimit,
+                                                       &limit) != 0)
         reportFailure();
 }

@@ -7,6 +7,7 @@
 
 #include "ui_full_view_setting_widget.h"
 
+#include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
 #include "app/notice_box.h"
 #include "views/camera/exposure_steps.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int readItem = 0;
-constexpr int writeItem = 1;
 constexpr int laserPowerPage = 4;
 constexpr int maskAreasPage = 3;
 constexpr int exposureRefreshDelayMs = 300;
@@ -101,7 +100,7 @@ void FullViewSettingWidget::applyExposureStep(int index) {
     const int us =
         exposureSteps::microsecondsOfText(ui->comboBox_cmos_exposure_time->currentText());
     int step = ui->comboBox_cmos_exposure_time->currentIndex();
-    const int result = LinelaserClient::instance().exposureTime(writeItem, &step);
+    const int result = LinelaserClient::instance().exposureTime(clientDirection::write, &step);
     reportIfFailed(result);
     if (result == 0) ui->label_lock_msg->setText(exposureText(us));
 }
@@ -110,7 +109,8 @@ void FullViewSettingWidget::refreshExposureLater() {
     QTimer::singleShot(exposureRefreshDelayMs, Qt::PreciseTimer, this, [this] {
         int step = 0;
         // Nobody waits for this read: a failure passes silently.
-        if (LinelaserClient::instance().exposureTime(readItem, &step) == 0) applyExposureStep(step);
+        if (LinelaserClient::instance().exposureTime(clientDirection::read, &step) == 0)
+            applyExposureStep(step);
     });
 }
 
@@ -121,7 +121,7 @@ void FullViewSettingWidget::reportIfFailed(int result) {
 }
 
 void FullViewSettingWidget::on_comboBox_cmos_zrange_currentIndexChanged(int index) {
-    reportIfFailed(LinelaserClient::instance().cmosZRange(writeItem, &index));
+    reportIfFailed(LinelaserClient::instance().cmosZRange(clientDirection::write, &index));
 }
 
 void FullViewSettingWidget::on_comboBox_cmos_exposure_time_currentIndexChanged(int index) {
@@ -130,16 +130,16 @@ void FullViewSettingWidget::on_comboBox_cmos_exposure_time_currentIndexChanged(i
 
 void FullViewSettingWidget::on_comboBox_cmos_threshold_currentIndexChanged(int index) {
     int sensitivity = index + 1;  // the list starts at sensitivity 1
-    reportIfFailed(LinelaserClient::instance().cmosThreshold(writeItem, &sensitivity));
+    reportIfFailed(LinelaserClient::instance().cmosThreshold(clientDirection::write, &sensitivity));
 }
 
 void FullViewSettingWidget::on_spinBox_cmos_auto_complete_num_valueChanged(int index) {
     auto count = static_cast<std::uint8_t>(index);
-    reportIfFailed(LinelaserClient::instance().autoCompleteNum(writeItem, &count));
+    reportIfFailed(LinelaserClient::instance().autoCompleteNum(clientDirection::write, &count));
 }
 
 void FullViewSettingWidget::on_comboBox_cmos_peak_selection_currentIndexChanged(int index) {
-    reportIfFailed(LinelaserClient::instance().peakSelection(writeItem, &index));
+    reportIfFailed(LinelaserClient::instance().peakSelection(clientDirection::write, &index));
 }
 
 void FullViewSettingWidget::on_comboBox_cmos_imaging_mode_currentIndexChanged(int index) {
@@ -150,11 +150,11 @@ void FullViewSettingWidget::on_comboBox_cmos_imaging_mode_currentIndexChanged(in
 }
 
 void FullViewSettingWidget::on_comboBox_hdr_range_currentIndexChanged(int index) {
-    reportIfFailed(LinelaserClient::instance().hdrRange(writeItem, &index));
+    reportIfFailed(LinelaserClient::instance().hdrRange(clientDirection::write, &index));
 }
 
 void FullViewSettingWidget::on_comboBox_cmos_gain_currentIndexChanged(int index) {
-    reportIfFailed(LinelaserClient::instance().cmosGain(writeItem, &index));
+    reportIfFailed(LinelaserClient::instance().cmosGain(clientDirection::write, &index));
 }
 
 void FullViewSettingWidget::on_spinBox_many_times_valueChanged(int val) {
@@ -163,10 +163,10 @@ void FullViewSettingWidget::on_spinBox_many_times_valueChanged(int val) {
 
 void FullViewSettingWidget::on_radioButton_transparency_on_clicked(bool /*checked*/) {
     bool on = true;
-    reportIfFailed(LinelaserClient::instance().transparency(writeItem, &on));
+    reportIfFailed(LinelaserClient::instance().transparency(clientDirection::write, &on));
 }
 
 void FullViewSettingWidget::on_radioButton_transparency_off_clicked(bool /*checked*/) {
     bool on = false;
-    reportIfFailed(LinelaserClient::instance().transparency(writeItem, &on));
+    reportIfFailed(LinelaserClient::instance().transparency(clientDirection::write, &on));
 }

@@ -2,11 +2,11 @@
 
 #include <type_traits>
 
+#include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
 
 namespace {
 
-constexpr int readItem = 0;
 
 }  // namespace
 
@@ -15,7 +15,7 @@ ImagingSettingsReading readImagingSettings(LinelaserClient& client) {
     // Stores the item and says whether the reading goes on.
     const auto read = [&client, &reading](auto& field, auto getter) {
         typename std::remove_reference_t<decltype(field)>::value_type value{};
-        if ((client.*getter)(readItem, &value) != 0) {
+        if ((client.*getter)(clientDirection::read, &value) != 0) {
             reading.failed = true;
             return false;
         }

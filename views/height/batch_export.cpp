@@ -3,9 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QtGlobal>
-#include <mutex>
-#include <vector>
+#include <utility>
 
 #include "app/client/linelaser_client.h"
 
@@ -25,41 +23,15 @@ QString withSelectedSuffix(const QString& chosen, const QString& selectedFilter)
 }
 
 std::unique_ptr<BatchStore> copyStoredBatch(LinelaserClient& client) {
+    BatchRows rows = client.copyBatchRows(0);
     auto copy = std::make_unique<BatchStore>();
-    // The rows' memory is made before the copy: allocating a full batch takes several times as
-    // long as copying it, and the batch thread waits for the lock all that time.
-    {
-        std::vector<std::size_t> heightSizes, intensitySizes;
-        {
-            std::lock_guard<std::mutex> lock(client.batchMutex);
-            const BatchStore& store = client.batchStore;
-            const int rows = qBound(0, store.storedRows, BatchStore::maxRows);
-            const bool withIntensity = store.intensityPresent == 1;
-            for (int r = 0; r < rows; ++r) {
-                heightSizes.push_back(store.heights[r].size());
-                intensitySizes.push_back(withIntensity ? store.intensities[r].size() : 0);
-            }
-        }
-        for (std::size_t r = 0; r < heightSizes.size(); ++r) {
-            copy->heights[r].resize(heightSizes[r]);
-            copy->intensities[r].resize(intensitySizes[r]);
-        }
+    for (int r = 0; r < rows.count(); ++r) {
+        copy->heights[r] = std::move(rows.heights[r]);
+        copy->intensities[r] = std::move(rows.intensities[r]);
+        copy->rowInfo[r] = rows.rowInfo[r];
     }
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    const BatchStore& store = client.batchStore;
-    const int rows = qBound(0, store.storedRows, BatchStore::maxRows);
-    const bool withIntensity = store.intensityPresent == 1;
-    for (int r = 0; r < rows; ++r) {
-        // Within the room made above, assign reuses it.
-        copy->heights[r].assign(store.heights[r].begin(), store.heights[r].end());
-        copy->rowInfo[r] = store.rowInfo[r];
-        if (withIntensity)
-            copy->intensities[r].assign(store.intensities[r].begin(), store.intensities[r].end());
-        else
-            copy->intensities[r].clear();
-    }
-    copy->storedRows = rows;
-    copy->intensityPresent = store.intensityPresent;
+    copy->storedRows = rows.count();
+    copy->intensityPresent = rows.intensityPresent;
     return copy;
 }
 

@@ -1,5 +1,5 @@
-// Saving the client's batch to a file in the format its suffix names. The worker copies the
-// stored rows under the batch mutex and saves the copy, so the batch thread waits only for the
+// Saving the client's batch to a file in the format its suffix names. The worker takes a copy
+// of the stored rows from the client and saves the copy, so the batch thread waits only for the
 // copy and a batch that starts meanwhile cannot mix into the file.
 #pragma once
 

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <mutex>
 
 #include "app/client/linelaser_client.h"
 #include "app/ini_settings.h"
@@ -18,10 +17,10 @@ BatchExportParameters readExportParameters(LinelaserClient& client) {
     BatchExportParameters parameters;
     parameters.yPitch = static_cast<float>(client.yPitch());
     parameters.invalid = static_cast<float>(client.zNullValue());
-    std::lock_guard<std::mutex> lock(client.deviceMutex);
-    parameters.xPitch = static_cast<float>(client.deviceInfo.xPitch);
-    parameters.zMax = static_cast<float>(client.deviceInfo.zMax);
-    parameters.zMin = static_cast<float>(client.deviceInfo.zMin);
+    const DeviceInfo device = client.copyDeviceInfo();
+    parameters.xPitch = static_cast<float>(device.xPitch);
+    parameters.zMax = static_cast<float>(device.zMax);
+    parameters.zMin = static_cast<float>(device.zMin);
     return parameters;
 }
 

@@ -1,17 +1,14 @@
 #include "views/height/height_image_feed.h"
 
-#include <mutex>
-
 #include "app/client/linelaser_client.h"
 #include "views/height/height_gray.h"
 
 namespace {
 
 HeightGrayMapping currentMapping(LinelaserClient& client) {
-    std::lock_guard<std::mutex> lock(client.deviceMutex);
-    return HeightGrayMapping{client.heightRange.fixedRange, client.heightRange.low,
-                             client.heightRange.high, client.deviceInfo.zMin,
-                             client.deviceInfo.zMax};
+    const HeightDisplayRange range = client.copyHeightRange();
+    const DeviceInfo device = client.copyDeviceInfo();
+    return HeightGrayMapping{range.fixedRange, range.low, range.high, device.zMin, device.zMax};
 }
 
 }  // namespace
@@ -25,17 +22,19 @@ bool HeightImageFeed::convertNewRows(LinelaserClient& client, int batchPoints, i
     // Not redrawn before the image has been rebuilt for the current batch size.
     if (batchPoints > gray.rows) return false;
     const HeightGrayMapping mapping = currentMapping(client);
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    const BatchStore& store = client.batchStore;
-    const int stored = store.storedRows;
+    const int stored = client.batchCounts().storedRows;
     if (stored == 0) return false;
     // Fewer than 2 rows: a new batch began, drawn again from row 0.
     if (stored < 2 || stored > batchPoints) {
         convertedRows = 0;
         return false;
     }
-    if (static_cast<int>(store.heights.size()) < stored || convertedRows >= stored) return false;
-    convertHeightRows(store.heights, convertedRows, stored, width, mapping, gray);
+    if (convertedRows >= stored) return false;
+    const BatchRows rows = client.copyBatchRows(convertedRows, stored);
+    // A new batch began since the count was taken: the next tick starts it afresh.
+    if (rows.storedRows < stored || rows.count() != stored - convertedRows) return false;
+    cv::Mat newRows = gray.rowRange(convertedRows, stored);
+    convertHeightRows(rows.heights, 0, rows.count(), width, mapping, newRows);
     convertedRows = stored;
     return true;
 }

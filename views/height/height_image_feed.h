@@ -13,7 +13,7 @@ class HeightImageFeed {
     void forgetConverted() { convertedRows = 0; }
 
     // One tick's work after the batch-mode test: converts the rows stored since the last call
-    // (reading the batch under its mutex). `batchPoints` is the sensor's batch-size register,
+    // (copied from the client). `batchPoints` is the sensor's batch-size register,
     // `width` the profile width. True when new rows went into the image.
     bool convertNewRows(LinelaserClient& client, int batchPoints, int width);
 

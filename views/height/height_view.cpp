@@ -2,10 +2,10 @@
 
 #include <QCloseEvent>
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
-#include "app/client/acquisition_registers.h"
+#include "app/client/client_direction.h"
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/notice_box.h"
 #include "ui_height_view.h"
@@ -14,25 +14,26 @@
 #include "views/3d/vtk_dialog.h"
 #include "views/height/batch_presence.h"
 #include "views/height/cv_mat_conversion.h"
-#include "views/height/d3d_set_dialog.h"
+#include "views/height_range/d3d_set_dialog.h"
 
 namespace {
 
 constexpr int tickMs = 250;
 constexpr int fewestLines = 10;
-constexpr int readSet = 0;
 
 // The batch size setting; false when it cannot be read.
 bool readBatchPoints(LinelaserClient& client, int* points) {
     // Starts at 0: the client refuses a value of 1 before it reads.
     *points = 0;
-    return client.batchSize(readSet, points) == 0;
+    return client.batchSize(clientDirection::read, points) == 0;
 }
 
 }  // namespace
 
 HeightView::HeightView(QWidget* parent)
-    : QWidget(parent), ui(new Ui::HeightView), exporter(this, LinelaserClient::instance()) {
+    : QWidget(parent),
+      ui(std::make_unique<Ui::HeightView>()),
+      exporter(this, LinelaserClient::instance()) {
     ui->setupUi(this);
     for (QPushButton* zoom : {ui->pushButton_y_zoom_in, ui->pushButton_y_zoom_out,
                               ui->pushButton_x_zoom_in, ui->pushButton_x_zoom_out})
@@ -56,7 +57,7 @@ HeightView::HeightView(QWidget* parent)
     ui->pushButton_abline_both->hide();
 }
 
-HeightView::~HeightView() { delete ui; }
+HeightView::~HeightView() = default;
 
 QPushButton* HeightView::button3d() const { return ui->pushButton_3d; }
 
@@ -93,10 +94,7 @@ void HeightView::resetHeightImage(bool clearRows) {
         pixmap = CVS::cvMatToQPixmap(display.picture());
         chart()->setBackgroundImage(pixmap, lines);
     }
-    if (clearRows) {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        client.batchStore.storedRows = 0;
-    }
+    if (clearRows) client.clearBatchRows();
     feed.forgetConverted();
 }
 
@@ -104,9 +102,9 @@ void HeightView::slot_ShowVedio() {
     // Before the other tests, so that the indicator never stays up while the view is paused.
     exporter.closeIfFinished();
     LinelaserClient& client = LinelaserClient::instance();
-    if (!active || !client.connected) return;
-    if (client.readRegister(acquisitionRegisters::batchMode) != 1) return;
-    const int batchPoints = client.readRegister(batchPointsRegister);
+    if (!active || !client.isConnected()) return;
+    if (client.readRegister(clientRegisters::batchMode) != 1) return;
+    const int batchPoints = client.readRegister(clientRegisters::batchRows);
     const int firstNewRow = feed.converted();
     if (!feed.convertNewRows(client, batchPoints, client.profileWidth())) return;
     // A full batch's image is far larger than the chart: the chart gets a screen-sized picture.
@@ -129,29 +127,22 @@ void HeightView::on_pushButton_outcsv_clicked() { exporter.start(); }
 void HeightView::on_pushButton_height_set_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
     if (!batchRowsStoredOrTell(client, this)) return;
-    DeviceInfo device;
-    HeightDisplayRange range;
-    {
-        // Copied first: the dialog's histogram takes this mutex itself.
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        device = client.deviceInfo;
-        range = client.heightRange;
-    }
+    const DeviceInfo device = client.copyDeviceInfo();
+    const HeightDisplayRange range = client.copyHeightRange();
     D3dSetDialog dialog(this);
     dialog.setLimits(static_cast<float>(device.zMin), static_cast<float>(device.zMax));
     dialog.setCurrentRange(static_cast<float>(range.low), static_cast<float>(range.high));
     dialog.exec();
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        dialog.currentRange(&client.heightRange.low, &client.heightRange.high);
-        client.heightRange.fixedRange = true;
-    }
+    double low = 0.0;
+    double high = 0.0;
+    dialog.currentRange(&low, &high);
+    client.setFixedHeightRange(low, high);
     resetHeightImage(false);
 }
 
 void HeightView::on_pushButton_3d_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
-    if (client.readRegister(acquisitionRegisters::batchMode) != 1) {
+    if (client.readRegister(clientRegisters::batchMode) != 1) {
         showNotice(this, tr("没有开启批处理!"));
         return;
     }

@@ -6,11 +6,11 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "views/height/height_display_image.h"
 #include "views/height/height_export_control.h"
 #include "views/height/height_image_feed.h"
-#include "views/profile/this_ptr.h"
 
 namespace Ui {
 class HeightView;
@@ -20,12 +20,10 @@ class QPushButton;
 class HeightCahrtView;
 class VtkDialog;
 
-class HeightView : public QWidget, public ThisPtr {
+class HeightView : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int batchPointsRegister = 138;
-
     explicit HeightView(QWidget* parent = nullptr);
     ~HeightView() override;
 
@@ -73,7 +71,7 @@ class HeightView : public QWidget, public ThisPtr {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    Ui::HeightView* ui;
+    std::unique_ptr<Ui::HeightView> ui;
     HeightImageFeed feed;
     HeightDisplayImage display;
     QPixmap pixmap;

@@ -7,26 +7,29 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 #include <opencv2/core/mat.hpp>
 
-#include "ui_height_view_dialog.h"
+class HeightCahrtView;
+class Ui_HeightViewDialog;
 
 class HeightViewDialog : public QDialog {
     Q_OBJECT
 
   public:
     explicit HeightViewDialog(QWidget* parent = nullptr);
+    ~HeightViewDialog() override;
 
     // Drops the image and starts counting converted rows from 0 again.
     void resetImage();
-    QPushButton* show3dButton() const { return ui.pushButton_show3d; }
-    HeightCahrtView* chart() const { return ui.imgwidget; }
+    QPushButton* show3dButton() const;
+    HeightCahrtView* chart() const;
 
   public slots:
     void slot_ShowVedio();
 
   private:
-    Ui_HeightViewDialog ui;
+    std::unique_ptr<Ui_HeightViewDialog> ui;
     QPixmap picture;
     cv::Mat image;
     QTimer refreshTimer;

@@ -8,11 +8,12 @@
 #include "ui_light_gray_form.h"
 #include "views/height/cv_mat_conversion.h"
 
-LightGrayForm::LightGrayForm(QWidget* parent) : QWidget(parent), ui(new Ui::LightGrayForm) {
+LightGrayForm::LightGrayForm(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::LightGrayForm>()) {
     ui->setupUi(this);
 }
 
-LightGrayForm::~LightGrayForm() { delete ui; }
+LightGrayForm::~LightGrayForm() = default;
 
 void LightGrayForm::setHomePage(QWidget* pages) {
     homePage = pages;

@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <memory>
 
 namespace Ui {
 class LightGrayForm;
@@ -29,7 +30,7 @@ class LightGrayForm : public QWidget {
   private:
     void updateGrayImage();
 
-    Ui::LightGrayForm* ui;
+    std::unique_ptr<Ui::LightGrayForm> ui;
     QPixmap grayImage;
     QWidget* homePage = nullptr;
 };

@@ -4,15 +4,18 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-#include "ui_ab_area_widgets.h"
 #include "views/profile/qcustomplot_alline.h"
+
+class Ui_ABAreaWidgets;
 
 class ABAreaWidgets : public QWidget {
     Q_OBJECT
 
   public:
     explicit ABAreaWidgets(QWidget* parent = nullptr);
+    ~ABAreaWidgets() override;
 
   public slots:
     // kind 1: the X read-out (A, B, B-A); otherwise horizontal: the Z read-out (A, B, A-B);
@@ -20,5 +23,5 @@ class ABAreaWidgets : public QWidget {
     void slot_recvabdatas(qcustomplot_alline::ABStruct datas);
 
   private:
-    Ui_ABAreaWidgets ui;
+    std::unique_ptr<Ui_ABAreaWidgets> ui;
 };

@@ -1,17 +1,11 @@
-// The sensor registers of the tilt correction: the angle and the two areas' edges, signed
-// 32-bit values in 0.00001 degree or mm.
+// The values of the tilt correction's registers (clientRegisters::tiltAngle and the two areas'
+// edges): signed 32-bit values in 0.00001 degree or mm.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 namespace correctionRegisters {
-
-constexpr int angle = 325;
-constexpr int beginLeftX = 326;  // area 1
-constexpr int beginRightX = 327;
-constexpr int endLeftX = 328;  // area 2
-constexpr int endRightX = 329;
 
 constexpr double unitsPerOne = 100000.0;
 

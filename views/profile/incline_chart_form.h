@@ -4,16 +4,22 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
-#include "ui_incline_chart_form.h"
 #include "views/profile/laser_correction.h"
+
+class KvOutlineWidget;
+namespace Ui {
+class InclineChartForm;
+}
 
 class InclineChartForm : public QWidget {
     Q_OBJECT
 
   public:
     explicit InclineChartForm(QWidget* parent = nullptr);
+    ~InclineChartForm() override;
 
     // Reads registers 326 to 329, shows the areas and emits them; `page` changes nothing.
     void loadCorrectionAreas(int page);
@@ -22,7 +28,7 @@ class InclineChartForm : public QWidget {
     // Draws the latest profile's X with every height invalid and resets the axes.
     void clearOutLine();
 
-    const KvOutlineWidget& plot() const { return *ui.widget_2; }
+    const KvOutlineWidget& plot() const;
 
   signals:
     void signal_abarea_line_mode(kvco::laser_correction lcor);
@@ -37,7 +43,7 @@ class InclineChartForm : public QWidget {
   private:
     void showProfile();
 
-    Ui::InclineChartForm ui;
+    std::unique_ptr<Ui::InclineChartForm> ui;
     std::vector<double> xValues;  // mm
     std::vector<double> zValues;  // mm
 };

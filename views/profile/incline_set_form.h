@@ -5,17 +5,22 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
-#include "ui_incline_set_form.h"
 #include "views/profile/kvco_btn_env.h"
 #include "views/profile/laser_correction.h"
+
+namespace Ui {
+class InclineSetForm;
+}
 
 class InclineSetForm : public QWidget {
     Q_OBJECT
 
   public:
     explicit InclineSetForm(QWidget* parent = nullptr);
+    ~InclineSetForm() override;
 
     // 0 the tilt page, 1 the height page.
     void setPage(int page);
@@ -39,7 +44,7 @@ class InclineSetForm : public QWidget {
     void measureTilt(const kvco::laser_correction& areas);
     void showProposal();
 
-    Ui::InclineSetForm ui;
+    std::unique_ptr<Ui::InclineSetForm> ui;
     std::vector<double> xValues;  // mm
     std::vector<double> zValues;  // mm
     double theta = 0.0;           // degrees, the last measured angle

@@ -1,7 +1,5 @@
 #include "views/profile/kv_outline_widget.h"
 
-#include <mutex>
-
 #include "app/client/linelaser_client.h"
 
 namespace {
@@ -45,11 +43,7 @@ void KvOutlineWidget::setProfileData(QVector<double> x, QVector<double> z) {
 
 void KvOutlineWidget::applyAxisLimits() {
     LinelaserClient& client = LinelaserClient::instance();
-    DeviceInfo info;
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        info = client.deviceInfo;
-    }
+    const DeviceInfo info = client.copyDeviceInfo();
     const float h = static_cast<float>(info.halfWidth);
     const float zLow = static_cast<float>(info.zMin + info.zMin * 0.1);
     const float zHigh = static_cast<float>(info.zMax + info.zMax * 0.1);

@@ -1,17 +1,12 @@
 #include "views/profile/out_line_chart_view2.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "app/client/linelaser_client.h"
 
 namespace {
 
-double pitchOfConnectedSensor() {
-    LinelaserClient& client = LinelaserClient::instance();
-    std::lock_guard<std::mutex> lock(client.deviceMutex);
-    return client.deviceInfo.xPitch;
-}
+double pitchOfConnectedSensor() { return LinelaserClient::instance().copyDeviceInfo().xPitch; }
 
 // The first point at or beyond `x`, or `fallback` when there is none.
 double heightAt(const QVector<double>& xs, const QVector<double>& zs, double x, double fallback) {

@@ -1,5 +1,7 @@
 #include "views/profile/out_line_dead_angle_dlg.h"
 
+#include "ui_out_line_dead_angle_dlg.h"
+
 #include <QImage>
 #include <QPixmap>
 
@@ -10,11 +12,14 @@ const char* const illustrationFile = "res/Img/test/deadangle1.png";
 
 }  // namespace
 
-OutLineDeadAngleDlg::OutLineDeadAngleDlg(QWidget* parent) : QDialog(parent) {
-    ui.setupUi(this);
+OutLineDeadAngleDlg::OutLineDeadAngleDlg(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui_OutLineDeadAngleDlg>()) {
+    ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    ui.label_deadangle_img->setPixmap(QPixmap::fromImage(QImage(illustrationFile)));
-    ui.label_deadangle_img->setScaledContents(true);
-    connect(ui.pushButton_ok, &QPushButton::clicked, this, &QDialog::close);
-    connect(ui.pushButton_close, &QPushButton::clicked, this, &QDialog::close);
+    ui->label_deadangle_img->setPixmap(QPixmap::fromImage(QImage(illustrationFile)));
+    ui->label_deadangle_img->setScaledContents(true);
+    connect(ui->pushButton_ok, &QPushButton::clicked, this, &QDialog::close);
+    connect(ui->pushButton_close, &QPushButton::clicked, this, &QDialog::close);
 }
+
+OutLineDeadAngleDlg::~OutLineDeadAngleDlg() = default;

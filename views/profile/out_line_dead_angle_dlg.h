@@ -4,15 +4,17 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-#include "ui_out_line_dead_angle_dlg.h"
+class Ui_OutLineDeadAngleDlg;
 
 class OutLineDeadAngleDlg : public QDialog {
     Q_OBJECT
 
   public:
     explicit OutLineDeadAngleDlg(QWidget* parent = nullptr);
+    ~OutLineDeadAngleDlg() override;
 
   private:
-    Ui_OutLineDeadAngleDlg ui;
+    std::unique_ptr<Ui_OutLineDeadAngleDlg> ui;
 };

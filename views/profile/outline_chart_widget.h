@@ -4,16 +4,18 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-#include "ui_outline_chart_widget.h"
 #include "views/profile/shown_profile.h"
-#include "views/profile/this_ptr.h"
 
-class OutlineChartWidget : public QWidget, public ThisPtr {
+class Ui_OutlineChartWidget;
+
+class OutlineChartWidget : public QWidget {
     Q_OBJECT
 
   public:
     explicit OutlineChartWidget(QWidget* parent = nullptr);
+    ~OutlineChartWidget() override;
 
     // Shows the client's latest profile; in batch mode, or when the mode cannot be read, the
     // plot keeps what it shows.
@@ -47,6 +49,6 @@ class OutlineChartWidget : public QWidget, public ThisPtr {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    Ui_OutlineChartWidget ui;
+    std::unique_ptr<Ui_OutlineChartWidget> ui;
     ShownProfile shown;
 };

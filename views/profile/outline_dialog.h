@@ -2,15 +2,17 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-#include "ui_outline_dialog.h"
+class Ui_OutlineDialog;
 
 class OutlineDialog : public QDialog {
     Q_OBJECT
 
   public:
     explicit OutlineDialog(QWidget* parent = nullptr);
+    ~OutlineDialog() override;
 
   private:
-    Ui_OutlineDialog ui;
+    std::unique_ptr<Ui_OutlineDialog> ui;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/client/acquisition_registers.h"
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 
 namespace {
@@ -18,7 +18,7 @@ ShownProfile::ShownProfile(int width) : xs(pointsOf(width), 0.0), zs(pointsOf(wi
 
 bool ShownProfile::takeLatest(LinelaserClient& client) {
     // Batch mode (1) and a failed read (-1) alike keep the last live profile on screen.
-    if (client.readRegister(acquisitionRegisters::batchMode) != profileMode) return false;
+    if (client.readRegister(clientRegisters::batchMode) != profileMode) return false;
     return copyFrom(client);
 }
 

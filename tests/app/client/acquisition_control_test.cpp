@@ -8,17 +8,15 @@
 #include <mutex>
 
 #include "acquisition_support.h"
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "corvane/trq5_api.h"
 #include "emitted_signals.h"
 #include "own_client.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 
 namespace {
-
-constexpr std::uint32_t batch_mode_register = 287;
-constexpr std::uint32_t heartbeat_register = 65532;
-constexpr std::uint32_t data_register = 319;
-constexpr std::uint32_t io_mode_register = 336;
 
 struct starter_case {
     const char* name;
@@ -34,13 +32,15 @@ TEST(AcquisitionControl, WithoutASensorNothingStarts) {
     for (const starter_case& c : cases) {
         SCOPED_TRACE(c.name);
         own_client client;
-        client.ioStatus.encoderValue = 5;
+        IoStatus marked;
+        marked.encoderValue = 5;
+        ClientTestAccess(client).setIoStatus(marked);
         EXPECT_EQ(c.start(client), 0);
-        EXPECT_FALSE(client.running);
-        EXPECT_FALSE(client.outlineWorker.joinable());
-        EXPECT_FALSE(client.batchWorker.joinable());
-        EXPECT_FALSE(client.ioWorker.joinable());
-        EXPECT_EQ(client.ioStatus.encoderValue, 5) << "the IO record changed without a start";
+        EXPECT_FALSE(ClientTestAccess(client).running());
+        EXPECT_FALSE(ClientTestAccess(client).outlineThread());
+        EXPECT_FALSE(ClientTestAccess(client).batchThread());
+        EXPECT_FALSE(ClientTestAccess(client).ioStatusThread());
+        EXPECT_EQ(client.copyIoStatus().encoderValue, 5) << "the IO record changed without a start";
         EXPECT_FALSE(client.stopAcquisition());
     }
 }
@@ -57,26 +57,27 @@ TEST(AcquisitionControl, EachStartStopsTheThreadThatRuns) {
     ASSERT_EQ(client.startBatchThread(), 1);
     EXPECT_EQ(lines.count("thread_get_outline exit..."), 1)
         << "the outline thread had not ended when the batch thread started";
-    EXPECT_FALSE(client.outlineWorker.joinable()) << "the outline thread was not joined";
-    EXPECT_TRUE(client.batchWorker.joinable());
-    EXPECT_TRUE(client.running);
+    EXPECT_FALSE(ClientTestAccess(client).outlineThread()) << "the outline thread was not joined";
+    EXPECT_TRUE(ClientTestAccess(client).batchThread());
+    EXPECT_TRUE(ClientTestAccess(client).running());
     fixture.sensor.clear_traffic();
     // Outside batch mode each pass of the batch thread pauses twice as long as the outline
     // thread's period: two passes leave room for two of its reads.
     const int passes = client.acquisitionPasses();
     ASSERT_TRUE(pump_until([&] { return client.acquisitionPasses() >= passes + 2; }))
         << "the batch thread made no passes";
-    EXPECT_EQ(count_frames(fixture.sensor, read_command, data_register), 0)
+    EXPECT_EQ(count_frames(fixture.sensor, read_command, sensor_registers::data_request), 0)
         << "profiles read after the outline thread was stopped";
 
     ASSERT_EQ(client.startIoStatusThread(), 1);
-    EXPECT_FALSE(client.batchWorker.joinable()) << "the batch thread was not joined";
-    EXPECT_TRUE(client.ioWorker.joinable());
+    EXPECT_FALSE(ClientTestAccess(client).batchThread()) << "the batch thread was not joined";
+    EXPECT_TRUE(ClientTestAccess(client).ioStatusThread());
 
     EXPECT_TRUE(client.stopAcquisition());
-    EXPECT_FALSE(client.running);
-    EXPECT_FALSE(client.ioWorker.joinable());
-    EXPECT_TRUE(client.heartbeatWorker.joinable()) << "stopping acquisition stopped the heartbeat";
+    EXPECT_FALSE(ClientTestAccess(client).running());
+    EXPECT_FALSE(ClientTestAccess(client).ioStatusThread());
+    EXPECT_TRUE(ClientTestAccess(client).heartbeatThread())
+        << "stopping acquisition stopped the heartbeat";
 }
 
 TEST(AcquisitionControl, ALostHeartbeatLeavesTheThreadRunningUntilDisconnecting) {
@@ -86,24 +87,24 @@ TEST(AcquisitionControl, ALostHeartbeatLeavesTheThreadRunningUntilDisconnecting)
     emitted_signals log(client);
     ASSERT_EQ(client.startOutlineThread(), 1);
     fixture.sensor.inject(
-        {emulator::fault_kind::close_connection, read_command, heartbeat_register});
+        {emulator::fault_kind::close_connection, read_command, sensor_registers::heartbeat});
     ASSERT_TRUE(pump_until([&] { return log.has("sendclose()"); })) << "no close";
-    EXPECT_TRUE(client.running);
-    EXPECT_TRUE(client.outlineWorker.joinable());
+    EXPECT_TRUE(ClientTestAccess(client).running());
+    EXPECT_TRUE(ClientTestAccess(client).outlineThread());
 
     // The kit closed the device; opened again under the same id, the thread reads on.
     TRQ5_ETHERNET_CONFIG address{};
     std::sscanf(fixture.sensor.address().c_str(), "%hhu.%hhu.%hhu.%hhu", &address.address[0],
                 &address.address[1], &address.address[2], &address.address[3]);
     address.port = static_cast<std::uint16_t>(fixture.sensor.command_port());
-    ASSERT_EQ(TRQ5_EthernetOpen(client.deviceId, &address), 0);
+    ASSERT_EQ(TRQ5_EthernetOpen(ClientTestAccess(client).deviceId(), &address), 0);
     log.seen.clear();
     EXPECT_TRUE(pump_until([&] { return log.has("recv_type_datas(0)"); }))
         << "the outline thread had ended";
 
     EXPECT_EQ(client.disconnectSensor(), 0);
-    EXPECT_FALSE(client.running);
-    EXPECT_FALSE(client.outlineWorker.joinable());
+    EXPECT_FALSE(ClientTestAccess(client).running());
+    EXPECT_FALSE(ClientTestAccess(client).outlineThread());
 }
 
 struct connection_case {
@@ -119,16 +120,17 @@ TEST(AcquisitionControl, TheConnectionStartsTheThreadRegister287AsksFor) {
     };
     for (const connection_case& c : cases) {
         SCOPED_TRACE(c.batch_mode);
-        client_fixture fixture(c.address, {{batch_mode_register, c.batch_mode}});
+        client_fixture fixture(c.address, {{clientRegisters::batchMode, c.batch_mode}});
         LinelaserClient& client = fixture.client;
         emitted_signals log(client);
         ASSERT_EQ(client.connectSensor(fixture.address(), fixture.sensor.command_port()), 0);
-        EXPECT_EQ(client.batchWorker.joinable(), c.batch_thread);
-        EXPECT_EQ(client.outlineWorker.joinable(), !c.batch_thread);
-        EXPECT_TRUE(client.running);
+        EXPECT_EQ(ClientTestAccess(client).batchThread(), c.batch_thread);
+        EXPECT_EQ(ClientTestAccess(client).outlineThread(), !c.batch_thread);
+        EXPECT_TRUE(ClientTestAccess(client).running());
         if (c.batch_thread) {
             EXPECT_TRUE(pump_until([&] {
-                return count_frames(fixture.sensor, write_command, io_mode_register, 15) >= 1;
+                return count_frames(fixture.sensor, write_command, sensor_registers::io_mode, 15) >=
+                       1;
             })) << "the batch thread did not arm";
         } else {
             EXPECT_TRUE(pump_until([&] { return log.has("recv_type_datas(0)"); }))

@@ -1,20 +1,16 @@
 // Bounded waits and counts for the tests of the client's acquisition threads.
 #pragma once
 
-#include <QStringList>
 #include <QTest>
 #include <algorithm>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/client/linelaser_client.h"
-#include "app/log_helper.h"
 #include "emulator/sensor_emulator.h"
-#include "support/message_capture.h"
-#include "support/temp_app_dir.h"
+#include "support/debug_log.h"
 
 // Generous: under ThreadSanitizer the kit converts profiles many times slower.
 constexpr int acquisition_wait_ms = 60000;
@@ -44,10 +40,7 @@ inline bool wait_frames(const emulator::sensor_emulator& sensor, std::uint8_t co
     return pump_until([&] { return count_frames(sensor, command, reg) >= count; }, ms);
 }
 
-inline int stored_rows(LinelaserClient& client) {
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    return client.batchStore.storedRows;
-}
+inline int stored_rows(LinelaserClient& client) { return client.batchCounts().storedRows; }
 
 // The signals that tell of a batch, in the order they came.
 inline std::vector<std::string> batch_signals(const std::vector<std::string>& seen) {
@@ -57,28 +50,3 @@ inline std::vector<std::string> batch_signals(const std::vector<std::string>& se
     });
     return batch;
 }
-
-// The application log opened at DEBUG in a temporary application directory, its lines
-// collected from the debug output.
-class debug_log {
-  public:
-    debug_log() { LogHelper::initLog({true, CLOG_LEVEL::DEBUG}); }
-    ~debug_log() { LogHelper::setLogLevel(CLOG_LEVEL::RINFO); }
-    debug_log(const debug_log&) = delete;
-    debug_log& operator=(const debug_log&) = delete;
-
-    // The messages of the lines written so far, without time stamp and level.
-    QStringList messages() const {
-        QStringList lines;
-        for (const QString& line : capture_.taken())
-            lines.append(line.section(QStringLiteral("[DEBUG]"), 1));
-        return lines;
-    }
-    int count(const char* message) const {
-        return static_cast<int>(messages().count(QString::fromUtf8(message)));
-    }
-
-  private:
-    temp_app_dir directory_;
-    message_capture capture_;
-};

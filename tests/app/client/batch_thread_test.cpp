@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "acquisition_support.h"
-#include "app/client/kit_call_mutex.h"
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "emitted_signals.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/kit_log_file.h"
 
 namespace {
-
-constexpr std::uint32_t batch_mode_register = 287;
-constexpr std::uint32_t trigger_counter_register = 294;
-constexpr std::uint32_t batch_timeout_register = 309;
-constexpr std::uint32_t io_mode_register = 336;
 constexpr std::uint32_t armed = 15;
 constexpr std::uint32_t disarmed = 12;
 
@@ -32,9 +29,9 @@ const std::string batch_stopped = "laser_batch_state(0)";
 class batch_fixture : public client_fixture {
   public:
     explicit batch_fixture(const char* address)
-        : client_fixture(address, {{batch_mode_register, 1}}) {
+        : client_fixture(address, {{clientRegisters::batchMode, 1}}) {
         EXPECT_EQ(connect(), 0);
-        set_device_register(batch_mode_register, 1);
+        set_device_register(clientRegisters::batchMode, 1);
         // The kit's own wait: a block of a thousand profiles takes longer than the short one
         // when the sanitizers slow both sides down.
         set_command_timeout(5000);
@@ -45,7 +42,7 @@ class batch_fixture : public client_fixture {
     bool start_armed() {
         sensor.clear_traffic();
         if (client.startBatchThread() != 1) return false;
-        return wait_frames(sensor, read_command, trigger_counter_register, 1);
+        return wait_frames(sensor, read_command, clientRegisters::batchCounter, 1);
     }
 
     bool wait_batch_stop(const emitted_signals& log, int ms = acquisition_wait_ms) {
@@ -55,15 +52,16 @@ class batch_fixture : public client_fixture {
 
 TEST(BatchThread, ArmsTheSensorOutsideTheKitsMutexAndLeavesItArmed) {
     batch_fixture fixture("127.0.21.20");
-    std::unique_lock<std::mutex> kit(kitCallMutex);  // as a batch read of another thread would
+    // As a batch read of another thread would.
+    std::unique_lock<std::mutex> kit = ClientTestAccess::holdKitCalls();
     fixture.sensor.clear_traffic();
     ASSERT_EQ(fixture.client.startBatchThread(), 1);
     // Each trigger wait gives up after 200 ms and the thread arms again.
     EXPECT_TRUE(pump_until([&] {
-        return count_frames(fixture.sensor, write_command, io_mode_register, armed) >= 2;
+        return count_frames(fixture.sensor, write_command, sensor_registers::io_mode, armed) >= 2;
     })) << "no second arming while the kit's mutex was held elsewhere";
-    EXPECT_GE(count_frames(fixture.sensor, read_command, trigger_counter_register), 1);
-    EXPECT_EQ(count_frames(fixture.sensor, write_command, io_mode_register, disarmed), 0);
+    EXPECT_GE(count_frames(fixture.sensor, read_command, clientRegisters::batchCounter), 1);
+    EXPECT_EQ(count_frames(fixture.sensor, write_command, sensor_registers::io_mode, disarmed), 0);
     kit.unlock();
     EXPECT_TRUE(fixture.client.stopAcquisition());
 }
@@ -76,7 +74,7 @@ TEST(BatchThread, ABatchOfSeveralReadsIsStoredRowByRowAndAnnouncedOnce) {
     fixture.sensor.state().set_scene(flat);
     fixture.sensor.state().set_batch_block_limit(4);
     LinelaserClient& client = fixture.client;
-    const int frames_before = client.frameCount;
+    const int frames_before = client.framesReceived();
     emitted_signals log(client);
     ASSERT_TRUE(fixture.start_armed());
 
@@ -88,12 +86,10 @@ TEST(BatchThread, ABatchOfSeveralReadsIsStoredRowByRowAndAnnouncedOnce) {
     ASSERT_TRUE(fixture.wait_batch_stop(log));
     EXPECT_EQ(batch_signals(log.seen),
               (signal_list{batch_started, batch_read, batch_read, batch_read, batch_stopped}));
-    EXPECT_EQ(client.frameCount, frames_before + 1);
-    EXPECT_GT(client.batchDurationMs, 0);
+    EXPECT_EQ(client.framesReceived(), frames_before + 1);
+    EXPECT_GT(client.lastBatchDurationMs(), 0);
 
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        const BatchStore& store = client.batchStore;
+    client.readBatchStore([&](const BatchStore& store) {
         EXPECT_EQ(store.storedRows, 10);
         EXPECT_EQ(store.batchNo, static_cast<int>(number));
         EXPECT_EQ(store.intensityPresent, 1);
@@ -113,7 +109,7 @@ TEST(BatchThread, ABatchOfSeveralReadsIsStoredRowByRowAndAnnouncedOnce) {
             ASSERT_EQ(store.intensities[row].size(), 4096u) << "row " << row;
             EXPECT_NEAR(store.heights[row][2047], 1.5, 2e-5) << "row " << row;
         }
-    }
+    });
     for (const char* line : {"thread_get_batchon 当前位置 : 4", "thread_get_batchon 当前位置 : 8",
                              "thread_get_batchon 当前位置 : 10",
                              "thread_get_batchon 本次读取的轮廓数 dwGetBatchNo : 2"})
@@ -146,11 +142,12 @@ TEST(BatchThread, AMeasuredBatchEndsAtItsLastProfile) {
         EXPECT_EQ(batch_signals(log.seen), c.expected);
         EXPECT_EQ(stored_rows(fixture.client), 10);
         if (c.lasting) {
-            EXPECT_GT(fixture.client.batchDurationMs, 0);
+            EXPECT_GT(fixture.client.lastBatchDurationMs(), 0);
         }
-        std::lock_guard<std::mutex> lock(fixture.client.batchMutex);
-        EXPECT_EQ(fixture.client.batchStore.intensityPresent, 0);
-        EXPECT_EQ(fixture.client.batchStore.lastFrameNumber, 10);
+        fixture.client.readBatchStore([](const BatchStore& store) {
+            EXPECT_EQ(store.intensityPresent, 0);
+            EXPECT_EQ(store.lastFrameNumber, 10);
+        });
     }
 }
 
@@ -161,7 +158,7 @@ struct timeout_case {
 
 TEST(BatchThread, WithoutProfilesForRegister309Plus500MsTheBatchTimesOut) {
     batch_fixture fixture("127.0.21.24");
-    fixture.set_device_register(batch_timeout_register, 1000);
+    fixture.set_device_register(clientRegisters::batchTimeout, 1000);
     fixture.sensor.state().set_batch_capacity(1);  // each read finds the newest batch
     kit_log_file kit_log;
     const timeout_case cases[] = {
@@ -177,7 +174,8 @@ TEST(BatchThread, WithoutProfilesForRegister309Plus500MsTheBatchTimesOut) {
         fixture.sensor.state().add_batch({0, c.profiles, false, false, 0});
         ASSERT_TRUE(fixture.wait_batch_stop(log));
         EXPECT_EQ(batch_signals(log.seen), c.expected);
-        EXPECT_EQ(fixture.client.batchDurationMs, 0) << "a batch that timed out has no duration";
+        EXPECT_EQ(fixture.client.lastBatchDurationMs(), 0)
+            << "a batch that timed out has no duration";
 
         const std::string text = kit_log.text();
         std::vector<std::smatch> lines;
@@ -196,10 +194,7 @@ TEST(BatchThread, WithoutProfilesForRegister309Plus500MsTheBatchTimesOut) {
 TEST(BatchThread, ABlockAboveOneThousandProfilesIsRefusedAndTheThreadArmsAgain) {
     batch_fixture fixture("127.0.21.25");
     debug_log app_log;
-    {
-        std::lock_guard<std::mutex> lock(fixture.client.batchMutex);
-        fixture.client.batchStore.storedRows = 0;  // as the height view clears it
-    }
+    fixture.client.clearBatchRows();  // as the height view clears it
     fixture.sensor.state().set_batch_block_limit(1001);
     emitted_signals log(fixture.client);
     ASSERT_TRUE(fixture.start_armed());
@@ -209,7 +204,7 @@ TEST(BatchThread, ABlockAboveOneThousandProfilesIsRefusedAndTheThreadArmsAgain) 
         << app_log.messages().join('\n').toStdString();
     fixture.sensor.clear_traffic();
     EXPECT_TRUE(pump_until([&] {
-        return count_frames(fixture.sensor, write_command, io_mode_register, armed) >= 1;
+        return count_frames(fixture.sensor, write_command, sensor_registers::io_mode, armed) >= 1;
     })) << "not armed again";
     EXPECT_EQ(stored_rows(fixture.client), 0);
     EXPECT_TRUE(batch_signals(log.seen).empty());
@@ -232,13 +227,13 @@ TEST(BatchThread, ABatchBeyond30000ProfilesKeeps30000RowsAndStillEnds) {
     EXPECT_EQ(seen.front(), batch_started);
     EXPECT_EQ(seen.back(), batch_stopped);
     EXPECT_EQ(app_log.count("thread_get_batchon 当前位置 : 30000   异常结束"), 1);
-    std::lock_guard<std::mutex> lock(client.batchMutex);
-    const BatchStore& store = client.batchStore;
-    EXPECT_EQ(store.storedRows, 30000);
-    EXPECT_EQ(store.lastFrameNumber, 30000);
-    EXPECT_EQ(store.rowInfo[29999].frameNumber, 30000);
-    EXPECT_EQ(store.rowInfo[29999].encoderValue, 299990);
-    EXPECT_EQ(store.rowInfo[29999].timeStamp, 29999);
+    client.readBatchStore([](const BatchStore& store) {
+        EXPECT_EQ(store.storedRows, 30000);
+        EXPECT_EQ(store.lastFrameNumber, 30000);
+        EXPECT_EQ(store.rowInfo[29999].frameNumber, 30000);
+        EXPECT_EQ(store.rowInfo[29999].encoderValue, 299990);
+        EXPECT_EQ(store.rowInfo[29999].timeStamp, 29999);
+    });
 }
 
 }  // namespace

@@ -11,18 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
 #include "corvane/trq5_extend.h"
 #include "sdk/api/trq5_private.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/qt_print.h"
 
 namespace {
-
-constexpr std::uint32_t firmware_register = 134;
-constexpr std::uint32_t second_version_register = 135;
-constexpr std::uint32_t build_register = 166;
-constexpr std::uint32_t x_pitch_register = 285;
 constexpr std::uint8_t read_command = 161;
 constexpr int wait_ms = 3000;
 
@@ -63,19 +60,16 @@ TEST_P(ConnectSensor, GivesItsResultAndOpensOnlyWhatItKeeps) {
 
     EXPECT_EQ(client.connectSensor(ip, port), c.expected);
     if (c.expected == 0) fixture.hand_over_stopped();
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        EXPECT_EQ(client.ipText, ip);
-        EXPECT_EQ(client.port, port);
-    }
+    EXPECT_EQ(client.addressText(), ip);
+    EXPECT_EQ(ClientTestAccess(client).port(), port);
     const std::vector<std::string> events = fixture.take_events();
     if (c.expected == 0) {
-        EXPECT_TRUE(client.connected);
+        EXPECT_TRUE(client.isConnected());
         EXPECT_EQ(events, std::vector<std::string>{"open"});
         EXPECT_EQ(fixture.sensor.open_command_connections(), 1);
         return;
     }
-    EXPECT_FALSE(client.connected);
+    EXPECT_FALSE(client.isConnected());
     EXPECT_TRUE(events.empty());
     if (refused_before_opening(c)) {
         EXPECT_EQ(fixture.sensor.command_connections(), 0);
@@ -84,7 +78,7 @@ TEST_P(ConnectSensor, GivesItsResultAndOpensOnlyWhatItKeeps) {
     }
     EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms))
         << "the refused sensor's connection is still open";
-    EXPECT_FALSE(get_client_manager().get(client.deviceId));
+    EXPECT_FALSE(get_client_manager().get(ClientTestAccess(client).deviceId()));
 }
 
 QString three_parts(const client_fixture& f) { return f.address().section('.', 0, 2); }
@@ -116,33 +110,44 @@ INSTANTIATE_TEST_SUITE_P(
         connect_case{"port_65536", "127.0.20.8", 2, {}, &client_fixture::address, port_65536},
         connect_case{
             "port_above_65535", "127.0.20.9", 2, {}, &client_fixture::address, wrapping_port},
-        connect_case{"build_4157_too_old", "127.0.20.10", 3, {{build_register, 4157}}},
-        connect_case{"build_4158", "127.0.20.11", 0, {{build_register, 4158}}},
-        // Read as unsigned, the top bit makes a very new build rather than a negative one.
-        connect_case{"build_with_top_bit", "127.0.20.12", 0, {{build_register, 0x80000000u}}},
-        connect_case{"version_1057_too_old", "127.0.20.13", 3, {{firmware_register, 1057}}},
         connect_case{
-            "kit_refuses_second_version", "127.0.20.14", 3, {{second_version_register, 1289}}},
-        connect_case{"version_1280_with_1290",
-                     "127.0.20.15",
-                     5,
-                     {{firmware_register, 1280}, {second_version_register, 1290}}},
-        connect_case{"version_1281_with_1290",
-                     "127.0.20.16",
-                     5,
-                     {{firmware_register, 1281}, {second_version_register, 1290}}},
-        connect_case{"version_1058_with_1290",
-                     "127.0.20.17",
-                     5,
-                     {{firmware_register, 1058}, {second_version_register, 1290}}},
-        connect_case{"version_1282_with_1290",
-                     "127.0.20.18",
+            "build_4157_too_old", "127.0.20.10", 3, {{sensor_registers::firmware_build, 4157}}},
+        connect_case{"build_4158", "127.0.20.11", 0, {{sensor_registers::firmware_build, 4158}}},
+        // Read as unsigned, the top bit makes a very new build rather than a negative one.
+        connect_case{"build_with_top_bit",
+                     "127.0.20.12",
                      0,
-                     {{firmware_register, 1282}, {second_version_register, 1290}}}),
+                     {{sensor_registers::firmware_build, 0x80000000u}}},
+        connect_case{
+            "version_1057_too_old", "127.0.20.13", 3, {{sensor_registers::fpga_version, 1057}}},
+        connect_case{"kit_refuses_second_version",
+                     "127.0.20.14",
+                     3,
+                     {{sensor_registers::firmware_version, 1289}}},
+        connect_case{
+            "version_1280_with_1290",
+            "127.0.20.15",
+            5,
+            {{sensor_registers::fpga_version, 1280}, {sensor_registers::firmware_version, 1290}}},
+        connect_case{
+            "version_1281_with_1290",
+            "127.0.20.16",
+            5,
+            {{sensor_registers::fpga_version, 1281}, {sensor_registers::firmware_version, 1290}}},
+        connect_case{
+            "version_1058_with_1290",
+            "127.0.20.17",
+            5,
+            {{sensor_registers::fpga_version, 1058}, {sensor_registers::firmware_version, 1290}}},
+        connect_case{
+            "version_1282_with_1290",
+            "127.0.20.18",
+            0,
+            {{sensor_registers::fpga_version, 1282}, {sensor_registers::firmware_version, 1290}}}),
     [](const testing::TestParamInfo<connect_case>& info) { return std::string(info.param.name); });
 
 TEST(ConnectSensorLearns, DeviceFactsRangesAndTheXGridFromTheSensor) {
-    client_fixture fixture("127.0.20.30", {{x_pitch_register, 1234}});
+    client_fixture fixture("127.0.20.30", {{sensor_registers::x_pitch, 1234}});
     emulator::laser_model model;
     model.head_model = "HEAD-MODEL-16CHR";  // 16 characters: the last gives way to the end
     model.gap_slope = 2.5;
@@ -154,22 +159,20 @@ TEST(ConnectSensorLearns, DeviceFactsRangesAndTheXGridFromTheSensor) {
     const double pitch = 1234 / 100000.0;
     {
         LinelaserClient& client = fixture.client;
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        const DeviceInfo& info = client.deviceInfo;
+        const DeviceInfo info = client.copyDeviceInfo();
         EXPECT_EQ(info.modelText, "HEAD-MODEL-16CH");
         EXPECT_DOUBLE_EQ(info.gapSlopeLimit, 2.5);
         EXPECT_DOUBLE_EQ(info.zMax, 12.345);
         EXPECT_DOUBLE_EQ(info.zMin, -6.789);
         EXPECT_DOUBLE_EQ(info.xPitch, pitch);
         EXPECT_NEAR(info.halfWidth, 4096 * pitch / 2, 1e-9);
-        const HeightDisplayRange& range = client.heightRange;
+        const HeightDisplayRange range = client.copyHeightRange();
         EXPECT_DOUBLE_EQ(range.low, -6.789);
         EXPECT_DOUBLE_EQ(range.low3d, -6.789);
         EXPECT_DOUBLE_EQ(range.high, 12.345);
         EXPECT_DOUBLE_EQ(range.high3d, 12.345);
     }
-    std::lock_guard<std::mutex> lock(fixture.client.profileMutex);
-    const double* x = fixture.client.profileX;
+    const std::vector<double> x = ClientTestAccess(fixture.client).profileX();
     EXPECT_NEAR(x[0], -4095 * pitch / 2, 1e-9);
     EXPECT_NEAR(x[4095], 4095 * pitch / 2, 1e-9);
     for (int i = 0; i < 4096; ++i) {
@@ -190,7 +193,8 @@ TEST(ConnectSensorLearns, WholeProfilesWhateverTheSavedExtensionBlockSays) {
         .write(reinterpret_cast<const char*>(&block), sizeof block);
 
     ASSERT_EQ(fixture.connect(), 0);
-    EXPECT_EQ(trq5_pri_get_point_counts(fixture.client.deviceId).profile_points, 4096);
+    EXPECT_EQ(trq5_pri_get_point_counts(ClientTestAccess(fixture.client).deviceId()).profile_points,
+              4096);
     std::ifstream in(saved, std::ios::binary);
     char enable = 1;
     ASSERT_TRUE(in.read(&enable, 1)) << "no block saved at " << saved;
@@ -200,7 +204,8 @@ TEST(ConnectSensorLearns, WholeProfilesWhateverTheSavedExtensionBlockSays) {
 TEST(ConnectSensorLearns, OpenIsQueuedBeforeTheClientCountsAsConnected) {
     client_fixture fixture("127.0.20.32");
     // The X grid is built between the two: its pitch read stays unanswered for a while.
-    emulator::fault slow_pitch{emulator::fault_kind::delayed_reply, read_command, x_pitch_register};
+    emulator::fault slow_pitch{emulator::fault_kind::delayed_reply, read_command,
+                               sensor_registers::x_pitch};
     slow_pitch.delay_ms = 500;
     slow_pitch.times = -1;
     fixture.sensor.inject(slow_pitch);
@@ -213,8 +218,8 @@ TEST(ConnectSensorLearns, OpenIsQueuedBeforeTheClientCountsAsConnected) {
     bool connected_at_open = true;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < give_up) {
-        if (client.events.tryPopEvent(word)) {
-            connected_at_open = client.connected;
+        if (ClientTestAccess(client).events().tryPopEvent(word)) {
+            connected_at_open = client.isConnected();
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -223,26 +228,23 @@ TEST(ConnectSensorLearns, OpenIsQueuedBeforeTheClientCountsAsConnected) {
     EXPECT_EQ(word, "open") << "no word queued within 10 s";
     EXPECT_FALSE(connected_at_open);
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(client.connected);
+    EXPECT_TRUE(client.isConnected());
 }
 
 TEST(DisconnectSensor, ClosesTheDeviceKeepsTheFactsAndAllowsANewConnection) {
-    client_fixture fixture("127.0.20.33", {{x_pitch_register, 2000}});
+    client_fixture fixture("127.0.20.33", {{sensor_registers::x_pitch, 2000}});
     LinelaserClient& client = fixture.client;
     ASSERT_EQ(fixture.connect(), 0);
 
     EXPECT_EQ(client.disconnectSensor(), 0);
-    EXPECT_FALSE(client.connected);
-    EXPECT_FALSE(client.heartbeatWorker.joinable());
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_FALSE(ClientTestAccess(client).heartbeatThread());
     EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
-    EXPECT_FALSE(get_client_manager().get(client.deviceId));
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        EXPECT_DOUBLE_EQ(client.deviceInfo.xPitch, 0.02);
-    }
+    EXPECT_FALSE(get_client_manager().get(ClientTestAccess(client).deviceId()));
+    EXPECT_DOUBLE_EQ(client.copyDeviceInfo().xPitch, 0.02);
 
     EXPECT_EQ(fixture.connect(), 0);
-    EXPECT_TRUE(client.connected);
+    EXPECT_TRUE(client.isConnected());
     EXPECT_EQ(fixture.sensor.open_command_connections(), 1);
     EXPECT_EQ(fixture.take_events(), (std::vector<std::string>{"open", "open"}));
 }

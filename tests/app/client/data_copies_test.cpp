@@ -1,5 +1,6 @@
 // What the views copy out of the client: the latest profile, the camera image with its peak
-// line, and the image reset to the sensor's Z range. Addresses 127.0.22.180 to 127.0.22.199.
+// line, the image reset to the sensor's Z range, the batch rows, the height display range and
+// the device facts. Addresses 127.0.22.180 to 127.0.22.199.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "client_traffic.h"
 #include "own_client.h"
 #include "support/client_fixture.h"
@@ -23,8 +26,10 @@ constexpr double pitch_mm = 0.01;  // the emulator's X pitch register, 285 = 100
 constexpr double filler = 42.0;
 
 void set_profile_z(LinelaserClient& client, double (*height)(int point)) {
-    std::lock_guard<std::mutex> lock(client.profileMutex);
-    for (int i = 0; i < points; ++i) client.profileZ[i] = height(i);
+    ClientTestAccess access(client);
+    std::vector<double> z(points);
+    for (int i = 0; i < points; ++i) z[i] = height(i);
+    access.setProfile(access.profileX(), z);
 }
 
 double height_of(int point) { return point * 0.001; }
@@ -36,7 +41,7 @@ void expect_x_grid(const std::vector<double>& x, int count) {
 }
 
 TEST(CopyProfile, InBatchModeTheXGridAndOnlyInvalidHeights) {
-    client_fixture fixture("127.0.22.180", {{287, 1}});
+    client_fixture fixture("127.0.22.180", {{clientRegisters::batchMode, 1}});
     ASSERT_EQ(fixture.connect(), 0);
     set_profile_z(fixture.client, height_of);
     std::vector<double> x(points, filler);
@@ -98,9 +103,8 @@ TEST(CopyImage, BeforeAnyImageABlack1024By2048ImageAndNoPeaks) {
 
 // A camera image and peak line that no reset would leave.
 void store_marked_image(LinelaserClient& client) {
-    std::lock_guard<std::mutex> lock(client.imageMutex);
-    client.cameraImage = cv::Mat(7, 9, CV_8UC1, cv::Scalar(5));
-    std::fill_n(client.centreLine.get(), points, 3.5f);
+    ClientTestAccess(client).setCameraImage(cv::Mat(7, 9, CV_8UC1, cv::Scalar(5)),
+                                            std::vector<float>(points, 3.5f));
 }
 
 TEST(ResetImage, ABlackImageOfTheZRangesRowsAndNoPeaks) {
@@ -114,7 +118,7 @@ TEST(ResetImage, ABlackImageOfTheZRangesRowsAndNoPeaks) {
     for (const reset_case& c : cases) {
         SCOPED_TRACE("register 11 = " + std::to_string(c.sensor_rows));
         const std::string address = accessor_test_address(last_part++);
-        client_fixture fixture(address.c_str(), {{11, c.sensor_rows}});
+        client_fixture fixture(address.c_str(), {{clientRegisters::cameraRows, c.sensor_rows}});
         ASSERT_EQ(fixture.connect(), 0);
         store_marked_image(fixture.client);
 
@@ -142,6 +146,120 @@ TEST(ResetImage, AnUnreadableZRangeChangesNothing) {
     EXPECT_EQ(image.size(), cv::Size(9, 7));
     EXPECT_EQ(cv::countNonZero(image == 5), 7 * 9);
     EXPECT_EQ(std::count(centres.begin(), centres.end(), 3.5f), points);
+}
+
+// A batch of `rows` rows of 3 points: heights r + p / 10, intensities 10 r + p when given.
+void store_batch(LinelaserClient& client, int rows, bool with_intensity) {
+    ClientTestAccess(client).changeBatchStore([&](BatchStore& store) {
+        for (int r = 0; r < rows; ++r) {
+            store.heights[r] = {r + 0.0, r + 0.1, r + 0.2};
+            store.intensities[r] = {std::uint8_t(10 * r), std::uint8_t(10 * r + 1),
+                                    std::uint8_t(10 * r + 2)};
+            store.rowInfo[r] = BatchRowInfo{r + 1, 10 * r, 100 + r};
+        }
+        store.storedRows = rows;
+        store.lastFrameNumber = rows;
+        store.intensityPresent = with_intensity ? 1 : 0;
+    });
+}
+
+TEST(CopyBatchRows, TheStoredRowsFromTheGivenRowOnWithTheirRecords) {
+    const struct {
+        const char* name;
+        int first_row;
+        int end_row;
+        int first;  // the batch row the copy starts at
+        int count;
+    } cases[] = {
+        {"whole batch", 0, BatchStore::maxRows, 0, 5},
+        {"from a row", 2, BatchStore::maxRows, 2, 3},
+        {"up to a row", 1, 3, 1, 2},
+        {"from the last row", 4, BatchStore::maxRows, 4, 1},
+        {"from beyond the stored rows", 7, BatchStore::maxRows, 5, 0},
+        {"from a negative row", -3, BatchStore::maxRows, 0, 5},
+        {"an end before the start", 3, 1, 1, 0},
+    };
+    own_client client;
+    store_batch(client, 5, true);
+    for (const auto& c : cases) {
+        const BatchRows rows = client.copyBatchRows(c.first_row, c.end_row);
+        EXPECT_EQ(rows.firstRow, c.first) << c.name;
+        EXPECT_EQ(rows.storedRows, 5) << c.name;
+        EXPECT_EQ(rows.intensityPresent, 1) << c.name;
+        ASSERT_EQ(rows.count(), c.count) << c.name;
+        ASSERT_EQ(rows.intensities.size(), rows.heights.size()) << c.name;
+        ASSERT_EQ(rows.rowInfo.size(), rows.heights.size()) << c.name;
+        for (int i = 0; i < c.count; ++i) {
+            const int r = c.first + i;
+            EXPECT_EQ(rows.heights[i], (std::vector<double>{r + 0.0, r + 0.1, r + 0.2})) << c.name;
+            EXPECT_EQ(rows.intensities[i][2], 10 * r + 2) << c.name;
+            EXPECT_EQ(rows.rowInfo[i].frameNumber, r + 1) << c.name;
+            EXPECT_EQ(rows.rowInfo[i].timeStamp, 100 + r) << c.name;
+        }
+    }
+}
+
+TEST(CopyBatchRows, IntensitiesOnlyWhenTheBatchHasThem) {
+    own_client client;
+    store_batch(client, 4, false);
+    const BatchRows rows = client.copyBatchRows(1);
+    EXPECT_EQ(rows.intensityPresent, 0);
+    ASSERT_EQ(rows.count(), 3);
+    for (const std::vector<std::uint8_t>& row : rows.intensities) EXPECT_TRUE(row.empty());
+}
+
+TEST(BatchCounts, StoredRowsAndLastFrameTogetherAndClearedRows) {
+    own_client client;
+    store_batch(client, 6, true);
+    const BatchCounts counts = client.batchCounts();
+    EXPECT_EQ(counts.storedRows, 6);
+    EXPECT_EQ(counts.lastFrameNumber, 6);
+
+    client.clearBatchRows();
+    EXPECT_EQ(client.batchCounts().storedRows, 0);
+    EXPECT_EQ(client.batchCounts().lastFrameNumber, 6) << "the last frame stays until a new row";
+    EXPECT_EQ(client.copyBatchRows(0).count(), 0);
+}
+
+TEST(HeightRange, EachSetterChangesOnlyItsOwnFields) {
+    own_client client;
+    HeightDisplayRange start;
+    start.low = -1.0;
+    start.high = 1.0;
+    start.low3d = -2.0;
+    start.high3d = 2.0;
+    ClientTestAccess(client).setHeightRange(start);
+
+    client.setFixedHeightRange(-0.5, 0.75);
+    HeightDisplayRange range = client.copyHeightRange();
+    EXPECT_EQ(range.low, -0.5);
+    EXPECT_EQ(range.high, 0.75);
+    EXPECT_TRUE(range.fixedRange);
+    EXPECT_EQ(range.low3d, -2.0);
+    EXPECT_EQ(range.high3d, 2.0);
+    EXPECT_EQ(range.rowFirst, 1);
+    EXPECT_EQ(range.rowLast, 30000);
+
+    client.set3dHeightRange(-3.0, 4.0, 20, 400);
+    range = client.copyHeightRange();
+    EXPECT_EQ(range.low3d, -3.0);
+    EXPECT_EQ(range.high3d, 4.0);
+    EXPECT_EQ(range.rowFirst, 20);
+    EXPECT_EQ(range.rowLast, 400);
+    EXPECT_EQ(range.low, -0.5) << "the image's range stays";
+    EXPECT_EQ(range.high, 0.75);
+}
+
+TEST(DeviceFacts, AConnectionsFactsAndAddressAsCopies) {
+    client_fixture fixture("127.0.22.188");
+    ASSERT_EQ(fixture.connect(), 0);
+    const DeviceInfo info = fixture.client.copyDeviceInfo();
+    EXPECT_DOUBLE_EQ(info.xPitch, pitch_mm);
+    EXPECT_NEAR(info.halfWidth, points * pitch_mm / 2, 1e-9);
+    EXPECT_EQ(fixture.client.addressText(), fixture.address());
+    const HeightDisplayRange range = fixture.client.copyHeightRange();
+    EXPECT_EQ(range.low, info.zMin);
+    EXPECT_EQ(range.high3d, info.zMax);
 }
 
 }  // namespace

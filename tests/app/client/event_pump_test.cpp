@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_test_access.h"
 #include "app/client/event_queue.h"
 #include "emitted_signals.h"
 #include "own_client.h"
@@ -45,28 +46,29 @@ TEST(EventPump, EachWordBecomesItsSignalAndAnyOtherWordIsDropped) {
         {"", ""},
     };
     own_client client;
-    client.eventTimer.stop();  // the test ticks the pump itself
+    ClientTestAccess(client).eventTimer().stop();  // the test ticks the pump itself
     emitted_signals log(client);
     for (const word_case& c : cases) {
         log.seen.clear();
-        client.events.pushEvent(c.word);
+        ClientTestAccess(client).events().pushEvent(c.word);
         client.slot_OnTimmer();
         EXPECT_EQ(log.seen, std::string(c.signal).empty() ? words{} : words{c.signal})
             << "word \"" << c.word << '"';
         std::string left;
-        EXPECT_FALSE(client.events.tryPopEvent(left)) << "\"" << c.word << "\" stayed queued";
+        EXPECT_FALSE(ClientTestAccess(client).events().tryPopEvent(left))
+            << "\"" << c.word << "\" stayed queued";
     }
 }
 
 TEST(EventPump, OneWordPerTickInArrivalOrder) {
     own_client client;
-    client.eventTimer.stop();
+    ClientTestAccess(client).eventTimer().stop();
     emitted_signals log(client);
     client.slot_OnTimmer();
     EXPECT_TRUE(log.seen.empty()) << "a tick with nothing queued emitted";
 
     for (const char* word : {"oneline", "unknown", "oneline", "close"})
-        client.events.pushEvent(word);
+        ClientTestAccess(client).events().pushEvent(word);
     const words expected_after_each_tick[] = {
         {"recv_type_datas(0)"},
         {"recv_type_datas(0)"},  // the unknown word took a tick of its own
@@ -82,18 +84,19 @@ TEST(EventPump, OneWordPerTickInArrivalOrder) {
 
 TEST(EventPump, TheClientsTimerDrivesIt) {
     own_client client;
-    EXPECT_TRUE(client.eventTimer.isActive());
-    EXPECT_EQ(client.eventTimer.interval(), 30);
+    EXPECT_TRUE(ClientTestAccess(client).eventTimer().isActive());
+    EXPECT_EQ(ClientTestAccess(client).eventTimer().interval(), 30);
     QSignalSpy profiles(&client, &LinelaserClient::signal_recv_type_datas);
     // Within one tick: the first signal finds the second word still queued.
-    client.events.pushEvent("oneline");
-    client.events.pushEvent("oneimg");
+    ClientTestAccess(client).events().pushEvent("oneline");
+    ClientTestAccess(client).events().pushEvent("oneimg");
     bool second_waited = false;
     QObject::connect(&client, &LinelaserClient::signal_recv_type_datas, [&](int value) {
         if (value != 0) return;
         std::string next;
-        second_waited = client.events.tryPopEvent(next) && next == "oneimg";
-        if (second_waited) client.events.pushEvent(next);  // back where it was: the only one
+        second_waited = ClientTestAccess(client).events().tryPopEvent(next) && next == "oneimg";
+        if (second_waited)
+            ClientTestAccess(client).events().pushEvent(next);  // back where it was: the only one
     });
     for (int ms = 0; profiles.count() < 2 && ms < 5000; ms += 100) profiles.wait(100);
     ASSERT_EQ(profiles.count(), 2) << "the timer did not pump both words within 5 s";

@@ -6,18 +6,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/client/client_test_access.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 
 namespace {
 
 constexpr std::uint8_t read_command = 161;
-constexpr std::uint32_t heartbeat_register = 65532;
 constexpr int wait_ms = 5000;
 
 long heartbeat_reads(const emulator::sensor_emulator& sensor) {
     const std::vector<emulator::traffic_entry> traffic = sensor.traffic();
     return std::count_if(traffic.begin(), traffic.end(), [](const emulator::traffic_entry& e) {
-        return e.command == read_command && e.reg == heartbeat_register;
+        return e.command == read_command && e.reg == sensor_registers::heartbeat;
     });
 }
 
@@ -33,7 +34,7 @@ TEST(Heartbeat, ReadsTheSensorWhileItAnswers) {
     for (int waited = 0; heartbeat_reads(fixture.sensor) < 2 && waited < wait_ms; waited += 50)
         fixture.sensor.wait_traffic(fixture.sensor.traffic().size() + 1, 50);
     EXPECT_GE(heartbeat_reads(fixture.sensor), 2) << "no two heartbeat reads within 5 s";
-    EXPECT_TRUE(fixture.client.connected);
+    EXPECT_TRUE(fixture.client.isConnected());
     EXPECT_EQ(fixture.take_events(), std::vector<std::string>{"open"});
 }
 
@@ -43,14 +44,14 @@ TEST(Heartbeat, AFailedReadQueuesCloseOnceAndLeavesTheClientConnected) {
     QSignalSpy connections(&fixture.client, &LinelaserClient::signal_laser_conn);
     QSignalSpy closes(&fixture.client, &LinelaserClient::signal_sendclose);
     fixture.sensor.inject(
-        {emulator::fault_kind::close_connection, read_command, heartbeat_register});
+        {emulator::fault_kind::close_connection, read_command, sensor_registers::heartbeat});
 
     ASSERT_TRUE(wait_for_signals(closes, 1)) << "no close within 5 s";
     EXPECT_EQ(connections.count(), 1) << "open comes before close";
-    EXPECT_TRUE(fixture.client.connected);
+    EXPECT_TRUE(fixture.client.isConnected());
     // The kit closes the device on the failed read itself.
     EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
-    EXPECT_FALSE(get_client_manager().get(fixture.client.deviceId));
+    EXPECT_FALSE(get_client_manager().get(ClientTestAccess(fixture.client).deviceId()));
     // A heartbeat that went on would find no device at its next read, 2 s on, and queue again.
     EXPECT_FALSE(closes.wait(3000)) << "a second close";
     EXPECT_EQ(heartbeat_reads(fixture.sensor), 1);

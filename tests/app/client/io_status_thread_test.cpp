@@ -7,19 +7,15 @@
 #include <mutex>
 
 #include "acquisition_support.h"
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "app/client/io_word.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 
 namespace {
 
-constexpr std::uint32_t io_status_register = 300;
-constexpr std::uint32_t encoder_register = 196;
-constexpr std::uint32_t trigger_counter_register = 294;
-
-IoStatus io_status(LinelaserClient& client) {
-    std::lock_guard<std::mutex> lock(client.ioStatusMutex);
-    return client.ioStatus;
-}
+IoStatus io_status(LinelaserClient& client) { return client.copyIoStatus(); }
 
 // The IO thread under test, with a marker in the encoder register to tell its polls apart.
 class io_fixture : public client_fixture {
@@ -34,7 +30,7 @@ class io_fixture : public client_fixture {
     bool wait_fresh_poll() {
         for (int round = 0; round < 2; ++round) {
             const int marker = ++marker_;
-            sensor.state().set_register(encoder_register, marker);
+            sensor.state().set_register(clientRegisters::encoderCount, marker);
             if (!pump_until([&] { return io_status(client).encoderValue == marker; })) return false;
         }
         return true;
@@ -53,7 +49,7 @@ struct word_case {
 
 TEST(IoStatusThread, DecodesTheIoWordAndReadsEncoderAndTriggerCounter) {
     io_fixture fixture("127.0.21.40");
-    fixture.sensor.state().set_register(trigger_counter_register, 77);
+    fixture.sensor.state().set_register(clientRegisters::batchCounter, 77);
     // An input is active while its bit is clear: start bit 14, stop 13, A 8, B 9, Z 10.
     const word_case cases[] = {
         {0xFF00, 0, 0, {0, 0, 0}},
@@ -85,41 +81,42 @@ TEST(IoStatusThread, AFailedReadEndsThePollAndKeepsWhatWasStored) {
     io_fixture fixture("127.0.21.41");
     emulator::sensor_emulator& sensor = fixture.sensor;
     sensor.state().set_io_status(0xBF00, 0);  // measure start
-    sensor.state().set_register(trigger_counter_register, 5);
+    sensor.state().set_register(clientRegisters::batchCounter, 5);
     ASSERT_TRUE(fixture.wait_fresh_poll());
     const int encoder = io_status(fixture.client).encoderValue;
 
     // The encoder read fails: the word of the same poll is stored, the counter after it not.
     emulator::fault no_encoder{emulator::fault_kind::wrong_register, read_command,
-                               encoder_register};
+                               clientRegisters::encoderCount};
     no_encoder.times = -1;
     sensor.inject(no_encoder);
     sensor.state().set_io_status(0xDF00, 0);  // measure stop
-    sensor.state().set_register(encoder_register, 9999);
-    sensor.state().set_register(trigger_counter_register, 6);
+    sensor.state().set_register(clientRegisters::encoderCount, 9999);
+    sensor.state().set_register(clientRegisters::batchCounter, 6);
     ASSERT_TRUE(pump_until([&] { return io_status(fixture.client).measureStop == 1; }));
     sensor.clear_traffic();
-    ASSERT_TRUE(wait_frames(sensor, read_command, encoder_register, 2));
+    ASSERT_TRUE(wait_frames(sensor, read_command, clientRegisters::encoderCount, 2));
     IoStatus status = io_status(fixture.client);
     EXPECT_EQ(status.measureStart, 0);
     EXPECT_EQ(status.encoderValue, encoder);
     EXPECT_EQ(status.batchCount, 5);
-    EXPECT_EQ(count_frames(sensor, read_command, trigger_counter_register), 0);
+    EXPECT_EQ(count_frames(sensor, read_command, clientRegisters::batchCounter), 0);
 
     // The word's read fails as well: nothing of the poll is stored.
-    emulator::fault short_word{emulator::fault_kind::short_reply, read_command, io_status_register};
+    emulator::fault short_word{emulator::fault_kind::short_reply, read_command,
+                               sensor_registers::io_status};
     short_word.value = 10;
     short_word.times = -1;
     sensor.inject(short_word);
     sensor.state().set_io_status(0x0000, 0);
     sensor.clear_traffic();
-    ASSERT_TRUE(wait_frames(sensor, read_command, io_status_register, 3));
+    ASSERT_TRUE(wait_frames(sensor, read_command, sensor_registers::io_status, 3));
     status = io_status(fixture.client);
     EXPECT_EQ(status.measureStart, 0);
     EXPECT_EQ(status.measureStop, 1);
     EXPECT_EQ(status.pins[0], 0);
     EXPECT_EQ(status.encoderValue, encoder);
-    EXPECT_EQ(count_frames(sensor, read_command, encoder_register), 0);
+    EXPECT_EQ(count_frames(sensor, read_command, clientRegisters::encoderCount), 0);
 }
 
 TEST(IoStatusThread, ItsStartClearsTheCountersAndPinsButNotTheMeasureFlags) {
@@ -127,21 +124,23 @@ TEST(IoStatusThread, ItsStartClearsTheCountersAndPinsButNotTheMeasureFlags) {
     ASSERT_EQ(fixture.connect(), 0);
     LinelaserClient& client = fixture.client;
     {
-        std::lock_guard<std::mutex> lock(client.ioStatusMutex);
-        client.ioStatus.encoderValue = 5;
-        client.ioStatus.batchCount = 6;
-        client.ioStatus.measureStart = 1;
-        client.ioStatus.measureStop = 1;
-        for (std::uint8_t& pin : client.ioStatus.pins) pin = 1;
+        IoStatus status;
+        status.encoderValue = 5;
+        status.batchCount = 6;
+        status.measureStart = 1;
+        status.measureStop = 1;
+        for (std::uint8_t& pin : status.pins) pin = 1;
+        ClientTestAccess(client).setIoStatus(status);
     }
     // No poll succeeds, so what the start left stays.
-    emulator::fault no_word{emulator::fault_kind::short_reply, read_command, io_status_register};
+    emulator::fault no_word{emulator::fault_kind::short_reply, read_command,
+                            sensor_registers::io_status};
     no_word.value = 10;
     no_word.times = -1;
     fixture.sensor.inject(no_word);
     fixture.sensor.clear_traffic();
     ASSERT_EQ(client.startIoStatusThread(), 1);
-    ASSERT_TRUE(wait_frames(fixture.sensor, read_command, io_status_register, 1));
+    ASSERT_TRUE(wait_frames(fixture.sensor, read_command, sensor_registers::io_status, 1));
     const IoStatus status = io_status(client);
     EXPECT_EQ(status.encoderValue, 0);
     EXPECT_EQ(status.batchCount, 0);

@@ -10,21 +10,16 @@
 
 #include "acquisition_support.h"
 #include "algo/fusion/img_merge_simple.h"
-#include "app/client/kit_call_mutex.h"
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "app/client/peak_row.h"
 #include "emitted_signals.h"
 #include "emulator/camera_frame.h"
 #include "sdk/api/trq5_private.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 
 namespace {
-
-constexpr std::uint32_t rows_register = 11;
-constexpr std::uint32_t blocked_register = 149;
-constexpr std::uint32_t exposures_register = 238;
-constexpr std::uint32_t multiple_exposure_register = 289;
-constexpr std::uint32_t camera_mode_register = 296;
-constexpr std::uint32_t data_register = 319;
 constexpr int columns = 2048;
 
 emulator::camera_frame sensor_frame(client_fixture& fixture, int rows) {
@@ -39,14 +34,10 @@ float drawn_row(double row, int rows) {
                                                               : value;
 }
 
-cv::Mat camera_image(LinelaserClient& client) {
-    std::lock_guard<std::mutex> lock(client.imageMutex);
-    return client.cameraImage.clone();
-}
+cv::Mat camera_image(LinelaserClient& client) { return ClientTestAccess(client).cameraImage(); }
 
 std::vector<float> centre_line(LinelaserClient& client) {
-    std::lock_guard<std::mutex> lock(client.imageMutex);
-    return std::vector<float>(client.centreLine.get(), client.centreLine.get() + columns);
+    return ClientTestAccess(client).centreLine(columns);
 }
 
 TEST(OutlineThread, ProfileModeStoresEachProfileInMmAndAnnouncesIt) {
@@ -58,51 +49,52 @@ TEST(OutlineThread, ProfileModeStoresEachProfileInMmAndAnnouncesIt) {
     fixture.sensor.state().set_scene(step);
     ASSERT_EQ(fixture.connect(), 0);
     LinelaserClient& client = fixture.client;
-    const int frames_before = client.frameCount;
+    const int frames_before = client.framesReceived();
 
     emitted_signals log(client);
     ASSERT_EQ(client.startOutlineThread(), 1);
     ASSERT_TRUE(pump_until([&] { return log.has("recv_type_datas(0)"); }))
         << "no profile announced";
     ASSERT_TRUE(client.stopAcquisition());
-    EXPECT_GT(client.frameCount, frames_before);
+    EXPECT_GT(client.framesReceived(), frames_before);
 
     // The static scene gives the same profile on every read: the kit's own, in 0.00001 mm.
     std::vector<std::int32_t> kit_profile(4096);
     {
-        std::lock_guard<std::mutex> kit(kitCallMutex);
-        ASSERT_EQ(trq5_pri_get_outline(client.deviceId, kit_profile.data(), 4096), 0);
+        const auto kit = ClientTestAccess::holdKitCalls();
+        ASSERT_EQ(
+            trq5_pri_get_outline(ClientTestAccess(client).deviceId(), kit_profile.data(), 4096), 0);
     }
-    std::lock_guard<std::mutex> lock(client.profileMutex);
+    const std::vector<double> z = ClientTestAccess(client).profileZ();
     for (int i = 0; i < 4096; ++i)
-        ASSERT_DOUBLE_EQ(client.profileZ[i], kit_profile[i] / 100000.0) << "point " << i;
+        ASSERT_DOUBLE_EQ(z[i], kit_profile[i] / 100000.0) << "point " << i;
     // Well left and right of the edge, the scene's heights.
-    EXPECT_NEAR(client.profileZ[1000], -2.0, 2e-5);
-    EXPECT_NEAR(client.profileZ[3000], 3.0, 2e-5);
+    EXPECT_NEAR(z[1000], -2.0, 2e-5);
+    EXPECT_NEAR(z[3000], 3.0, 2e-5);
 }
 
 TEST(OutlineThread, ReadsNothingWhileRegister149IsSet) {
     client_fixture fixture("127.0.21.2");
     ASSERT_EQ(fixture.connect(), 0);
     LinelaserClient& client = fixture.client;
-    fixture.set_device_register(blocked_register, 1);
+    fixture.set_device_register(clientRegisters::batchBusy, 1);
     fixture.take_events();  // "open"
     fixture.sensor.clear_traffic();
-    const int frames_before = client.frameCount;
+    const int frames_before = client.framesReceived();
 
     emitted_signals log(client);
     const int passes_before = client.acquisitionPasses();
     ASSERT_EQ(client.startOutlineThread(), 1);
     ASSERT_TRUE(pump_until([&] { return client.acquisitionPasses() >= passes_before + 2; }))
         << "the thread made no passes";
-    EXPECT_EQ(count_frames(fixture.sensor, read_command, data_register), 0);
-    EXPECT_EQ(client.frameCount, frames_before);
+    EXPECT_EQ(count_frames(fixture.sensor, read_command, sensor_registers::data_request), 0);
+    EXPECT_EQ(client.framesReceived(), frames_before);
     // Whatever those passes queued has been announced by now: nothing.
     EXPECT_TRUE(fixture.take_events().empty());
     EXPECT_TRUE(log.seen.empty()) << log.seen.front();
 
     // The thread kept going: once the register clears, profiles come.
-    fixture.set_device_register(blocked_register, 0);
+    fixture.set_device_register(clientRegisters::batchBusy, 0);
     EXPECT_TRUE(pump_until([&] { return log.has("recv_type_datas(0)"); }))
         << "no profile after register 149 cleared";
 }
@@ -115,9 +107,9 @@ TEST(OutlineThread, CameraModeStoresTheImageAndPeakLineAndKeepsThemWhenTheKitRef
     ASSERT_EQ(fixture.connect(), 0);
     LinelaserClient& client = fixture.client;
     const int rows = 1024;  // the line of this scene lies beyond smaller images
-    fixture.set_device_register(rows_register, rows);
-    fixture.set_device_register(multiple_exposure_register, 0);
-    fixture.set_device_register(camera_mode_register, 1);
+    fixture.set_device_register(clientRegisters::cameraRows, rows);
+    fixture.set_device_register(clientRegisters::imagingMode, 0);
+    fixture.set_device_register(clientRegisters::imageOutput, 1);
 
     emitted_signals log(client);
     ASSERT_EQ(client.startOutlineThread(), 1);
@@ -142,14 +134,14 @@ TEST(OutlineThread, CameraModeStoresTheImageAndPeakLineAndKeepsThemWhenTheKitRef
     EXPECT_GT(with_peak, 1000);
 
     // A row count the kit refuses: the passes fail and the image stays.
-    fixture.sensor.state().set_register(rows_register, 100);
+    fixture.sensor.state().set_register(clientRegisters::cameraRows, 100);
     fixture.sensor.clear_traffic();
     // Passes are made whole under the kit's mutex: once a pass asked for the new row count,
     // every earlier one has stored what it read.
-    ASSERT_TRUE(wait_frames(fixture.sensor, read_command, rows_register, 1));
-    const int frames_then = client.frameCount;
-    ASSERT_TRUE(wait_frames(fixture.sensor, read_command, rows_register, 3));
-    EXPECT_EQ(client.frameCount, frames_then);
+    ASSERT_TRUE(wait_frames(fixture.sensor, read_command, clientRegisters::cameraRows, 1));
+    const int frames_then = client.framesReceived();
+    ASSERT_TRUE(wait_frames(fixture.sensor, read_command, clientRegisters::cameraRows, 3));
+    EXPECT_EQ(client.framesReceived(), frames_then);
     const cv::Mat kept = camera_image(client);
     ASSERT_EQ(kept.rows, rows);
     EXPECT_TRUE(std::equal(frame.image.begin(), frame.image.end(), kept.data));
@@ -166,10 +158,10 @@ TEST(OutlineThread, MultipleExposureMergesTheFramesAndKeepsTheCombinedPeakLine) 
     ASSERT_EQ(fixture.connect(), 0);
     LinelaserClient& client = fixture.client;
     const int rows = 128;
-    fixture.set_device_register(rows_register, rows);
-    fixture.set_device_register(exposures_register, 2);  // three frames
-    fixture.set_device_register(multiple_exposure_register, 1);
-    fixture.set_device_register(camera_mode_register, 1);
+    fixture.set_device_register(clientRegisters::cameraRows, rows);
+    fixture.set_device_register(sensor_registers::exposure_count, 2);  // three frames
+    fixture.set_device_register(clientRegisters::imagingMode, 1);
+    fixture.set_device_register(clientRegisters::imageOutput, 1);
 
     emitted_signals log(client);
     ASSERT_EQ(client.startOutlineThread(), 1);

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_direction.h"
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "client_traffic.h"
 #include "own_client.h"
 #include "support/client_fixture.h"
@@ -22,14 +25,15 @@ namespace {
 
 using namespace setting_exchange;
 
-constexpr int write = 1;
-constexpr int read = 0;
+using clientDirection::read;
+using clientDirection::write;
 constexpr int no_device = 4097;
 constexpr int out_of_range = 5001;
 
 // The kit's register image of the client's device, as its open left it.
-void set_image_register(const LinelaserClient& client, std::uint32_t reg, std::uint32_t value) {
-    const client_manager::device device = get_client_manager().get(client.deviceId);
+void set_image_register(LinelaserClient& client, std::uint32_t reg, std::uint32_t value) {
+    const client_manager::device device =
+        get_client_manager().get(ClientTestAccess(client).deviceId());
     ASSERT_TRUE(device) << "no open device";
     device->cmd.settings.set_regvals(reg, value);
 }
@@ -44,22 +48,30 @@ struct switch_case {
 };
 
 TEST(MeasureSwitch, RefusesInBatchModeAndSelectsTheModeOnAWrite) {
-    const std::vector<frame> checks = {r(287), r(143), r(149)};
+    const std::vector<frame> checks = {r(clientRegisters::batchMode), r(143),
+                                       r(clientRegisters::batchBusy)};
     const std::vector<switch_case> cases = {
-        {"batch mode refuses a write", {{287, 1}}, write, 1, {}, out_of_range},
-        {"batch mode refuses a read", {{287, 1}}, read, 1, {}, out_of_range},
+        {"batch mode refuses a write",
+         {{clientRegisters::batchMode, 1}},
+         write,
+         1,
+         {},
+         out_of_range},
+        {"batch mode refuses a read", {{clientRegisters::batchMode, 1}}, read, 1, {}, out_of_range},
         {"a read does nothing", {}, read, 1, {}, refused},
         {"0 selects the camera image",
          {},
          write,
          0,
-         then(checks, {w(194, 0), w(296, 1), r(289)}),
+         then(checks,
+              {w(194, 0), w(clientRegisters::imageOutput, 1), r(clientRegisters::imagingMode)}),
          0},
         {"any other value selects profiles",
          {},
          write,
          7,
-         then(checks, {w(194, 5), w(296, 0), r(289)}),
+         then(checks,
+              {w(194, 5), w(clientRegisters::imageOutput, 0), r(clientRegisters::imagingMode)}),
          0},
     };
     int last_part = 150;
@@ -155,7 +167,8 @@ TEST(AccessRegister, ReturnsTheKitsResultAndLeaves0AfterAFailedRead) {
     value = 0x1234;
     fixture.sensor.clear_traffic();
     EXPECT_EQ(client.accessRegister(2, 330, &value), 0) << "any non-zero direction writes";
-    EXPECT_EQ(sensor_frames(fixture), std::vector<frame>{w(330, 0x1234)});
+    EXPECT_EQ(sensor_frames(fixture),
+              std::vector<frame>{w(clientRegisters::heightCorrectionOn, 0x1234)});
 
     fixture.sensor.inject(failing(read_command, 320));
     value = 55;
@@ -179,9 +192,9 @@ TEST(AccessRegister, BytesTravelAsTheRegistersFourBytes) {
 
     float factor = 1.5f;  // 0x3FC00000 in IEEE single precision
     EXPECT_EQ(client.accessRegisterBytes(write, 326, &factor), 0);
-    EXPECT_EQ(fixture.sensor.state().get_register(326), 0x3FC00000u);
+    EXPECT_EQ(fixture.sensor.state().get_register(clientRegisters::tiltBeginLeftX), 0x3FC00000u);
 
-    fixture.sensor.state().set_register(327, 0xC0200000u);  // -2.5f
+    fixture.sensor.state().set_register(clientRegisters::tiltBeginRightX, 0xC0200000u);  // -2.5f
     float read_back = 0.0f;
     EXPECT_EQ(client.accessRegisterBytes(read, 327, &read_back), 0);
     EXPECT_EQ(read_back, -2.5f);
@@ -194,7 +207,7 @@ TEST(AccessRegister, BytesTravelAsTheRegistersFourBytes) {
 
 TEST(ReadRegister, GivesTheRegisterImageOrMinus1) {
     client_fixture fixture("127.0.22.160");
-    EXPECT_EQ(fixture.client.readRegister(287), -1) << "no device open";
+    EXPECT_EQ(fixture.client.readRegister(clientRegisters::batchMode), -1) << "no device open";
     ASSERT_EQ(fixture.connect(), 0);
     set_image_register(fixture.client, 400, 1234);
     set_image_register(fixture.client, 401, 0xFFFFFFFFu);
@@ -213,10 +226,16 @@ TEST(YPitch, TheYIntervalWhenItIsOnElseTheXPitch) {
     };
     // The sensor's X pitch, 285, is 1000 units: 0.01 mm.
     const std::vector<pitch_case> cases = {
-        {"interval on", {{283, 1}, {284, 900}}, {}, 0.009},
-        {"interval off", {{283, 0}, {284, 900}}, {}, 0.01},
-        {"switch unreadable", {{283, 1}, {284, 900}}, failing(read_command, 283), 0.01},
-        {"interval unreadable", {{283, 1}, {284, 900}}, failing(read_command, 284), 0.01},
+        {"interval on", {{clientRegisters::yIntervalOn, 1}, {284, 900}}, {}, 0.009},
+        {"interval off", {{clientRegisters::yIntervalOn, 0}, {284, 900}}, {}, 0.01},
+        {"switch unreadable",
+         {{clientRegisters::yIntervalOn, 1}, {284, 900}},
+         failing(read_command, 283),
+         0.01},
+        {"interval unreadable",
+         {{clientRegisters::yIntervalOn, 1}, {284, 900}},
+         failing(read_command, 284),
+         0.01},
     };
     int last_part = 161;
     for (const pitch_case& c : cases) {
@@ -230,7 +249,7 @@ TEST(YPitch, TheYIntervalWhenItIsOnElseTheXPitch) {
 }
 
 TEST(SensorCommands, ReachTheSensor) {
-    client_fixture fixture("127.0.22.165", {{289, 0}});
+    client_fixture fixture("127.0.22.165", {{clientRegisters::imagingMode, 0}});
     ASSERT_EQ(fixture.connect(), 0);
     LinelaserClient& client = fixture.client;
     const auto frames_after = [&](const std::function<int()>& command, int result) {

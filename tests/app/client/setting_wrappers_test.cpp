@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_direction.h"
 #include "client_traffic.h"
 #include "support/client_fixture.h"
 #include "support/setting_exchange.h"
@@ -20,8 +21,8 @@ namespace {
 
 using namespace setting_exchange;
 
-constexpr int write = 1;
-constexpr int read = 0;
+using clientDirection::read;
+using clientDirection::write;
 constexpr int transfer_failed = 3090;
 // Batch control, sub 1: the batch position register 277 with the sub in the high half.
 constexpr std::uint32_t batch_control_register = (1u << 16) | 277u;

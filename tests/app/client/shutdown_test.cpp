@@ -8,17 +8,17 @@
 #include <thread>
 #include <vector>
 
+#include "app/client/client_test_access.h"
 #include "corvane/trq5_api.h"
 #include "emulator/sensor_emulator.h"
 #include "own_client.h"
 #include "sdk/api/device_lookup.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/scoped_storage_root.h"
 
 namespace {
 
 constexpr std::uint8_t read_command = 161;
-constexpr std::uint32_t firmware_register = 134;
-constexpr std::uint32_t heartbeat_register = 65532;
 constexpr int wait_ms = 3000;
 
 struct started_sensor {
@@ -38,19 +38,19 @@ TEST(Shutdown, WithNoDeviceStopsThePumpAndASecondCallDoesNothing) {
     started_sensor fixture("127.0.20.50");
     own_client client;
     client.shutdown();
-    EXPECT_FALSE(client.eventTimer.isActive());
-    EXPECT_FALSE(client.connected);
+    EXPECT_FALSE(ClientTestAccess(client).eventTimer().isActive());
+    EXPECT_FALSE(client.isConnected());
 
     // A device opened under the client's id afterwards outlives a second shutdown.
     TRQ5_ETHERNET_CONFIG address{};
     std::sscanf(fixture.sensor.address().c_str(), "%hhu.%hhu.%hhu.%hhu", &address.address[0],
                 &address.address[1], &address.address[2], &address.address[3]);
     address.port = static_cast<std::uint16_t>(fixture.sensor.command_port());
-    ASSERT_EQ(TRQ5_EthernetOpen(client.deviceId, &address), 0);
+    ASSERT_EQ(TRQ5_EthernetOpen(ClientTestAccess(client).deviceId(), &address), 0);
     client.shutdown();
-    EXPECT_TRUE(get_client_manager().get(client.deviceId));
+    EXPECT_TRUE(get_client_manager().get(ClientTestAccess(client).deviceId()));
     EXPECT_EQ(fixture.sensor.open_command_connections(), 1);
-    TRQ5_CommunicationClose(client.deviceId);
+    TRQ5_CommunicationClose(ClientTestAccess(client).deviceId());
 }
 
 TEST(Shutdown, ClosesTheDeviceAndJoinsTheHeartbeat) {
@@ -58,11 +58,11 @@ TEST(Shutdown, ClosesTheDeviceAndJoinsTheHeartbeat) {
     own_client client;
     ASSERT_EQ(fixture.connect(client), 0);
     client.shutdown();
-    EXPECT_FALSE(client.connected);
-    EXPECT_FALSE(client.heartbeatWorker.joinable());
-    EXPECT_FALSE(client.eventTimer.isActive());
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_FALSE(ClientTestAccess(client).heartbeatThread());
+    EXPECT_FALSE(ClientTestAccess(client).eventTimer().isActive());
     EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
-    EXPECT_FALSE(get_client_manager().get(client.deviceId));
+    EXPECT_FALSE(get_client_manager().get(ClientTestAccess(client).deviceId()));
 }
 
 TEST(Shutdown, AConnectAfterItFailsWithoutOpening) {
@@ -70,15 +70,15 @@ TEST(Shutdown, AConnectAfterItFailsWithoutOpening) {
     own_client client;
     client.shutdown();
     EXPECT_EQ(fixture.connect(client), 2);
-    EXPECT_FALSE(client.connected);
+    EXPECT_FALSE(client.isConnected());
     EXPECT_EQ(fixture.sensor.command_connections(), 0);
-    EXPECT_FALSE(client.heartbeatWorker.joinable());
+    EXPECT_FALSE(ClientTestAccess(client).heartbeatThread());
 }
 
 TEST(Shutdown, WaitsForAConnectInProgressAndLeavesNoHeartbeatBehind) {
     started_sensor fixture("127.0.20.53");
     emulator::fault slow_firmware{emulator::fault_kind::delayed_reply, read_command,
-                                  firmware_register};
+                                  sensor_registers::fpga_version};
     slow_firmware.delay_ms = 500;
     fixture.sensor.inject(slow_firmware);
     own_client client;
@@ -92,13 +92,13 @@ TEST(Shutdown, WaitsForAConnectInProgressAndLeavesNoHeartbeatBehind) {
     ASSERT_TRUE(connecting) << "the connect never reached the sensor";
 
     EXPECT_EQ(result, 0) << "the connect finished before the teardown went on";
-    EXPECT_FALSE(client.connected);
-    EXPECT_FALSE(client.heartbeatWorker.joinable()) << "a heartbeat outlived the shutdown";
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_FALSE(ClientTestAccess(client).heartbeatThread()) << "a heartbeat outlived the shutdown";
     EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
-    EXPECT_FALSE(get_client_manager().get(client.deviceId));
+    EXPECT_FALSE(get_client_manager().get(ClientTestAccess(client).deviceId()));
     const std::vector<emulator::traffic_entry> traffic = fixture.sensor.traffic();
     EXPECT_TRUE(std::none_of(traffic.begin(), traffic.end(), [](const emulator::traffic_entry& e) {
-        return e.reg == heartbeat_register;
+        return e.reg == sensor_registers::heartbeat;
     }));
 }
 

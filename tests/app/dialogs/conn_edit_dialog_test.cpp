@@ -9,6 +9,7 @@
 
 #include "app/dialogs/conn_edit_dialog.h"
 #include "dialog_support.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/client_traffic.h"
 #include "support/modal_answer.h"
@@ -20,13 +21,6 @@ using setting_exchange::frame;
 using setting_exchange::r;
 using setting_exchange::w;
 
-// The sensor's registers of the three values, each packed first number highest, and the one
-// that applies a written value; the restart command.
-constexpr std::uint32_t address_register = 167;
-constexpr std::uint32_t gateway_register = 168;
-constexpr std::uint32_t mask_register = 169;
-constexpr std::uint32_t apply_register = 170;
-constexpr std::uint32_t reboot_register = 227;
 constexpr int wait_ms = 5000;
 
 std::uint32_t packed(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
@@ -34,7 +28,8 @@ std::uint32_t packed(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_
 }
 
 std::vector<frame> written(std::uint32_t reg, std::uint32_t value) {
-    return {w(reg, value), w(apply_register, 1), w(apply_register, 1)};
+    return {w(reg, value), w(sensor_registers::apply_network, 1),
+            w(sensor_registers::apply_network, 1)};
 }
 
 struct edit_view {
@@ -71,15 +66,16 @@ void expect_one_notice(const modal_answerer& answers, const QString& text) {
 }
 
 TEST(ConnEditDialog, OpensWithTheSensorsValuesWithoutLeadingZeros) {
-    edit_fixture f("127.0.100.40", {{address_register, packed(10, 0, 0, 7)},
-                                    {mask_register, packed(255, 255, 0, 0)},
-                                    {gateway_register, packed(10, 0, 100, 1)}});
+    edit_fixture f("127.0.100.40", {{sensor_registers::ip_address, packed(10, 0, 0, 7)},
+                                    {sensor_registers::subnet_mask, packed(255, 255, 0, 0)},
+                                    {sensor_registers::gateway, packed(10, 0, 100, 1)}});
     modal_answerer answers(std::vector<modal_answer>{});
     ConnEditDialog dialog(nullptr);
     edit_view view(dialog);
 
     EXPECT_EQ(sensor_frames(f.fixture),
-              (std::vector<frame>{r(address_register), r(mask_register), r(gateway_register)}));
+              (std::vector<frame>{r(sensor_registers::ip_address), r(sensor_registers::subnet_mask),
+                                  r(sensor_registers::gateway)}));
     EXPECT_EQ(view.ip().text(), "10.0.0.7");
     EXPECT_EQ(view.mask().text(), "255.255.0.0");
     EXPECT_EQ(view.gateway().text(), "10.0.100.1");
@@ -92,16 +88,16 @@ TEST(ConnEditDialog, OpensWithTheSensorsValuesWithoutLeadingZeros) {
 }
 
 TEST(ConnEditDialog, AFailedMaskReadStopsTheReadsAndKeepsTheDefaults) {
-    edit_fixture f("127.0.100.41", {{address_register, packed(10, 0, 0, 8)}});
+    edit_fixture f("127.0.100.41", {{sensor_registers::ip_address, packed(10, 0, 0, 8)}});
     f.fixture.sensor.inject(
-        setting_exchange::failing(setting_exchange::read_command, mask_register));
+        setting_exchange::failing(setting_exchange::read_command, sensor_registers::subnet_mask));
     modal_answerer answers(modal_answer::button(QMessageBox::Ok));
     ConnEditDialog dialog(nullptr);
     edit_view view(dialog);
 
     expect_one_notice(answers, "读取失败!");
-    EXPECT_EQ(sensor_frames(f.fixture),
-              (std::vector<frame>{r(address_register), r(mask_register)}));
+    EXPECT_EQ(sensor_frames(f.fixture), (std::vector<frame>{r(sensor_registers::ip_address),
+                                                            r(sensor_registers::subnet_mask)}));
     EXPECT_EQ(view.ip().text(), "10.0.0.8");
     EXPECT_EQ(view.mask().text(), "255.255.255.0");
     EXPECT_EQ(view.gateway().text(), "192.168.0.1");
@@ -117,11 +113,12 @@ TEST(ConnEditDialog, WritesAddressMaskAndGatewayThenRestartsTheSensor) {
     modal_answerer answers(modal_answer::button(QMessageBox::Ok));
     child<QPushButton>(dialog, "pushButton_edit").click();
     expect_one_notice(answers, "修改成功，关闭软件后设置好ip重新连接!");
-    std::vector<frame> expected = written(address_register, packed(192, 168, 1, 10));
-    expected = setting_exchange::then(expected, written(mask_register, packed(255, 255, 252, 0)));
-    expected =
-        setting_exchange::then(expected, written(gateway_register, packed(192, 168, 1, 254)));
-    expected.push_back(w(reboot_register, 1));
+    std::vector<frame> expected = written(sensor_registers::ip_address, packed(192, 168, 1, 10));
+    expected = setting_exchange::then(
+        expected, written(sensor_registers::subnet_mask, packed(255, 255, 252, 0)));
+    expected = setting_exchange::then(expected,
+                                      written(sensor_registers::gateway, packed(192, 168, 1, 254)));
+    expected.push_back(w(sensor_registers::reboot, 1));
     EXPECT_EQ(sensor_frames(f.fixture), expected);
 }
 
@@ -132,27 +129,29 @@ TEST(ConnEditDialog, AFailedMaskWriteKeepsTheAddressAndDoesNotRestart) {
     view.type("10.20.30.40", "255.0.0.0", "10.0.0.1");
     f.fixture.sensor.clear_traffic();
     f.fixture.sensor.inject(
-        setting_exchange::failing(setting_exchange::write_command, mask_register));
+        setting_exchange::failing(setting_exchange::write_command, sensor_registers::subnet_mask));
 
     modal_answerer answers(modal_answer::button(QMessageBox::Ok));
     child<QPushButton>(dialog, "pushButton_edit").click();
     expect_one_notice(answers, "修改失败!");
-    std::vector<frame> expected = written(address_register, packed(10, 20, 30, 40));
-    expected.push_back(w(mask_register, packed(255, 0, 0, 0)));
+    std::vector<frame> expected = written(sensor_registers::ip_address, packed(10, 20, 30, 40));
+    expected.push_back(w(sensor_registers::subnet_mask, packed(255, 0, 0, 0)));
     EXPECT_EQ(sensor_frames(f.fixture), expected);
-    EXPECT_EQ(f.fixture.sensor.state().get_register(address_register), packed(10, 20, 30, 40));
+    EXPECT_EQ(f.fixture.sensor.state().get_register(sensor_registers::ip_address),
+              packed(10, 20, 30, 40));
 }
 
 TEST(ConnEditDialog, RefreshReadsTheValuesAgain) {
     edit_fixture f("127.0.100.44");
     ConnEditDialog dialog(nullptr);
     edit_view view(dialog);
-    f.fixture.sensor.state().set_register(gateway_register, packed(172, 16, 0, 1));
+    f.fixture.sensor.state().set_register(sensor_registers::gateway, packed(172, 16, 0, 1));
     f.fixture.sensor.clear_traffic();
 
     child<QPushButton>(dialog, "pushButton_refresh").click();
     EXPECT_EQ(sensor_frames(f.fixture),
-              (std::vector<frame>{r(address_register), r(mask_register), r(gateway_register)}));
+              (std::vector<frame>{r(sensor_registers::ip_address), r(sensor_registers::subnet_mask),
+                                  r(sensor_registers::gateway)}));
     EXPECT_EQ(view.gateway().text(), "172.16.0.1");
 }
 

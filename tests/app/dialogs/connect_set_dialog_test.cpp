@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_test_access.h"
 #include "app/dialogs/connect_set_dialog.h"
 #include "app/settings_keys.h"
 #include "corvane/trq5_api.h"
 #include "dialog_support.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
 #include "views/profile/profile_chart_limits.h"
@@ -24,10 +26,6 @@
 namespace {
 
 constexpr std::uint8_t read_command = 161;
-constexpr std::uint32_t firmware_register = 134;
-constexpr std::uint32_t second_version_register = 135;
-constexpr std::uint32_t heartbeat_register = 65532;
-constexpr std::uint32_t x_pitch_register = 285;  // µm / 100
 constexpr int wait_ms = 10000;
 constexpr int slow_reply_ms = 600;
 
@@ -84,11 +82,7 @@ void clear_chart_limits() {
 
 // The chart's limits as an attempt leaves them with the device facts the client holds.
 void expect_limits_of_device_facts(LinelaserClient& client) {
-    DeviceInfo info;
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        info = client.deviceInfo;
-    }
+    const DeviceInfo info = client.copyDeviceInfo();
     const ProfileChartLimits limits = profileChartLimits();
     EXPECT_DOUBLE_EQ(limits.zMax, info.zMax * 1.1);
     EXPECT_DOUBLE_EQ(limits.zMin, -info.zMax * 1.1);
@@ -97,7 +91,8 @@ void expect_limits_of_device_facts(LinelaserClient& client) {
 }
 
 emulator::fault slow_firmware_read() {
-    emulator::fault slow{emulator::fault_kind::delayed_reply, read_command, firmware_register};
+    emulator::fault slow{emulator::fault_kind::delayed_reply, read_command,
+                         sensor_registers::fpga_version};
     slow.delay_ms = slow_reply_ms;
     return slow;
 }
@@ -140,7 +135,7 @@ TEST(ConnectSetDialog, ShowsTheStoredAddressInItsTableAndStartsDisconnected) {
 }
 
 TEST(ConnectSetDialog, ConnectsClosesAndRemembersTheTypedAddress) {
-    client_fixture fixture("127.0.100.1", {{x_pitch_register, 2000}});
+    client_fixture fixture("127.0.100.1", {{sensor_registers::x_pitch, 2000}});
     emulator::laser_model model;
     model.z_max = 12345;
     fixture.sensor.state().set_laser_model(model);
@@ -155,7 +150,7 @@ TEST(ConnectSetDialog, ConnectsClosesAndRemembersTheTypedAddress) {
     EXPECT_EQ(shown_wait_dialogs(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, wait_ms))
         << "the dialog stayed open";
-    EXPECT_TRUE(fixture.client.connected);
+    EXPECT_TRUE(fixture.client.isConnected());
     EXPECT_EQ(shown_wait_dialogs(), 0);
     view.expect_state(true);
     expect_saved(fixture.address(), port);
@@ -205,7 +200,7 @@ TEST_P(ConnectSetDialogFailure, ShowsItsMessageAndStaysDisconnected) {
     expect_limits_of_device_facts(fixture.client);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(shown_wait_dialogs(), 0);
-    EXPECT_FALSE(fixture.client.connected);
+    EXPECT_FALSE(fixture.client.isConnected());
     view.expect_state(false);
     EXPECT_EQ(view.cell(0), ip);
     EXPECT_EQ(view.cell(1), port);
@@ -220,19 +215,34 @@ TEST_P(ConnectSetDialogFailure, ShowsItsMessageAndStaysDisconnected) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectSetDialogFailure,
     testing::Values(
-        failure_case{"empty_address", "127.0.100.10", text(""), own_port, {}, connect_failed,
+        failure_case{
+            "empty_address", "127.0.100.10", text(""), own_port, {}, connect_failed, false},
+        failure_case{
+            "three_parts", "127.0.100.11", text("127.0.100"), own_port, {}, connect_failed, false},
+        failure_case{"part_above_255",
+                     "127.0.100.12",
+                     text("1.2.3.300"),
+                     own_port,
+                     {},
+                     connect_failed,
                      false},
-        failure_case{"three_parts", "127.0.100.11", text("127.0.100"), own_port, {},
-                     connect_failed, false},
-        failure_case{"part_above_255", "127.0.100.12", text("1.2.3.300"), own_port, {},
-                     connect_failed, false},
-        failure_case{"port_of_letters", "127.0.100.13", own_ip, text("seven"), {},
-                     connect_failed, false},
-        failure_case{"firmware_too_old", "127.0.100.14", own_ip, own_port,
-                     {{firmware_register, 1057}}, too_old, true},
-        failure_case{"firmware_incompatible", "127.0.100.15", own_ip, own_port,
-                     {{firmware_register, 1280}, {second_version_register, 1290}}, incompatible,
-                     true}),
+        failure_case{
+            "port_of_letters", "127.0.100.13", own_ip, text("seven"), {}, connect_failed, false},
+        failure_case{"firmware_too_old",
+                     "127.0.100.14",
+                     own_ip,
+                     own_port,
+                     {{sensor_registers::fpga_version, 1057}},
+                     too_old,
+                     true},
+        failure_case{
+            "firmware_incompatible",
+            "127.0.100.15",
+            own_ip,
+            own_port,
+            {{sensor_registers::fpga_version, 1280}, {sensor_registers::firmware_version, 1290}},
+            incompatible,
+            true}),
     [](const testing::TestParamInfo<failure_case>& info) { return info.param.name; });
 
 TEST(ConnectSetDialog, ConnectWhileConnectedOnlySwapsTheButtons) {
@@ -257,7 +267,7 @@ TEST(ConnectSetDialog, ConnectWhileConnectedOnlySwapsTheButtons) {
     EXPECT_EQ(shown_wait_dialogs(), 0);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(fixture.sensor.command_connections(), 1);
-    EXPECT_TRUE(fixture.client.connected);
+    EXPECT_TRUE(fixture.client.isConnected());
 }
 
 TEST(ConnectSetDialog, DisconnectClosesTheConnectionAndWhileDisconnectedCallsNothing) {
@@ -269,17 +279,17 @@ TEST(ConnectSetDialog, DisconnectClosesTheConnectionAndWhileDisconnectedCallsNot
     // of the client would close it.
     TRQ5_ETHERNET_CONFIG address{{127, 0, 100, 21},
                                  static_cast<std::uint16_t>(fixture.sensor.command_port())};
-    ASSERT_EQ(TRQ5_EthernetOpen(fixture.client.deviceId, &address), 0);
+    ASSERT_EQ(TRQ5_EthernetOpen(ClientTestAccess(fixture.client).deviceId(), &address), 0);
     view.disconnect().setEnabled(true);  // as the dialog would have it while connected
     view.disconnect().click();
     view.expect_state(false);
     EXPECT_EQ(fixture.sensor.open_command_connections(), 1) << "the client was asked to close";
-    TRQ5_CommunicationClose(fixture.client.deviceId);
+    TRQ5_CommunicationClose(ClientTestAccess(fixture.client).deviceId());
 
     ASSERT_EQ(fixture.connect(), 0);
     dialog.setButtonState(true);
     view.disconnect().click();
-    EXPECT_FALSE(fixture.client.connected);
+    EXPECT_FALSE(fixture.client.isConnected());
     EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
     view.expect_state(false);
 }
@@ -302,14 +312,14 @@ TEST(ConnectSetDialog, ASecondConnectDuringAnAttemptStartsNothing) {
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, wait_ms))
         << "the first attempt did not end";
-    EXPECT_TRUE(fixture.client.connected);
+    EXPECT_TRUE(fixture.client.isConnected());
     EXPECT_EQ(fixture.sensor.command_connections(), 1);
     EXPECT_EQ(shown_wait_dialogs(), 0);
     fixture.hand_over_stopped();
 }
 
 TEST(ConnectSetDialog, ClosedDuringAnAttemptStillReportsItsFailure) {
-    client_fixture fixture("127.0.100.23", {{firmware_register, 1057}});
+    client_fixture fixture("127.0.100.23", {{sensor_registers::fpga_version, 1057}});
     fixture.sensor.inject(slow_firmware_read());
     ConnectSetDialog dialog(nullptr);
     dialog_view view(dialog);
@@ -352,11 +362,12 @@ TEST(ConnectSetDialog, DestroyedDuringAnAttemptBeforeShutdownEndsCleanly) {
     EXPECT_TRUE(QTest::qWaitFor([] { return profileChartLimits().xMax > 0; }, wait_ms))
         << "the attempt did not end";
 
-    EXPECT_FALSE(client->connected);
-    EXPECT_FALSE(client->heartbeatWorker.joinable()) << "a heartbeat outlived the shutdown";
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_FALSE(ClientTestAccess(*client).heartbeatThread())
+        << "a heartbeat outlived the shutdown";
     EXPECT_TRUE(sensor.wait_open_command_connections(0, wait_ms));
     for (const emulator::traffic_entry& entry : sensor.traffic())
-        EXPECT_NE(entry.reg, heartbeat_register) << "a heartbeat started";
+        EXPECT_NE(entry.reg, sensor_registers::heartbeat) << "a heartbeat started";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/client/client_registers.h"
 #include "app/dialogs/conn_edit_dialog.h"
 #include "app/dialogs/connect_set_dialog.h"
 #include "app/ini_settings.h"
@@ -49,10 +50,10 @@
 #include "views/camera/full_view_light_setting_widget.h"
 #include "views/camera/full_view_setting_widget.h"
 #include "views/camera/full_view_widget.h"
-#include "views/height/d3d_set_dialog.h"
 #include "views/height/height_view.h"
 #include "views/height/height_view_dialog.h"
 #include "views/height/light_gray_form.h"
+#include "views/height_range/d3d_set_dialog.h"
 #include "views/profile/ab_area_widgets.h"
 #include "views/profile/incline_chart_form.h"
 #include "views/profile/incline_set_form.h"
@@ -215,7 +216,7 @@ TEST(EnglishTexts, TheHeightViewsThreeDRefusalsAreInEnglish) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string host = "127.0.183." + std::to_string(address++);
-        client_fixture fixture(host.c_str(), {{287, c.batchMode}});
+        client_fixture fixture(host.c_str(), {{clientRegisters::batchMode, c.batchMode}});
         ASSERT_EQ(fixture.connect(), 0);
         reset_view_records(fixture.client);
         HeightView view;

@@ -1,3 +1,4 @@
+#include "app/client/client_registers.h"
 #include "app/shell/qt_line_laser_client.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include "app/client/client_test_access.h"
 #include "app/ini_settings.h"
 #include "app/settings_keys.h"
 #include "settings/real_time_setting_dlg.h"
@@ -12,6 +14,7 @@
 #include "support/modal_answer.h"
 #include "support/run_folder_settings.h"
 #include "support/widget_render.h"
+#include "ui_qt_line_laser_client.h"
 #include "views/profile/outline_chart_widget.h"
 
 // Loopback block of these tests: 127.0.130.x.
@@ -35,10 +38,10 @@ TEST(MainWindow, OpensBothHalvesAtStartWithoutSensorAndReopensTheClosedProfile) 
     shown_window shown;
     QtLineLaserClient& window = shown.window;
     LinelaserClient& client = LinelaserClient::instance();
-    EXPECT_FALSE(client.outlineWorker.joinable());
-    EXPECT_FALSE(client.batchWorker.joinable());
-    const int w = window.ui.mdiArea->width();
-    const int h = window.ui.mdiArea->height();
+    EXPECT_FALSE(ClientTestAccess(client).outlineThread());
+    EXPECT_FALSE(ClientTestAccess(client).batchThread());
+    const int w = window.ui->mdiArea->width();
+    const int h = window.ui->mdiArea->height();
     QMdiSubWindow* profile = window.mdiManage.profileWindow;
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->geometry(), QRect(0, 0, w / 2 - 2, h));
@@ -46,7 +49,7 @@ TEST(MainWindow, OpensBothHalvesAtStartWithoutSensorAndReopensTheClosedProfile) 
 
     profile->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.profileView == nullptr; }, 5000));
-    window.ui.pushButton_view_outline->click();
+    window.ui->pushButton_view_outline->click();
     ASSERT_NE(window.profileView, nullptr);
     QMdiSubWindow* reopened = window.mdiManage.profileWindow;
     ASSERT_NE(reopened, nullptr);
@@ -54,7 +57,7 @@ TEST(MainWindow, OpensBothHalvesAtStartWithoutSensorAndReopensTheClosedProfile) 
     QMdiSubWindow* height = window.mdiManage.heightWindow;
     ASSERT_NE(height, nullptr);
     EXPECT_EQ(height->geometry(), QRect(w / 2, 0, w / 2 - 2, h));
-    EXPECT_EQ(window.ui.mdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(window.ui->mdiArea->subWindowList().size(), 2);
     savePicture(window, QDir::tempPath() + "/corvane-main-window.png");
 }
 
@@ -72,7 +75,7 @@ TEST(MainWindow, LanguageFollowsTheStoredIndex) {
                 .remove("SHOWLANGUAGE/Index");
         }
         QtLineLaserClient window;
-        EXPECT_EQ(window.ui.pushButton_nowset->text(), QString::fromUtf8(c.nowSetText));
+        EXPECT_EQ(window.ui->pushButton_nowset->text(), QString::fromUtf8(c.nowSetText));
     }
     settingsStore().setValue("SHOWLANGUAGE", "Index", "0");
 }
@@ -82,14 +85,14 @@ TEST(MainWindow, KeepsAStoredProgramTheComboDoesNotOffer) {
     store.setValue("SETTINGPATH", "select", "9");
     {
         QtLineLaserClient window;
-        EXPECT_EQ(window.ui.comboBox_selectno->currentIndex(), -1);
+        EXPECT_EQ(window.ui->comboBox_selectno->currentIndex(), -1);
     }
     EXPECT_EQ(store.getString("SETTINGPATH", "select", ""), QStringLiteral("9"));
     store.setValue("SETTINGPATH", "select", "3");
     {
         QtLineLaserClient window;
-        EXPECT_EQ(window.ui.comboBox_selectno->currentIndex(), 3);
-        window.ui.comboBox_selectno->setCurrentIndex(5);
+        EXPECT_EQ(window.ui->comboBox_selectno->currentIndex(), 3);
+        window.ui->comboBox_selectno->setCurrentIndex(5);
     }
     EXPECT_EQ(store.getString("SETTINGPATH", "select", ""), QStringLiteral("5"));
     store.setValue("SETTINGPATH", "select", "0");
@@ -102,14 +105,14 @@ TEST(MainWindow, RefusesStartAndSettingsWithoutAConnectionAndSendsNothing) {
     QtLineLaserClient window;
     {
         modal_answerer answers({modal_answer::button(QMessageBox::Ok)});
-        window.ui.pushButton_start->click();
+        window.ui->pushButton_start->click();
         ASSERT_EQ(answers.boxes().size(), 1u);
         EXPECT_EQ(answers.boxes()[0].title, QStringLiteral("提示"));
         EXPECT_EQ(answers.boxes()[0].text, QStringLiteral("请先连接控制器!"));
     }
     {
         modal_answerer answers({modal_answer::button(QMessageBox::Ok)});
-        window.ui.pushButton_nowset->click();
+        window.ui->pushButton_nowset->click();
         ASSERT_EQ(answers.boxes().size(), 1u);
         EXPECT_EQ(answers.boxes()[0].text, QStringLiteral("未连接控制器!"));
     }
@@ -144,50 +147,46 @@ TEST(MainWindow, StatusBarShowsBatchOrProfileCountsWhileConnected) {
     ASSERT_EQ(fixture.connect(), 0);
     QtLineLaserClient window;
     LinelaserClient& client = fixture.client;
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        client.batchStore.lastFrameNumber = 41;
-        client.batchStore.storedRows = 17;
-    }
+    const auto setCounts = [&client](int frame, int rows) {
+        ClientTestAccess(client).changeBatchStore([=](BatchStore& store) {
+            store.lastFrameNumber = frame;
+            store.storedRows = rows;
+        });
+    };
+    setCounts(41, 17);
     window.show();
     window.slot_laser_conn();
-    EXPECT_NE(window.ui.label_sb_lmodel->text(), QStringLiteral("--"));
-    EXPECT_NE(window.ui.label_sb_sn->text(), QStringLiteral("--"));
-    EXPECT_NE(window.ui.label_sb_fpga_version->text(), QStringLiteral("--"));
-    {
-        // A connected address text of 17 characters shows its first 16.
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.ipText = QStringLiteral("127.000.130.0002X");
-    }
+    EXPECT_NE(window.ui->label_sb_lmodel->text(), QStringLiteral("--"));
+    EXPECT_NE(window.ui->label_sb_sn->text(), QStringLiteral("--"));
+    EXPECT_NE(window.ui->label_sb_fpga_version->text(), QStringLiteral("--"));
+    // A connected address text of 17 characters shows its first 16.
+    ClientTestAccess(client).setAddressText(QStringLiteral("127.000.130.0002X"));
     {
         modal_answerer answers(modal_answer::cancel());
         window.slot_actiontcpset();
         ASSERT_EQ(answers.boxes().size(), 1u);
         EXPECT_EQ(answers.boxes()[0].kind, QStringLiteral("ConnectSetDialog"));
     }
-    EXPECT_EQ(window.ui.label_sb_connstr->text(), QStringLiteral("已连接 127.000.130.0002"));
-    fixture.set_device_register(287, 1);
+    EXPECT_EQ(window.ui->label_sb_connstr->text(), QStringLiteral("已连接 127.000.130.0002"));
+    fixture.set_device_register(clientRegisters::batchMode, 1);
     window.slot_OnTimmerTask();
     savePicture(window, QDir::tempPath() + "/corvane-main-window-connected.png");
-    EXPECT_EQ(window.ui.label_sb_frame->text(), QStringLiteral("批处理累计次数:41"));
-    EXPECT_EQ(window.ui.label_sb_row->text(), QStringLiteral("当前批处理行数:17"));
+    EXPECT_EQ(window.ui->label_sb_frame->text(), QStringLiteral("批处理累计次数:41"));
+    EXPECT_EQ(window.ui->label_sb_row->text(), QStringLiteral("当前批处理行数:17"));
 
-    fixture.set_device_register(287, 0);
-    const int frames = client.frameCount.load();
+    fixture.set_device_register(clientRegisters::batchMode, 0);
+    const int frames = client.framesReceived();
     window.slot_OnTimmerTask();
-    EXPECT_EQ(window.ui.label_sb_row->text(), QStringLiteral("frame:%1").arg(frames));
-    EXPECT_EQ(window.ui.label_sb_frame->text(), QStringLiteral("批处理累计次数:41"));
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        client.batchStore.lastFrameNumber = 0;
-        client.batchStore.storedRows = 0;
-    }
+    EXPECT_EQ(window.ui->label_sb_row->text(), QStringLiteral("frame:%1").arg(frames));
+    EXPECT_EQ(window.ui->label_sb_frame->text(), QStringLiteral("批处理累计次数:41"));
+    setCounts(0, 0);
 }
 
 // The kit's pending warning as a batch read that fell behind the encoder leaves it.
 void leaveBatchWarning(client_fixture& fixture, bool warn) {
-    std::lock_guard<std::mutex> kit(kitCallMutex);
-    const client_manager::device device = get_client_manager().get(fixture.client.deviceId);
+    const auto kit = ClientTestAccess::holdKitCalls();
+    const client_manager::device device =
+        get_client_manager().get(ClientTestAccess(fixture.client).deviceId());
     ASSERT_TRUE(device) << "the kit holds no device";
     device->cmd.warning = warn ? 6001 : 0;
 }
@@ -230,7 +229,7 @@ TEST(MainWindow, SettingsDialogOpensOnceAndRestartsAcquisitionByMode) {
         SCOPED_TRACE(c.batchMode);
         client_fixture fixture(addresses[i++]);
         ASSERT_EQ(fixture.connect(), 0);
-        fixture.set_device_register(287, c.batchMode);
+        fixture.set_device_register(clientRegisters::batchMode, c.batchMode);
         QtLineLaserClient window;
         QTimer::singleShot(0, &window, [&] {
             ASSERT_NE(window.settingDialog, nullptr);
@@ -242,8 +241,8 @@ TEST(MainWindow, SettingsDialogOpensOnceAndRestartsAcquisitionByMode) {
         });
         window.on_pushButton_nowset_clicked();
         EXPECT_EQ(window.settingDialog, nullptr);
-        EXPECT_EQ(fixture.client.batchWorker.joinable(), c.batchThread);
-        EXPECT_EQ(fixture.client.outlineWorker.joinable(), !c.batchThread);
+        EXPECT_EQ(ClientTestAccess(fixture.client).batchThread(), c.batchThread);
+        EXPECT_EQ(ClientTestAccess(fixture.client).outlineThread(), !c.batchThread);
         bool switched = false;
         for (const auto& entry : fixture.sensor.traffic()) {
             if (entry.reg == 296) switched = true;

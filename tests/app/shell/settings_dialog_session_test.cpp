@@ -14,20 +14,20 @@
 #include <functional>
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "app/shell/qt_line_laser_client.h"
+#include "sdk/net/sensor_registers.h"
 #include "settings/real_time_setting_dlg.h"
-#include "support/run_folder_settings.h"
 #include "support/client_fixture.h"
 #include "support/client_traffic.h"
 #include "support/qt_print.h"
+#include "support/run_folder_settings.h"
 #include "support/setting_exchange.h"
 
 namespace {
 
 using namespace setting_exchange;
-
-constexpr std::uint32_t image_source = 194;  // 5 profile, 0 camera image
-constexpr std::uint32_t camera_mode = 296;
 constexpr std::uint8_t save_command = 173;
 // The laser already in LOCK mode: opening the dialog writes no LOCK sequence.
 const std::vector<register_preset> locked_laser = {{290, 2}};
@@ -35,7 +35,8 @@ const std::vector<register_preset> locked_laser = {{290, 2}};
 std::vector<frame> mode_writes(const std::vector<frame>& frames) {
     std::vector<frame> writes;
     std::copy_if(frames.begin(), frames.end(), std::back_inserter(writes), [](const frame& f) {
-        return f.command == write_command && (f.reg == image_source || f.reg == camera_mode);
+        return f.command == write_command &&
+               (f.reg == sensor_registers::line_source || f.reg == clientRegisters::imageOutput);
     });
     return writes;
 }
@@ -112,14 +113,17 @@ TEST(SettingsDialogSession, CancelOnTheCameraMenuSavesNothingAndTheWindowReturns
         fixture.sensor.clear_traffic();
         press(dialog, "pushButton_close_nosave");
     });
-    EXPECT_EQ(camera_menu, (std::vector<frame>{w(image_source, 0), w(camera_mode, 1)}));
+    EXPECT_EQ(camera_menu, (std::vector<frame>{w(sensor_registers::line_source, 0),
+                                               w(clientRegisters::imageOutput, 1)}));
     const std::vector<frame> frames = sensor_frames(fixture);
     EXPECT_TRUE(std::none_of(frames.begin(), frames.end(), [](const frame& f) {
         return f.command == save_command;
     })) << "取消 sent the save command";
-    EXPECT_EQ(mode_writes(frames), (std::vector<frame>{w(image_source, 5), w(camera_mode, 0)}));
+    EXPECT_EQ(mode_writes(frames), (std::vector<frame>{w(sensor_registers::line_source, 5),
+                                                       w(clientRegisters::imageOutput, 0)}));
     EXPECT_EQ(window.settingDialog, nullptr);
-    EXPECT_TRUE(fixture.client.outlineWorker.joinable()) << "the window restarted no profiles";
+    EXPECT_TRUE(ClientTestAccess(fixture.client).outlineThread())
+        << "the window restarted no profiles";
     EXPECT_EQ(s.boxes.shown, std::vector<QString>{});
     fixture.hand_over_stopped();
 }

@@ -28,7 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/client/acquisition_registers.h"
+#include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/ini_settings.h"
 #include "app/myqss.h"
@@ -38,6 +38,7 @@
 #include "emulator/sensor_emulator.h"
 #include "settings/real_time_setting_dlg.h"
 #include "support/run_folder_settings.h"
+#include "ui_qt_line_laser_client.h"
 #include "views/camera/full_view_widget.h"
 #include "views/camera/img_graphics_view.h"
 #include "views/height/height_view.h"
@@ -54,7 +55,7 @@ const QString cjkFamily = QStringLiteral("Noto Sans CJK SC");
 const QColor menuBackground(232, 232, 232);
 constexpr int menuTextMargin = 5;
 const QColor toolButtonFace(83, 83, 83);
-using acquisitionRegisters::cameraRows;
+using clientRegisters::cameraRows;
 
 // The profile's pen is yellow; its thin antialiased line mixes with the black plot.
 bool isYellow(QRgb pixel) {
@@ -115,7 +116,7 @@ bool profileDrawn(QtLineLaserClient& window, QImage* picture) {
             // Other test programs share the X server and may take its focus: the window is
             // made Qt's active one right before each picture, with no event in between.
             QApplication::setActiveWindow(&window);
-            window.ui.mdiArea->setActiveSubWindow(profile);
+            window.ui->mdiArea->setActiveSubWindow(profile);
             *picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
             return pixelsLike(*picture, plotArea, isYellow) > 50;
         },
@@ -353,7 +354,7 @@ class MainWindowScreenshot : public testing::TestWithParam<Language> {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return window.profileView && window.heightView; }, waitMs));
         connectThroughTheDialog(window);
-        ASSERT_TRUE(LinelaserClient::instance().connected)
+        ASSERT_TRUE(LinelaserClient::instance().isConnected())
             << "the connection dialog did not connect";
     }
 
@@ -381,10 +382,10 @@ TEST_P(MainWindowScreenshot, ConnectedWithAProfileShowsAsDrawn) {
 
     EXPECT_EQ(picture.size(), QSize(1020, 800));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Corvane_1.1.10"));
-    const QString status = window.ui.label_sb_connstr->text();
+    const QString status = window.ui->label_sb_connstr->text();
     EXPECT_EQ(status,
               QString::fromUtf8(language.connectedText) + QString::fromStdString(sensor.address()));
-    EXPECT_EQ(window.ui.pushButton_nowset->text(), QString::fromUtf8(language.nowSetText));
+    EXPECT_EQ(window.ui->pushButton_nowset->text(), QString::fromUtf8(language.nowSetText));
 
     // Orange bar on the active profile window, white on the height window.
     const QPoint activePoint = titleBarMiddle(window, profile);
@@ -406,9 +407,9 @@ TEST_P(MainWindowScreenshot, TheCjkFontCoversTheTextsShown) {
     EXPECT_EQ(QFontInfo(QFont(cjkFamily)).family(), cjkFamily);
     QStringList texts{QStringLiteral("轮廓图"), QStringLiteral("高度图"),
                       QStringLiteral("已连接 ")};
-    for (QLabel* label : window.ui.widget_status_bar->findChildren<QLabel*>())
+    for (QLabel* label : window.ui->widget_status_bar->findChildren<QLabel*>())
         texts << label->text();
-    for (QPushButton* button : window.ui.horizontalWidget_top->findChildren<QPushButton*>())
+    for (QPushButton* button : window.ui->horizontalWidget_top->findChildren<QPushButton*>())
         texts << button->text();
     expectCjkFontCovers(texts);
 }
@@ -431,7 +432,7 @@ TEST_P(MainWindowScreenshot, SettingsDialogOnTheCameraMenuShowsTheCameraImage) {
         lookAtCameraMenu(*dialog, sensor.state(), &sight);
     });
     look->start(50);
-    window.ui.pushButton_nowset->click();
+    window.ui->pushButton_nowset->click();
     look->deleteLater();
     ASSERT_TRUE(sight.opened) << "实时设定 opened no settings dialog";
 

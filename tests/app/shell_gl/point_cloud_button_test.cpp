@@ -7,6 +7,7 @@
 #include "app/shell/qt_line_laser_client.h"
 #include "support/modal_answer.h"
 #include "support/temp_app_dir.h"
+#include "ui_qt_line_laser_client.h"
 #include "views/3d/vtk_dialog.h"
 
 namespace {
@@ -15,7 +16,7 @@ TEST(MainWindowPointCloud, HiddenButtonRunsTheWindowModallyAndDropsIt) {
     temp_app_dir dir;
     dir.enter();
     QtLineLaserClient window;
-    EXPECT_TRUE(window.ui.pushButton_view_math->isHidden());
+    EXPECT_TRUE(window.ui->pushButton_view_math->isHidden());
 
     QPointer<VtkDialog> shown;
     bool modal = false;
@@ -30,7 +31,7 @@ TEST(MainWindowPointCloud, HiddenButtonRunsTheWindowModallyAndDropsIt) {
     });
     watch.start(5);
     modal_answerer answers(modal_answer::cancel());
-    window.ui.pushButton_view_math->click();
+    window.ui->pushButton_view_math->click();
     watch.stop();
 
     ASSERT_EQ(answers.boxes().size(), 1u);

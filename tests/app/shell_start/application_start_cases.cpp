@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
 #include "app/shell/qt_line_laser_client.h"
 #include "support/temp_app_dir.h"
@@ -119,7 +120,8 @@ TEST(ApplicationStart, RunsTheMainWindowUntilItClosesThenShutsTheClientDown) {
                 for (QWidget* widget : QApplication::topLevelWidgets()) {
                     auto* window = qobject_cast<QtLineLaserClient*>(widget);
                     if (window == nullptr || !window->isVisible()) continue;
-                    clientRunningWithWindow = LinelaserClient::instance().eventTimer.isActive();
+                    clientRunningWithWindow =
+                        ClientTestAccess(LinelaserClient::instance()).eventTimer().isActive();
                     closer->stop();
                     window->close();
                 }
@@ -134,7 +136,8 @@ TEST(ApplicationStart, RunsTheMainWindowUntilItClosesThenShutsTheClientDown) {
         std::string failure;
         if (result != 0 || !boxes.empty()) failure += describe(result, boxes) + "\n";
         if (!clientRunningWithWindow) failure += "the client was not running with the window\n";
-        if (LinelaserClient::instance().eventTimer.isActive()) failure += "no shutdown\n";
+        if (ClientTestAccess(LinelaserClient::instance()).eventTimer().isActive())
+            failure += "no shutdown\n";
 
         QFile log(dir.file("logs/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log"));
         if (!log.open(QIODevice::ReadOnly))

@@ -2,6 +2,8 @@
 // addresses 127.0.120.1 to 127.0.120.9.
 #include <gtest/gtest.h>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "support/client_fixture.h"
 #include "views/3d/cloud_buffer.h"
 
@@ -80,10 +82,8 @@ TEST_F(CloudBufferTest, RowsShorterThanTheProfileWidthArePadded) {
 
 TEST_F(CloudBufferTest, OnlyRowsBelowTheStoredCountAreRead) {
     fill_batch_store(client, 4, noSensorWidth, cellHeight);
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        client.batchStore.storedRows = 2;  // a new batch has begun
-    }
+    // A new batch has begun.
+    ClientTestAccess(client).changeBatchStore([](BatchStore& store) { store.storedRows = 2; });
     const std::optional<CloudBuffer> buffer = cloudBufferFromBatch(client, 1, {});
     ASSERT_TRUE(buffer.has_value());
     EXPECT_EQ(buffer->rows, 2);
@@ -128,15 +128,12 @@ TEST_F(CloudBufferTest, YPitchFollowsTheYIntervalRegisters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        client_fixture fixture(c.address, {{283, c.yIntervalOn}, {284, c.yInterval}});
+        client_fixture fixture(c.address,
+                               {{clientRegisters::yIntervalOn, c.yIntervalOn}, {284, c.yInterval}});
         if (c.connect) {
             ASSERT_EQ(fixture.connect(), 0);
         }
-        float xPitch = 0.0f;
-        {
-            std::lock_guard<std::mutex> lock(client.deviceMutex);
-            xPitch = static_cast<float>(client.deviceInfo.xPitch);
-        }
+        const float xPitch = static_cast<float>(client.copyDeviceInfo().xPitch);
         const int width = client.profileWidth();
         fill_batch_store(client, 2, width, cellHeight);
         const std::optional<CloudBuffer> buffer = cloudBufferFromBatch(client, 1, {});

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/debug_log.h"
 #include "views/3d/height_map_display.h"
 
 // PCL's prebuilt visualization library allocates part of a mesh's buffers with malloc and frees
@@ -49,13 +50,17 @@ class HeightMapDisplay : public testing::Test {
 };
 
 TEST_F(HeightMapDisplay, PointsReplaceTheMeshAndRenderOnce) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(showHeightMesh(map, viewer, 0.0f), 0);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    QStringList logged;
+    {
+        debug_log log;
+        EXPECT_EQ(showHeightMesh(map, viewer, 0.0f), 0);
+        logged = log.messages();
+    }
     EXPECT_TRUE(viewer->contains("mesh"));
-    EXPECT_EQ(printed.rfind("size:", 0), 0u) << printed;
-    EXPECT_NE(printed.find("\nTime use: "), std::string::npos) << printed;
-    EXPECT_EQ(printed.substr(printed.size() - 3), "s \n");
+    ASSERT_EQ(logged.size(), 2) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged[0].startsWith("size:")) << logged[0].toStdString();
+    EXPECT_TRUE(logged[1].startsWith("Time use: ")) << logged[1].toStdString();
+    EXPECT_TRUE(logged[1].endsWith("s")) << logged[1].toStdString();
     EXPECT_EQ(window->renders, 1);
 
     EXPECT_EQ(showHeightCloud(map, viewer, 0.5f), 0);
@@ -67,9 +72,7 @@ TEST_F(HeightMapDisplay, PointsReplaceTheMeshAndRenderOnce) {
 
 TEST_F(HeightMapDisplay, MeshReplacesThePoints) {
     EXPECT_EQ(showHeightCloud(map, viewer, 0.0f), 0);
-    testing::internal::CaptureStdout();
     EXPECT_EQ(showHeightMesh(map, viewer, 0.5f), 0);
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(viewer->contains("mesh"));
     EXPECT_FALSE(viewer->contains("main cloud"));
     EXPECT_TRUE(blackBackground());
@@ -81,11 +84,15 @@ TEST_F(HeightMapDisplay, EmptyMapLeavesTheViewerClearedAndBlack) {
     EXPECT_FALSE(viewer->contains("main cloud"));
     EXPECT_TRUE(blackBackground());
 
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(showHeightMesh(kvCloud(), viewer, 0.0f), 0);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    QStringList logged;
+    {
+        debug_log log;
+        EXPECT_EQ(showHeightMesh(kvCloud(), viewer, 0.0f), 0);
+        logged = log.messages();
+    }
     EXPECT_FALSE(viewer->contains("mesh"));
-    EXPECT_EQ(printed.rfind("Time use: ", 0), 0u) << printed;
+    ASSERT_EQ(logged.size(), 1) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged[0].startsWith("Time use: ")) << logged[0].toStdString();
     EXPECT_EQ(window->renders, 3);
 }
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "support/debug_log.h"
 #include "views/3d/height_mesh_builder.h"
 
 namespace {
@@ -63,13 +64,11 @@ class HeightMeshBuilder : public testing::Test {
     void SetUp() override { ASSERT_FLOAT_EQ(meshEdgeThreshold(), 0.05f); }
     void TearDown() override { meshEdgeThreshold() = 0.05f; }
 
-    static pcl::PolygonMesh build(const kvCloud& map, float scale, std::string* printed = nullptr) {
+    static pcl::PolygonMesh build(const kvCloud& map, float scale, QStringList* logged = nullptr) {
         pcl::PolygonMesh mesh;
-        testing::internal::CaptureStdout();
-        const int result = buildHeightMesh(map, mesh, scale);
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(result, 0);
-        if (printed != nullptr) *printed = output;
+        debug_log log;
+        EXPECT_EQ(buildHeightMesh(map, mesh, scale), 0);
+        if (logged != nullptr) *logged = log.messages();
         return mesh;
     }
 };
@@ -81,15 +80,15 @@ TEST_F(HeightMeshBuilder, FlatMapIsCoarseExceptTheLastFiveRowsAndColumns) {
     // columns 1019 ... 1022, 4272 cells: 8544 triangles.
     const kvCloud flat(cv::Mat(100, 4096, CV_32F, cv::Scalar(0.0f)), 1.0f, 1.0f, -6.0f, 6.0f,
                        invalid);
-    std::string printed;
-    const pcl::PolygonMesh mesh = build(flat, 0.5f, &printed);
+    QStringList logged;
+    const pcl::PolygonMesh mesh = build(flat, 0.5f, &logged);
     EXPECT_EQ(mesh.cloud.width, 1024u);
     EXPECT_EQ(mesh.cloud.height, 50u);
     const MeshCounts counts = countTriangles(mesh);
     EXPECT_EQ(counts.coarse, 3672u);
     EXPECT_EQ(counts.fine, 8544u);
     EXPECT_EQ(mesh.polygons.size(), 12216u);
-    EXPECT_EQ(printed, "size:12216\n");
+    EXPECT_EQ(logged, QStringList{QStringLiteral("size:12216")});
 
     const auto points = vertices(mesh);
     ASSERT_EQ(points.size(), 1024u * 50u);

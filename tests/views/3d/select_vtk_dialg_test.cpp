@@ -248,11 +248,7 @@ TEST_F(SelectVtkDialg, EmulatedSensorsHeadModelSetsTheTolerance) {
     // The emulator's head "CV-LP2048" holds the code "LP2048" after its start.
     EXPECT_EQ(value(dialog, "doubleSpinBox_3dy_dz"), 0.05);
     child<QPushButton>(dialog, "pushButton_ok").click();
-    DeviceInfo info;
-    {
-        std::lock_guard<std::mutex> lock(fixture.client.deviceMutex);
-        info = fixture.client.deviceInfo;
-    }
+    const DeviceInfo info = fixture.client.copyDeviceInfo();
     EXPECT_EQ(info.modelText, QStringLiteral("CV-LP2048"));
     EXPECT_EQ(dialog.d3dy.slope_limit, info.gapSlopeLimit);
 }

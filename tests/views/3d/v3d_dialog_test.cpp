@@ -90,13 +90,7 @@ TEST_F(V3DDialogTest, TheButtonsTurnAndResetTheView) {
 TEST_F(V3DDialogTest, SettingsStoreTheRangeDialogsValuesEvenWhenCancelled) {
     LinelaserClient& client = LinelaserClient::instance();
     set_device_info(client, DeviceInfo{QString(), 0.0, 8.0, -4.0, 200.0, 8.0});
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.heightRange.low3d = -1.234;
-        client.heightRange.high3d = 2.5;
-        client.heightRange.rowFirst = 9;
-        client.heightRange.rowLast = 30000;
-    }
+    client.set3dHeightRange(-1.234, 2.5, 9, 30000);
     V3DDialog dialog;
     modal_answerer answers(modal_answer::cancel());
     QTest::mouseClick(button(dialog, "pushButton_settings"), Qt::LeftButton);
@@ -104,14 +98,14 @@ TEST_F(V3DDialogTest, SettingsStoreTheRangeDialogsValuesEvenWhenCancelled) {
     EXPECT_EQ(answers.boxes()[0].kind, QStringLiteral("D3dSetDialog"));
     EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
 
-    std::lock_guard<std::mutex> lock(client.deviceMutex);
     // The range as its spin boxes held it (two decimals); the time-axis rows as the hidden
     // boxes held them, which were never set from the client.
-    EXPECT_EQ(client.heightRange.low3d, -1.23);
-    EXPECT_EQ(client.heightRange.high3d, 2.5);
-    EXPECT_EQ(client.heightRange.rowFirst, 1);
-    EXPECT_EQ(client.heightRange.rowLast, 15000);
-    EXPECT_EQ(client.deviceInfo.zMin, -4.0) << "the limits are only read";
+    const HeightDisplayRange range = client.copyHeightRange();
+    EXPECT_EQ(range.low3d, -1.23);
+    EXPECT_EQ(range.high3d, 2.5);
+    EXPECT_EQ(range.rowFirst, 1);
+    EXPECT_EQ(range.rowLast, 15000);
+    EXPECT_EQ(client.copyDeviceInfo().zMin, -4.0) << "the limits are only read";
 }
 
 TEST_F(V3DDialogTest, ClosingAnnouncesItselfAndKeepsTheDialog) {
@@ -120,17 +114,6 @@ TEST_F(V3DDialogTest, ClosingAnnouncesItselfAndKeepsTheDialog) {
     dialog.close();
     EXPECT_EQ(closes.count(), 1);
     EXPECT_FALSE(dialog.testAttribute(Qt::WA_DeleteOnClose));
-}
-
-TEST_F(V3DDialogTest, DestroyingTheDialogClearsItsHostsPointer) {
-    struct host {
-        V3DDialog* profile3d = nullptr;
-    } owner;
-    owner.profile3d = new V3DDialog;
-    owner.profile3d->setOwnerSlot(&owner.profile3d);
-    EXPECT_EQ(owner.profile3d->qt_metacast("ThisPtr"), static_cast<ThisPtr*>(owner.profile3d));
-    delete owner.profile3d;
-    EXPECT_EQ(owner.profile3d, nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <opencv2/imgcodecs.hpp>
 
+#include "app/client/client_test_access.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
@@ -233,10 +234,9 @@ TEST_F(CloudViewTest, HeightButtonTakesTheRangeAndRedrawsEvenAfterCancel) {
         EXPECT_TRUE(answers.boxes().empty()) << "a range dialog without stored rows";
     }
     storeDome(client);
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.heightRange.fixedRange = false;
-    }
+    HeightDisplayRange following = client.copyHeightRange();
+    following.fixedRange = false;
+    ClientTestAccess(client).setHeightRange(following);
     const D3dyParams noFilter;
     window.setParams(1.0f, 1, &noFilter, 1);
     modal_answerer answers({modal_answer::cancel()});
@@ -244,10 +244,10 @@ TEST_F(CloudViewTest, HeightButtonTakesTheRangeAndRedrawsEvenAfterCancel) {
     ASSERT_EQ(answers.boxes().size(), 1u);
     EXPECT_EQ(answers.boxes()[0].kind, QStringLiteral("D3dSetDialog"));
     EXPECT_TRUE(window.cloudView()->viewer->contains("main cloud"));
-    std::lock_guard<std::mutex> lock(client.deviceMutex);
-    EXPECT_TRUE(client.heightRange.fixedRange);
-    EXPECT_DOUBLE_EQ(client.heightRange.low, -1.0);  // the range the dialog was given
-    EXPECT_DOUBLE_EQ(client.heightRange.high, 3.0);
+    const HeightDisplayRange range = client.copyHeightRange();
+    EXPECT_TRUE(range.fixedRange);
+    EXPECT_DOUBLE_EQ(range.low, -1.0);  // the range the dialog was given
+    EXPECT_DOUBLE_EQ(range.high, 3.0);
 }
 
 }  // namespace

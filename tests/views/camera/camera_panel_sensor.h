@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/setting_exchange.h"
 
@@ -41,7 +42,8 @@ class panel_sensor {
     // The register reads since connecting, in order, without the heartbeat's.
     std::vector<setting_exchange::frame> reads() const {
         return frames_where([](const setting_exchange::frame& f) {
-            return f.command == setting_exchange::read_command && f.reg != heartbeat_register;
+            return f.command == setting_exchange::read_command &&
+                   f.reg != sensor_registers::heartbeat;
         });
     }
 
@@ -51,8 +53,6 @@ class panel_sensor {
     client_fixture fixture;
 
   private:
-    static constexpr std::uint32_t heartbeat_register = 65532;
-
     template <typename Predicate>
     std::vector<setting_exchange::frame> frames_where(Predicate keep) const {
         std::vector<setting_exchange::frame> frames =

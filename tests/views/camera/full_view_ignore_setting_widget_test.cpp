@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_registers.h"
 #include "app/ini_settings.h"
 #include "app/wait_loading_dialog.h"
 #include "mask_slot_bytes.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/client_traffic.h"
 #include "support/modal_answer.h"
 #include "support/qt_print.h"
@@ -34,8 +36,6 @@ using setting_exchange::frame;
 using setting_exchange::w;
 
 constexpr std::uint8_t block_command = 178;
-constexpr std::uint32_t mask_enable_register = 230;
-constexpr std::uint32_t rows_register = 11;
 
 std::string address(int last) { return "127.0.90." + std::to_string(last); }
 
@@ -52,7 +52,7 @@ wire block_with(const std::vector<std::pair<int, wire>>& filled) {
 // sensor's reset image (1024 rows) on the page.
 struct mask_panel {
     explicit mask_panel(const char* ip, const wire& sensor_masks = wire(256, 0))
-        : fixture(ip, {{rows_register, 1024}}) {
+        : fixture(ip, {{clientRegisters::cameraRows, 1024}}) {
         fixture.sensor.state().set_mask_block(false, sensor_masks);
         EXPECT_EQ(fixture.connect(), 0);
         QObject::connect(&panel, &FullViewIgnoreSettingWidget::signal_add_Polygon, &page,
@@ -110,7 +110,8 @@ TEST(MaskAreasPanel, ADraggedRectangleIsSentWithItsColumnsPlusEightAndListed) {
     shown.drag({10.3, 20.3}, {30.3, 40.3});
     ASSERT_TRUE(shown.transfer_handled()) << "the send was not handled";
     const std::vector<frame> frames = sensor_frames(shown.fixture);
-    const auto enable = std::find(frames.begin(), frames.end(), w(mask_enable_register, 1));
+    const auto enable =
+        std::find(frames.begin(), frames.end(), w(sensor_registers::mask_enable, 1));
     ASSERT_NE(enable, frames.end()) << "register 230 was not written";
     ASSERT_NE(std::find(enable, frames.end(), block_frame(1, 256)), frames.end())
         << "no block write after register 230";

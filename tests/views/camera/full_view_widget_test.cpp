@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "support/client_fixture.h"
 #include "support/flushed_events.h"
 #include "support/modal_answer.h"
@@ -30,9 +32,6 @@
 #include "views/profile/outline_chart_widget.h"
 
 namespace {
-
-constexpr std::uint32_t rows_register = 11;  // the Z range's camera rows
-constexpr std::uint32_t camera_mode_register = 296;
 constexpr int columns = 2048;
 constexpr int shown_columns = columns - 16;
 constexpr float no_peak = -9999.0f;
@@ -51,9 +50,7 @@ struct shown_page {
 
 void store_camera_image(LinelaserClient& client, const cv::Mat& image,
                         const std::vector<float>& peaks) {
-    std::lock_guard<std::mutex> lock(client.imageMutex);
-    client.cameraImage = image.clone();
-    std::copy(peaks.begin(), peaks.end(), client.centreLine.get());
+    ClientTestAccess(client).setCameraImage(image, peaks);
 }
 
 TEST(FullViewWidget, FormShowsTheImagePageWithItsToolColumn) {
@@ -87,7 +84,7 @@ TEST(FullViewWidget, ResetShowsABlackImageOfEachZRangeWithItsPeaksOnTheLastRow) 
     for (const int rows : {1024, 512, 256, 128}) {
         SCOPED_TRACE(std::to_string(rows) + " rows");
         client_fixture fixture(address(last++).c_str(),
-                               {{rows_register, static_cast<std::uint32_t>(rows)}});
+                               {{clientRegisters::cameraRows, static_cast<std::uint32_t>(rows)}});
         ASSERT_EQ(fixture.connect(), 0);
         shown_page shown;
         shown.page.resetImage();
@@ -107,13 +104,13 @@ TEST(FullViewWidget, ResetShowsABlackImageOfEachZRangeWithItsPeaksOnTheLastRow) 
 }
 
 TEST(FullViewWidget, ShowsTheSensorsImageCutByEightColumnsAndIgnoresAWrongWidth) {
-    client_fixture fixture(address(10).c_str(), {{rows_register, 1024}});
+    client_fixture fixture(address(10).c_str(), {{clientRegisters::cameraRows, 1024}});
     ASSERT_EQ(fixture.connect(), 0);
-    fixture.set_device_register(camera_mode_register, 1);
+    fixture.set_device_register(clientRegisters::imageOutput, 1);
     LinelaserClient& client = fixture.client;
-    const int frames = client.frameCount;
+    const int frames = client.framesReceived();
     ASSERT_EQ(client.startOutlineThread(), 1);
-    const bool stored = QTest::qWaitFor([&] { return client.frameCount > frames; }, 5000);
+    const bool stored = QTest::qWaitFor([&] { return client.framesReceived() > frames; }, 5000);
     client.stopAcquisition();
     ASSERT_TRUE(stored) << "the outline thread stored no camera image within 5 s";
 
@@ -216,7 +213,7 @@ TEST(CameraImageDump, AfterAResetTheFileHoldsAZeroImageAndNoPeaksForEachZRange) 
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + " rows");
         client_fixture fixture(address(last++).c_str(),
-                               {{rows_register, static_cast<std::uint32_t>(c.rows)}});
+                               {{clientRegisters::cameraRows, static_cast<std::uint32_t>(c.rows)}});
         ASSERT_EQ(fixture.connect(), 0);
         temp_dir folder;
         const QString path = QString::fromStdString((folder.path() / "图像.dat").string());
@@ -278,7 +275,7 @@ TEST(CameraImageDump, HoldsTheWholeImageAndTheClientsUnclampedPeaks) {
 }
 
 TEST(CameraImageDump, OneFileUnderTheLastNameAndACancelKeepsTheRequest) {
-    client_fixture fixture(address(14).c_str(), {{rows_register, 128}});
+    client_fixture fixture(address(14).c_str(), {{clientRegisters::cameraRows, 128}});
     ASSERT_EQ(fixture.connect(), 0);
     temp_dir folder;
     const QString first = QString::fromStdString((folder.path() / "first.dat").string());
@@ -299,7 +296,7 @@ TEST(CameraImageDump, OneFileUnderTheLastNameAndACancelKeepsTheRequest) {
 }
 
 TEST(CameraImageDump, AnUnwritablePathShowsTheFailureAndUsesUpTheRequest) {
-    client_fixture fixture(address(15).c_str(), {{rows_register, 128}});
+    client_fixture fixture(address(15).c_str(), {{clientRegisters::cameraRows, 128}});
     ASSERT_EQ(fixture.connect(), 0);
     shown_page shown;
     {

@@ -20,8 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "camera_panel_sensor.h"
 #include "panel_controls.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/modal_answer.h"
 #include "support/qt_print.h"
 #include "views/camera/exposure_steps.h"
@@ -31,39 +34,12 @@ namespace {
 
 using namespace setting_exchange;
 
-// Registers of the imaging items as the sensor keeps them.
-constexpr std::uint32_t sensor_rows = 11;
-constexpr std::uint32_t sampling_period = 144;
-constexpr std::uint32_t peak_threshold = 150;
-constexpr std::uint32_t peak_selection = 152;
-constexpr std::uint32_t gain = 161;
-constexpr std::uint32_t exposure_us = 162;
-constexpr std::uint32_t hdr_enable = 165;
-constexpr std::uint32_t gap_fill = 183;
-constexpr std::uint32_t sync_period = 260;
-constexpr std::uint32_t multiple_exposure = 221;
-constexpr std::uint32_t served = 272;
-constexpr std::uint32_t batch_mode = 287;
-constexpr std::uint32_t profile_data = 319;
-constexpr std::uint32_t hdr_steps = 235;
-constexpr std::uint32_t hdr_gain = 236;
-constexpr std::uint32_t exposure_count = 238;
-constexpr std::uint32_t exposure_step = 286;
-constexpr std::uint32_t hdr_level = 288;
-constexpr std::uint32_t imaging_mode = 289;
-constexpr std::uint32_t power_control = 290;
-constexpr std::uint32_t peak_threshold_second = 298;
-constexpr std::uint32_t transparent_apply = 303;
-constexpr std::uint32_t transparent = 304;
-constexpr std::uint32_t peak_threshold_third = 307;
-constexpr std::uint32_t peak_code = 308;
-
 // The peak detection thresholds of sensitivities 0 to 6; the list shows 1 to 6.
 constexpr std::uint32_t thresholds[] = {130, 110, 90, 70, 50, 30, 20};
 
 // A sampling period long enough for every exposure, so that an exposure write changes nothing
 // but the exposure and the synchronisation period (0 without synchronised sampling).
-const register_preset slow_sampling{sampling_period, 100000};
+const register_preset slow_sampling{clientRegisters::samplingPeriod, 100000};
 
 std::vector<register_preset> then_presets(std::vector<register_preset> first,
                                           std::initializer_list<register_preset> more) {
@@ -201,68 +177,70 @@ TEST(ImagingPanelLoad, ShowsWhatTheSensorHolds) {
     const std::vector<load_case> cases = {
         {"half the rows, multiple exposures, transparency on",
          61,
-         {{sensor_rows, 512},
-          {hdr_level, 3},
-          {gain, 2},
-          {exposure_step, 16},
-          {exposure_us, 1500},
-          {power_control, 0},
-          {peak_threshold, thresholds[4]},
-          {gap_fill, 7},
-          {peak_code, 1},
-          {peak_selection, 1},
-          {imaging_mode, 1},
-          {exposure_count, 4},
-          {transparent, 3}},
+         {{clientRegisters::cameraRows, 512},
+          {sensor_registers::hdr_level, 3},
+          {sensor_registers::gain, 2},
+          {sensor_registers::exposure_step, 16},
+          {sensor_registers::exposure, 1500},
+          {sensor_registers::laser_control, 0},
+          {sensor_registers::peak_threshold, thresholds[4]},
+          {sensor_registers::gap_fill, 7},
+          {sensor_registers::peak_code, 1},
+          {sensor_registers::peak_selection, 1},
+          {clientRegisters::imagingMode, 1},
+          {sensor_registers::exposure_count, 4},
+          {sensor_registers::transparent, 3}},
          {"1/2", "高动态范围3", "3档", "2000us", "1500 us", "AUTO", "4", 7, "FAR", "多次(合成)",
           true, 4, true, false}},
         // One exposure is below the spin box's range; standard mode hides it anyway.
         {"an eighth of the rows, standard mode, one exposure",
          62,
-         {{sensor_rows, 128},
-          {hdr_level, 9},
-          {gain, 0},
-          {exposure_step, 0},
-          {exposure_us, 2},
-          {power_control, 1},
-          {peak_threshold, thresholds[1]},
-          {gap_fill, 255},
-          {peak_code, 3},
-          {imaging_mode, 0},
-          {exposure_count, 1},
-          {transparent, 0}},
+         {{clientRegisters::cameraRows, 128},
+          {sensor_registers::hdr_level, 9},
+          {sensor_registers::gain, 0},
+          {sensor_registers::exposure_step, 0},
+          {sensor_registers::exposure, 2},
+          {sensor_registers::laser_control, 1},
+          {sensor_registers::peak_threshold, thresholds[1]},
+          {sensor_registers::gap_fill, 255},
+          {sensor_registers::peak_code, 3},
+          {clientRegisters::imagingMode, 0},
+          {sensor_registers::exposure_count, 1},
+          {sensor_registers::transparent, 0}},
          {"1/8", "高动态范围9", "1档", "2us", "2 us", "MANUAL", "1(低)", 255, "使之转化为无效数据",
           "标准模式", false, 2, false, true}},
         {"all rows, LOCK",
          63,
-         {{sensor_rows, 1024},
-          {exposure_step, 9},
-          {exposure_us, 400},
-          {power_control, 2},
-          {peak_threshold, thresholds[6]},
-          {peak_code, 2},
-          {peak_selection, 0},
-          {imaging_mode, 2},
-          {exposure_count, 5}},
+         {{clientRegisters::cameraRows, 1024},
+          {sensor_registers::exposure_step, 9},
+          {sensor_registers::exposure, 400},
+          {sensor_registers::laser_control, 2},
+          {sensor_registers::peak_threshold, thresholds[6]},
+          {sensor_registers::peak_code, 2},
+          {sensor_registers::peak_selection, 0},
+          {clientRegisters::imagingMode, 2},
+          {sensor_registers::exposure_count, 5}},
          {"FULL", "高精度", "1档", "400us", "400 us", "LOCK", "6(高)", 0, "NEAR", "多次(最佳化)",
           true, 5, false, true}},
         {"values outside the lists select nothing",
          64,
-         {{sensor_rows, 300},
-          {hdr_level, 12},
-          {gain, 7},
-          {exposure_step, 40},
-          {exposure_us, 40},
-          {power_control, 5},
-          {peak_threshold, thresholds[0]},
-          {peak_code, 0},
-          {peak_selection, 9},
-          {imaging_mode, 3},
-          {exposure_count, 3}},
+         {{clientRegisters::cameraRows, 300},
+          {sensor_registers::hdr_level, 12},
+          {sensor_registers::gain, 7},
+          {sensor_registers::exposure_step, 40},
+          {sensor_registers::exposure, 40},
+          {sensor_registers::laser_control, 5},
+          {sensor_registers::peak_threshold, thresholds[0]},
+          {sensor_registers::peak_code, 0},
+          {sensor_registers::peak_selection, 9},
+          {clientRegisters::imagingMode, 3},
+          {sensor_registers::exposure_count, 3}},
          {"", "", "", "", "40 us", "LOCK", "", 0, "", "", true, 3, false, true}},
         {"a quarter of the rows",
          65,
-         {{sensor_rows, 256}, {peak_code, 2}, {peak_selection, 2}},
+         {{clientRegisters::cameraRows, 256},
+          {sensor_registers::peak_code, 2},
+          {sensor_registers::peak_selection, 2}},
          {"1/4", "高精度", "1档", "2us", "100 us", "AUTO", "", 0, "标准(最大峰值)", "标准模式",
           false, 2, false, true}},
     };
@@ -282,20 +260,23 @@ TEST(ImagingPanelLoad, ShowsWhatTheSensorHolds) {
 }
 
 TEST(ImagingPanelLoad, TheFirstFailedReadEndsItWithOneBox) {
-    const std::vector<register_preset> presets = {{sensor_rows, 256},
-                                                  {hdr_level, 2},
-                                                  {exposure_us, 700},
-                                                  {power_control, 2},
-                                                  {peak_threshold, thresholds[2]},
-                                                  {gap_fill, 9},
-                                                  {peak_code, 3},
-                                                  {imaging_mode, 1},
-                                                  {exposure_count, 3},
-                                                  {transparent, 3}};
-    const std::vector<frame> all_reads = {r(sensor_rows),    r(hdr_level),      r(gain),
-                                          r(exposure_step),  r(exposure_us),    r(power_control),
-                                          r(peak_threshold), r(gap_fill),       r(peak_code),
-                                          r(imaging_mode),   r(exposure_count), r(transparent)};
+    const std::vector<register_preset> presets = {{clientRegisters::cameraRows, 256},
+                                                  {sensor_registers::hdr_level, 2},
+                                                  {sensor_registers::exposure, 700},
+                                                  {sensor_registers::laser_control, 2},
+                                                  {sensor_registers::peak_threshold, thresholds[2]},
+                                                  {sensor_registers::gap_fill, 9},
+                                                  {sensor_registers::peak_code, 3},
+                                                  {clientRegisters::imagingMode, 1},
+                                                  {sensor_registers::exposure_count, 3},
+                                                  {sensor_registers::transparent, 3}};
+    const std::vector<frame> all_reads = {
+        r(clientRegisters::cameraRows),      r(sensor_registers::hdr_level),
+        r(sensor_registers::gain),           r(sensor_registers::exposure_step),
+        r(sensor_registers::exposure),       r(sensor_registers::laser_control),
+        r(sensor_registers::peak_threshold), r(sensor_registers::gap_fill),
+        r(sensor_registers::peak_code),      r(clientRegisters::imagingMode),
+        r(sensor_registers::exposure_count), r(sensor_registers::transparent)};
     auto reads_up_to = [&all_reads](std::size_t count) {
         return std::vector<frame>(all_reads.begin(), all_reads.begin() + count);
     };
@@ -315,9 +296,9 @@ TEST(ImagingPanelLoad, TheFirstFailedReadEndsItWithOneBox) {
         imaging_view shown;
     };
     const std::vector<failed_case> cases = {
-        {"the first read", 66, sensor_rows, reads_up_to(1), unloaded},
-        {"the peak sensitivity", 67, peak_threshold, reads_up_to(7), middle},
-        {"the last read", 68, transparent, all_reads, last},
+        {"the first read", 66, clientRegisters::cameraRows, reads_up_to(1), unloaded},
+        {"the peak sensitivity", 67, sensor_registers::peak_threshold, reads_up_to(7), middle},
+        {"the last read", 68, sensor_registers::transparent, all_reads, last},
     };
     for (const failed_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,78 +347,92 @@ std::function<void(FullViewSettingWidget&)> clicking(const char* button) {
 TEST(ImagingPanelActions, EachControlWritesItsItem) {
     // The loaded state: all rows, high dynamic range 4, 100 µs, the strongest peak, standard
     // imaging, transparency on.
-    const std::vector<register_preset> presets = {
-        slow_sampling,  {hdr_level, 4},      {exposure_count, 1}, {exposure_step, 5},
-        {peak_code, 2}, {peak_selection, 2}, {transparent, 3}};
-    const std::vector<frame> exposure_100_again = {w(exposure_us, 100), w(sync_period, 0)};
+    const std::vector<register_preset> presets = {slow_sampling,
+                                                  {sensor_registers::hdr_level, 4},
+                                                  {sensor_registers::exposure_count, 1},
+                                                  {sensor_registers::exposure_step, 5},
+                                                  {sensor_registers::peak_code, 2},
+                                                  {sensor_registers::peak_selection, 2},
+                                                  {sensor_registers::transparent, 3}};
+    const std::vector<frame> exposure_100_again = {w(sensor_registers::exposure, 100),
+                                                   w(sensor_registers::sync_period, 0)};
     const std::vector<action_case> cases = {
         {"the 2000 us step",
          70,
          choosing("comboBox_cmos_exposure_time", "2000us"),
-         {w(exposure_step, 16), w(exposure_us, 2000), w(sync_period, 0)},
+         {w(sensor_registers::exposure_step, 16), w(sensor_registers::exposure, 2000),
+          w(sensor_registers::sync_period, 0)},
          "2000 us"},
         {"the 25 us step",
          71,
          choosing("comboBox_cmos_exposure_time", "25us"),
-         {w(exposure_step, 3), w(exposure_us, 25), w(sync_period, 0)},
+         {w(sensor_registers::exposure_step, 3), w(sensor_registers::exposure, 25),
+          w(sensor_registers::sync_period, 0)},
          "25 us"},
         {"a refused step keeps the label and the choice",
          72,
          choosing("comboBox_cmos_exposure_time", "2000us"),
-         {w(exposure_step, 16)},
+         {w(sensor_registers::exposure_step, 16)},
          "100 us",
-         failing(write_command, exposure_step),
+         failing(write_command, sensor_registers::exposure_step),
          1},
         {"sensitivity 5, the default",
          73,
          choosing("comboBox_cmos_threshold", "5(默认)"),
-         {w(peak_threshold, thresholds[5]), w(peak_threshold_second, thresholds[5]),
-          w(peak_threshold_third, thresholds[5])}},
+         {w(sensor_registers::peak_threshold, thresholds[5]),
+          w(sensor_registers::peak_threshold_second, thresholds[5]),
+          w(sensor_registers::peak_threshold_third, thresholds[5])}},
         {"sensitivity 1",
          74,
          choosing("comboBox_cmos_threshold", "1(低)"),
-         {w(peak_threshold, thresholds[1]), w(peak_threshold_second, thresholds[1]),
-          w(peak_threshold_third, thresholds[1])}},
+         {w(sensor_registers::peak_threshold, thresholds[1]),
+          w(sensor_registers::peak_threshold_second, thresholds[1]),
+          w(sensor_registers::peak_threshold_third, thresholds[1])}},
         {"transparency off",
          75,
          clicking("radioButton_transparency_off"),
-         {w(transparent, 0), w(transparent_apply, 1)}},
+         {w(sensor_registers::transparent, 0), w(sensor_registers::transparent_apply, 1)}},
         {"transparency on, already checked, written again",
          76,
          clicking("radioButton_transparency_on"),
-         {w(transparent, 3), w(transparent_apply, 1)}},
-        {"gain 3", 77, choosing("comboBox_cmos_gain", "3档"), {w(gain, 2)}},
-        {"a refused gain",
+         {w(sensor_registers::transparent, 3), w(sensor_registers::transparent_apply, 1)}},
+        {"sensor_registers::gain 3",
+         77,
+         choosing("comboBox_cmos_gain", "3档"),
+         {w(sensor_registers::gain, 2)}},
+        {"a refused sensor_registers::gain",
          78,
          choosing("comboBox_cmos_gain", "3档"),
-         {w(gain, 2)},
+         {w(sensor_registers::gain, 2)},
          "100 us",
-         failing(write_command, gain),
+         failing(write_command, sensor_registers::gain),
          1},
         {"a quarter of the rows",
          79,
          choosing("comboBox_cmos_zrange", "1/4"),
-         {w(sensor_rows, 256)}},
+         {w(clientRegisters::cameraRows, 256)}},
         {"high dynamic range 2", 80, choosing("comboBox_hdr_range", "高动态范围2"),
-         then({w(hdr_enable, 1), w(hdr_level, 2), w(hdr_steps, 4), w(hdr_gain, 8)},
+         then({w(sensor_registers::hdr_enable, 1), w(sensor_registers::hdr_level, 2),
+               w(sensor_registers::hdr_steps, 4), w(sensor_registers::hdr_gain, 8)},
               exposure_100_again)},
         {"high precision", 81, choosing("comboBox_hdr_range", "高精度"),
-         then({w(hdr_enable, 0), w(hdr_level, 0), w(hdr_steps, 0), w(hdr_gain, 0)},
+         then({w(sensor_registers::hdr_enable, 0), w(sensor_registers::hdr_level, 0),
+               w(sensor_registers::hdr_steps, 0), w(sensor_registers::hdr_gain, 0)},
               exposure_100_again)},
         {"the nearest peak",
          82,
          choosing("comboBox_cmos_peak_selection", "NEAR"),
-         {w(peak_selection, 0), w(peak_code, 0)}},
+         {w(sensor_registers::peak_selection, 0), w(sensor_registers::peak_code, 0)}},
         {"no peak where there are several",
          83,
          choosing("comboBox_cmos_peak_selection", "使之转化为无效数据"),
-         {w(peak_selection, 2), w(peak_code, 3)}},
+         {w(sensor_registers::peak_selection, 2), w(sensor_registers::peak_code, 3)}},
         {"typing 12 into the fill count",
          84,
          [](FullViewSettingWidget& panel) {
              type_value(control<QSpinBox>(panel, "spinBox_cmos_auto_complete_num"), 12);
          },
-         {w(gap_fill, 1), w(gap_fill, 12)}},
+         {w(sensor_registers::gap_fill, 1), w(sensor_registers::gap_fill, 12)}},
     };
     for (const action_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -460,8 +455,11 @@ TEST(ImagingPanelActions, EachControlWritesItsItem) {
 // The registers the imaging-mode and exposure-count changes and the exposure refresh write;
 // the acquisition threads' own traffic left out.
 std::vector<frame> sequence_writes(const panel_sensor& sensor) {
-    const std::uint32_t written[] = {served,        exposure_count, multiple_exposure, imaging_mode,
-                                     exposure_step, exposure_us,    sync_period};
+    const std::uint32_t written[] = {
+        sensor_registers::kit_ready,       sensor_registers::exposure_count,
+        sensor_registers::exposure_output, clientRegisters::imagingMode,
+        sensor_registers::exposure_step,   sensor_registers::exposure,
+        sensor_registers::sync_period};
     std::vector<frame> writes = sensor.writes();
     writes.erase(std::remove_if(writes.begin(), writes.end(),
                                 [&written](const frame& f) {
@@ -472,8 +470,9 @@ std::vector<frame> sequence_writes(const panel_sensor& sensor) {
     return writes;
 }
 
-bool acquisition_stopped(const LinelaserClient& client) {
-    return !client.running && !client.outlineWorker.joinable() && !client.batchWorker.joinable();
+bool acquisition_stopped(LinelaserClient& client) {
+    const ClientTestAccess access(client);
+    return !access.running() && !access.outlineThread() && !access.batchThread();
 }
 
 // Connects, opens and loads the panel and starts acquisition, as the settings dialog leaves
@@ -492,8 +491,9 @@ testing::AssertionResult open_running_panel(panel_sensor& sensor,
 }
 
 // The exposure step written again with the list's step 5, 100 µs.
-const std::vector<frame> step_5_again = {w(exposure_step, 5), w(exposure_us, 100),
-                                         w(sync_period, 0)};
+const std::vector<frame> step_5_again = {w(sensor_registers::exposure_step, 5),
+                                         w(sensor_registers::exposure, 100),
+                                         w(sensor_registers::sync_period, 0)};
 
 struct mode_case {
     std::string name;
@@ -506,30 +506,38 @@ struct mode_case {
 };
 
 TEST(ImagingPanelModes, AModeChangeStopsAcquisitionWritesAndRestartsIt) {
-    const std::vector<register_preset> loaded = {slow_sampling, {exposure_step, 5}};
+    const std::vector<register_preset> loaded = {slow_sampling,
+                                                 {sensor_registers::exposure_step, 5}};
     const std::vector<mode_case> cases = {
         {"multiple exposures composited to standard",
          90,
-         then_presets(loaded, {{imaging_mode, 1}, {exposure_count, 3}}),
+         then_presets(loaded,
+                      {{clientRegisters::imagingMode, 1}, {sensor_registers::exposure_count, 3}}),
          "标准模式",
-         {w(served, 0), w(exposure_count, 1), w(exposure_count, 1), w(multiple_exposure, 0),
-          w(imaging_mode, 0), w(served, 1)},
+         {w(sensor_registers::kit_ready, 0), w(sensor_registers::exposure_count, 1),
+          w(sensor_registers::exposure_count, 1), w(sensor_registers::exposure_output, 0),
+          w(clientRegisters::imagingMode, 0), w(sensor_registers::kit_ready, 1)},
          false,
          false},
         {"standard to composited with the four exposures shown",
          91,
-         then_presets(loaded, {{imaging_mode, 0}, {exposure_count, 4}}),
+         then_presets(loaded,
+                      {{clientRegisters::imagingMode, 0}, {sensor_registers::exposure_count, 4}}),
          "多次(合成)",
-         {w(served, 0), w(exposure_count, 4), w(exposure_count, 4), w(multiple_exposure, 3),
-          w(imaging_mode, 1), w(served, 1)},
+         {w(sensor_registers::kit_ready, 0), w(sensor_registers::exposure_count, 4),
+          w(sensor_registers::exposure_count, 4), w(sensor_registers::exposure_output, 3),
+          w(clientRegisters::imagingMode, 1), w(sensor_registers::kit_ready, 1)},
          true,
          false},
         {"batch mode restarts the batch thread",
          92,
-         then_presets(loaded, {{imaging_mode, 1}, {exposure_count, 3}, {batch_mode, 1}}),
+         then_presets(loaded, {{clientRegisters::imagingMode, 1},
+                               {sensor_registers::exposure_count, 3},
+                               {clientRegisters::batchMode, 1}}),
          "标准模式",
-         {w(served, 0), w(exposure_count, 1), w(exposure_count, 1), w(multiple_exposure, 0),
-          w(imaging_mode, 0), w(served, 1)},
+         {w(sensor_registers::kit_ready, 0), w(sensor_registers::exposure_count, 1),
+          w(sensor_registers::exposure_count, 1), w(sensor_registers::exposure_output, 0),
+          w(clientRegisters::imagingMode, 0), w(sensor_registers::kit_ready, 1)},
          false,
          true},
     };
@@ -540,16 +548,16 @@ TEST(ImagingPanelModes, AModeChangeStopsAcquisitionWritesAndRestartsIt) {
         std::unique_ptr<FullViewSettingWidget> panel;
         ASSERT_TRUE(open_running_panel(sensor, panel, c.batch_thread));
         // The refresh writes the step the list shows, whatever the sensor holds by then.
-        sensor.fixture.sensor.state().set_register(exposure_step, 9);
-        const LinelaserClient& client = sensor.fixture.client;
+        sensor.fixture.sensor.state().set_register(sensor_registers::exposure_step, 9);
+        LinelaserClient& client = sensor.fixture.client;
 
         choose(control<QComboBox>(*panel, "comboBox_cmos_imaging_mode"), c.mode);
 
         EXPECT_EQ(sequence_writes(sensor), c.writes);
         EXPECT_EQ(control<QSpinBox>(*panel, "spinBox_many_times").isVisibleTo(panel.get()),
                   c.count_shown);
-        EXPECT_EQ(client.batchWorker.joinable(), c.batch_thread);
-        EXPECT_EQ(client.outlineWorker.joinable(), !c.batch_thread);
+        EXPECT_EQ(ClientTestAccess(client).batchThread(), c.batch_thread);
+        EXPECT_EQ(ClientTestAccess(client).outlineThread(), !c.batch_thread);
         ASSERT_TRUE(events_until([&] {
             return sequence_writes(sensor).size() == c.writes.size() + step_5_again.size();
         })) << "no refresh of the exposure step";
@@ -559,7 +567,9 @@ TEST(ImagingPanelModes, AModeChangeStopsAcquisitionWritesAndRestartsIt) {
 }
 
 TEST(ImagingPanelModes, TheRestartedOutlineThreadReadsProfilesAgain) {
-    panel_sensor sensor(93, {slow_sampling, {imaging_mode, 1}, {exposure_count, 3}});
+    panel_sensor sensor(
+        93,
+        {slow_sampling, {clientRegisters::imagingMode, 1}, {sensor_registers::exposure_count, 3}});
     modal_answerer answers(failure_box_answers());
     std::unique_ptr<FullViewSettingWidget> panel;
     ASSERT_TRUE(open_running_panel(sensor, panel));
@@ -570,11 +580,14 @@ TEST(ImagingPanelModes, TheRestartedOutlineThreadReadsProfilesAgain) {
     // its way when the change began comes before the change's first write.
     const auto profile_reads_after_change = [&sensor](bool after) {
         const auto frames = frames_of(sensor.fixture.sensor.traffic());
-        const auto change = std::find(frames.begin(), frames.end(), w(served, 0));
-        const auto served_again = std::find(change, frames.end(), w(served, 1));
+        const auto change =
+            std::find(frames.begin(), frames.end(), w(sensor_registers::kit_ready, 0));
+        const auto served_again =
+            std::find(change, frames.end(), w(sensor_registers::kit_ready, 1));
         return std::count_if(
-            after ? served_again : change, after ? frames.end() : served_again,
-            [](const frame& f) { return f.command == read_command && f.reg == profile_data; });
+            after ? served_again : change, after ? frames.end() : served_again, [](const frame& f) {
+                return f.command == read_command && f.reg == sensor_registers::data_request;
+            });
     };
     EXPECT_EQ(profile_reads_after_change(false), 0)
         << "profiles were read while the sensor took the change";
@@ -598,22 +611,27 @@ TEST(ImagingPanelModes, ARefusedChangeLeavesAcquisitionStopped) {
          94,
          "多次(最佳化)",
          {},
-         {w(served, 0), w(exposure_count, 3), w(served, 1)}},
+         {w(sensor_registers::kit_ready, 0), w(sensor_registers::exposure_count, 3),
+          w(sensor_registers::kit_ready, 1)}},
         {"a refused number of exposures",
          95,
          "标准模式",
-         failing(write_command, exposure_count),
-         {w(served, 0), w(exposure_count, 1), w(served, 1)}},
+         failing(write_command, sensor_registers::exposure_count),
+         {w(sensor_registers::kit_ready, 0), w(sensor_registers::exposure_count, 1),
+          w(sensor_registers::kit_ready, 1)}},
         {"a refused mode",
          96,
          "标准模式",
-         failing(write_command, imaging_mode),
-         {w(served, 0), w(exposure_count, 1), w(exposure_count, 1), w(multiple_exposure, 0),
-          w(imaging_mode, 0), w(served, 1)}},
+         failing(write_command, clientRegisters::imagingMode),
+         {w(sensor_registers::kit_ready, 0), w(sensor_registers::exposure_count, 1),
+          w(sensor_registers::exposure_count, 1), w(sensor_registers::exposure_output, 0),
+          w(clientRegisters::imagingMode, 0), w(sensor_registers::kit_ready, 1)}},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
-        panel_sensor sensor(c.address, {slow_sampling, {imaging_mode, 1}, {exposure_count, 3}});
+        panel_sensor sensor(c.address, {slow_sampling,
+                                        {clientRegisters::imagingMode, 1},
+                                        {sensor_registers::exposure_count, 3}});
         modal_answerer answers(failure_box_answers());
         std::unique_ptr<FullViewSettingWidget> panel;
         ASSERT_TRUE(open_running_panel(sensor, panel));
@@ -628,8 +646,10 @@ TEST(ImagingPanelModes, ARefusedChangeLeavesAcquisitionStopped) {
 }
 
 TEST(ImagingPanelModes, TheExposureCountWritesOnceEditingEndsWithoutMarkingTheSensor) {
-    panel_sensor sensor(
-        97, {slow_sampling, {exposure_step, 5}, {imaging_mode, 1}, {exposure_count, 3}});
+    panel_sensor sensor(97, {slow_sampling,
+                             {sensor_registers::exposure_step, 5},
+                             {clientRegisters::imagingMode, 1},
+                             {sensor_registers::exposure_count, 3}});
     modal_answerer answers(failure_box_answers());
     std::unique_ptr<FullViewSettingWidget> panel;
     ASSERT_TRUE(open_running_panel(sensor, panel));
@@ -639,32 +659,37 @@ TEST(ImagingPanelModes, TheExposureCountWritesOnceEditingEndsWithoutMarkingTheSe
     EXPECT_EQ(sequence_writes(sensor), std::vector<frame>{}) << "written while typing";
     QTest::keyClick(&count, Qt::Key_Return);
 
-    EXPECT_EQ(sequence_writes(sensor), std::vector<frame>{w(exposure_count, 4)});
-    EXPECT_TRUE(sensor.fixture.client.outlineWorker.joinable());
+    EXPECT_EQ(sequence_writes(sensor), std::vector<frame>{w(sensor_registers::exposure_count, 4)});
+    EXPECT_TRUE(ClientTestAccess(sensor.fixture.client).outlineThread());
     ASSERT_TRUE(events_until([&] {
         return sequence_writes(sensor).size() == 1 + step_5_again.size();
     })) << "no refresh of the exposure step";
-    EXPECT_EQ(sequence_writes(sensor), then({w(exposure_count, 4)}, step_5_again));
+    EXPECT_EQ(sequence_writes(sensor),
+              then({w(sensor_registers::exposure_count, 4)}, step_5_again));
     expect_failure_boxes(answers, 0);
 }
 
 TEST(ImagingPanelModes, ARefusedExposureCountLeavesAcquisitionStopped) {
-    panel_sensor sensor(98, {slow_sampling, {imaging_mode, 1}, {exposure_count, 3}});
+    panel_sensor sensor(
+        98,
+        {slow_sampling, {clientRegisters::imagingMode, 1}, {sensor_registers::exposure_count, 3}});
     modal_answerer answers(failure_box_answers());
     std::unique_ptr<FullViewSettingWidget> panel;
     ASSERT_TRUE(open_running_panel(sensor, panel));
-    sensor.inject(failing(write_command, exposure_count));
+    sensor.inject(failing(write_command, sensor_registers::exposure_count));
 
     commit_value(control<QSpinBox>(*panel, "spinBox_many_times"), 4);
 
     expect_failure_boxes(answers, 1);
-    EXPECT_EQ(sequence_writes(sensor), std::vector<frame>{w(exposure_count, 4)});
+    EXPECT_EQ(sequence_writes(sensor), std::vector<frame>{w(sensor_registers::exposure_count, 4)});
     EXPECT_TRUE(acquisition_stopped(sensor.fixture.client));
 }
 
 TEST(ImagingPanelModes, APanelDestroyedBeforeItsRefreshWritesNothing) {
-    panel_sensor sensor(
-        99, {slow_sampling, {exposure_step, 5}, {imaging_mode, 1}, {exposure_count, 3}});
+    panel_sensor sensor(99, {slow_sampling,
+                             {sensor_registers::exposure_step, 5},
+                             {clientRegisters::imagingMode, 1},
+                             {sensor_registers::exposure_count, 3}});
     ASSERT_TRUE(sensor.connect());
     modal_answerer answers(failure_box_answers());
     auto first = open_panel();
@@ -680,7 +705,7 @@ TEST(ImagingPanelModes, APanelDestroyedBeforeItsRefreshWritesNothing) {
     choose(control<QComboBox>(*second, "comboBox_cmos_imaging_mode"), "多次(合成)");
     const auto step_writes = [&sensor] {
         const auto writes = sequence_writes(sensor);
-        return std::count(writes.begin(), writes.end(), w(exposure_step, 5));
+        return std::count(writes.begin(), writes.end(), w(sensor_registers::exposure_step, 5));
     };
     ASSERT_TRUE(events_until([&] { return step_writes() > 0; })) << "no refresh at all";
 
@@ -696,16 +721,20 @@ TEST(ImagingPanelModes, ARefreshThatCannotReadAStepWritesNothing) {
     };
     const std::vector<silent_case> cases = {
         {"a failed read", 100,
-         [](panel_sensor& sensor) { sensor.inject(failing(read_command, exposure_step)); }},
+         [](panel_sensor& sensor) {
+             sensor.inject(failing(read_command, sensor_registers::exposure_step));
+         }},
         {"microseconds in place of a step", 101,
          [](panel_sensor& sensor) {
-             sensor.fixture.sensor.state().set_register(exposure_step, 300);
+             sensor.fixture.sensor.state().set_register(sensor_registers::exposure_step, 300);
          }},
     };
     for (const silent_case& c : cases) {
         SCOPED_TRACE(c.name);
-        panel_sensor sensor(
-            c.address, {slow_sampling, {exposure_step, 5}, {imaging_mode, 1}, {exposure_count, 3}});
+        panel_sensor sensor(c.address, {slow_sampling,
+                                        {sensor_registers::exposure_step, 5},
+                                        {clientRegisters::imagingMode, 1},
+                                        {sensor_registers::exposure_count, 3}});
         ASSERT_TRUE(sensor.connect());
         modal_answerer answers(failure_box_answers());
         const auto panel = open_panel();
@@ -716,12 +745,14 @@ TEST(ImagingPanelModes, ARefreshThatCannotReadAStepWritesNothing) {
         choose(control<QComboBox>(*panel, "comboBox_cmos_imaging_mode"), "标准模式");
         ASSERT_TRUE(events_until([&sensor] {
             const auto reads = sensor.reads();
-            return std::find(reads.begin(), reads.end(), r(exposure_step)) != reads.end();
+            return std::find(reads.begin(), reads.end(), r(sensor_registers::exposure_step)) !=
+                   reads.end();
         })) << "no refresh read";
 
         EXPECT_EQ(control<QLabel>(*panel, "label_lock_msg").text(), "100 us");
         const auto writes = sequence_writes(sensor);
-        EXPECT_EQ(std::count(writes.begin(), writes.end(), w(exposure_step, 5)), 0);
+        EXPECT_EQ(std::count(writes.begin(), writes.end(), w(sensor_registers::exposure_step, 5)),
+                  0);
         expect_failure_boxes(answers, 0);
     }
 }

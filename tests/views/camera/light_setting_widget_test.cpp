@@ -22,6 +22,7 @@
 
 #include "camera_panel_sensor.h"
 #include "panel_controls.h"
+#include "sdk/net/sensor_registers.h"
 #include "support/modal_answer.h"
 #include "support/qt_print.h"
 #include "views/camera/full_view_light_ab_line_setting_widget.h"
@@ -31,19 +32,6 @@ namespace {
 
 using namespace setting_exchange;
 
-// Registers of the laser items as the sensor keeps them.
-constexpr std::uint32_t exposure_step = 286;
-constexpr std::uint32_t exposure_us = 162;
-constexpr std::uint32_t sync_period = 260;
-constexpr std::uint32_t power_control = 290;
-constexpr std::uint32_t laser_adjust = 156;
-constexpr std::uint32_t power_source = 157;
-constexpr std::uint32_t laser_power = 158;
-constexpr std::uint32_t power_lower = 174;
-constexpr std::uint32_t power_upper = 175;
-constexpr std::uint32_t exposure_upper = 211;
-constexpr std::uint32_t exposure_lower = 212;
-constexpr std::uint32_t firmware = 134;
 // Firmware below 1280 drives the laser up to 4.9 V instead of 3.3 V.
 constexpr std::uint32_t high_voltage_firmware = 1100;
 
@@ -95,22 +83,27 @@ int shown_power(int percent) {
 // written again (no sampling change at the emulator's 1000 µs period, no synchronisation
 // period), then the power.
 std::vector<frame> lock_writes(std::uint32_t exposure, std::uint32_t power_counts) {
-    return {w(laser_adjust, 0),  w(exposure_us, exposure),     w(sync_period, 0),
-            w(power_source, 10), w(laser_power, power_counts), w(power_control, 2)};
+    return {w(sensor_registers::laser_adjust, 0),
+            w(sensor_registers::exposure, exposure),
+            w(sensor_registers::sync_period, 0),
+            w(sensor_registers::laser_power_source, 10),
+            w(sensor_registers::laser_power, power_counts),
+            w(sensor_registers::laser_control, 2)};
 }
 
 const std::vector<frame> auto_writes = {w(153, 180),
                                         w(155, 30),
-                                        w(laser_adjust, 1),
-                                        w(power_lower, 10),
-                                        w(power_upper, 65534),
-                                        w(exposure_lower, 2),
-                                        w(exposure_upper, 2000),
+                                        w(sensor_registers::laser_adjust, 1),
+                                        w(sensor_registers::power_lower_limit, 10),
+                                        w(sensor_registers::power_upper_limit, 65534),
+                                        w(sensor_registers::exposure_lower_limit, 2),
+                                        w(sensor_registers::exposure_upper_limit, 2000),
                                         w(213, 0),
                                         w(214, 3),
-                                        w(power_control, 0)};
-const std::vector<frame> manual_writes = {w(153, 180), w(155, 30), w(laser_adjust, 1),
-                                          w(power_control, 1)};
+                                        w(sensor_registers::laser_control, 0)};
+const std::vector<frame> manual_writes = {w(153, 180), w(155, 30),
+                                          w(sensor_registers::laser_adjust, 1),
+                                          w(sensor_registers::laser_control, 1)};
 
 // The panel as the settings dialog builds it: it loads at once. The caller answers the boxes.
 std::unique_ptr<FullViewLightSettingWidget> loaded_panel() {
@@ -149,7 +142,9 @@ TEST(LaserPowerPanelLoad, ShowsTheSensorsSettingsAndLeavesTheSensorInLock) {
     const int lower_read = drive.percent_of(lower_counts);
     const int power_read = drive.percent_of(power_counts);
     const std::vector<register_preset> locked = {
-        {power_control, 2}, {power_lower, lower_counts}, {laser_power, power_counts}};
+        {sensor_registers::laser_control, 2},
+        {sensor_registers::power_lower_limit, lower_counts},
+        {sensor_registers::laser_power, power_counts}};
     auto with = [](std::vector<register_preset> presets,
                    std::initializer_list<register_preset> more) {
         presets.insert(presets.end(), more);
@@ -159,7 +154,7 @@ TEST(LaserPowerPanelLoad, ShowsTheSensorsSettingsAndLeavesTheSensorInLock) {
     const std::vector<load_case> cases = {
         {"step 9 bounds the laser exposure at 400 us",
          1,
-         with(locked, {{exposure_step, 9}, {exposure_us, 1000}}),
+         with(locked, {{sensor_registers::exposure_step, 9}, {sensor_registers::exposure, 1000}}),
          {},
          "(2-400us)",
          400,
@@ -172,7 +167,7 @@ TEST(LaserPowerPanelLoad, ShowsTheSensorsSettingsAndLeavesTheSensorInLock) {
          0},
         {"step 16 bounds it at 2000 us",
          2,
-         with(locked, {{exposure_step, 16}, {exposure_us, 1000}}),
+         with(locked, {{sensor_registers::exposure_step, 16}, {sensor_registers::exposure, 1000}}),
          {},
          "(2-2000us)",
          2000,
@@ -185,7 +180,7 @@ TEST(LaserPowerPanelLoad, ShowsTheSensorsSettingsAndLeavesTheSensorInLock) {
          0},
         {"a step beyond the table is taken as microseconds",
          3,
-         with(locked, {{exposure_step, 300}, {exposure_us, 250}}),
+         with(locked, {{sensor_registers::exposure_step, 300}, {sensor_registers::exposure, 250}}),
          {},
          "(2-300us)",
          300,
@@ -200,11 +195,11 @@ TEST(LaserPowerPanelLoad, ShowsTheSensorsSettingsAndLeavesTheSensorInLock) {
         // as a negative percent, which the 16-bit item and the spin box's range turn into 99.
         {"a sensor in AUTO is switched to LOCK",
          4,
-         {{exposure_step, 16},
-          {exposure_us, 700},
-          {power_control, 0},
-          {power_lower, 10},
-          {laser_power, power_counts}},
+         {{sensor_registers::exposure_step, 16},
+          {sensor_registers::exposure, 700},
+          {sensor_registers::laser_control, 0},
+          {sensor_registers::power_lower_limit, 10},
+          {sensor_registers::laser_power, power_counts}},
          {},
          "(2-2000us)",
          2000,
@@ -217,11 +212,11 @@ TEST(LaserPowerPanelLoad, ShowsTheSensorsSettingsAndLeavesTheSensorInLock) {
          0},
         {"a sensor in MANUAL is switched to LOCK",
          5,
-         {{exposure_step, 16},
-          {exposure_us, 700},
-          {power_control, 1},
-          {power_lower, lower_counts},
-          {laser_power, power_counts}},
+         {{sensor_registers::exposure_step, 16},
+          {sensor_registers::exposure, 700},
+          {sensor_registers::laser_control, 1},
+          {sensor_registers::power_lower_limit, lower_counts},
+          {sensor_registers::laser_power, power_counts}},
          {},
          "(2-2000us)",
          2000,
@@ -235,7 +230,7 @@ TEST(LaserPowerPanelLoad, ShowsTheSensorsSettingsAndLeavesTheSensorInLock) {
         {"a failed read of the exposure step ends the loading",
          6,
          locked,
-         failing(read_command, exposure_step),
+         failing(read_command, sensor_registers::exposure_step),
          "(2-1000us)",
          65535,
          2,
@@ -325,9 +320,10 @@ TEST(LaserPowerPanelLoad, ARefusedLockShowsTheModeTheSensorKept) {
     };
     for (const refused_case& c : cases) {
         SCOPED_TRACE(c.name);
-        panel_sensor sensor(c.address, {{power_control, c.mode}, {exposure_step, 16}});
+        panel_sensor sensor(c.address, {{sensor_registers::laser_control, c.mode},
+                                        {sensor_registers::exposure_step, 16}});
         ASSERT_TRUE(sensor.connect());
-        sensor.inject(failing(write_command, laser_adjust));
+        sensor.inject(failing(write_command, sensor_registers::laser_adjust));
         modal_answerer answers(failure_box_answers());
         const auto panel = loaded_panel();
 
@@ -335,15 +331,16 @@ TEST(LaserPowerPanelLoad, ARefusedLockShowsTheModeTheSensorKept) {
         EXPECT_EQ(mode.currentText(), c.mode_shown);
         EXPECT_TRUE(mode.isEnabled()) << "the user cannot try again";
         EXPECT_EQ(layout_of(*panel), c.layout);
-        EXPECT_EQ(sensor.writes(), std::vector<frame>{w(laser_adjust, 0)});
-        EXPECT_EQ(sensor.fixture.sensor.state().get_register(power_control), c.mode);
+        EXPECT_EQ(sensor.writes(), std::vector<frame>{w(sensor_registers::laser_adjust, 0)});
+        EXPECT_EQ(sensor.fixture.sensor.state().get_register(sensor_registers::laser_control),
+                  c.mode);
         expect_failure_boxes(answers, 1);
     }
 }
 
 // A loading that fails at its last read leaves the mode choosable, in the LOCK layout.
 std::unique_ptr<FullViewLightSettingWidget> open_choosable_panel(panel_sensor& sensor) {
-    sensor.inject(failing(read_command, laser_power));
+    sensor.inject(failing(read_command, sensor_registers::laser_power));
     modal_answerer answers(failure_box_answers());
     auto panel = loaded_panel();
     expect_failure_boxes(answers, 1);
@@ -354,7 +351,8 @@ std::unique_ptr<FullViewLightSettingWidget> open_choosable_panel(panel_sensor& s
 }
 
 TEST(LaserPowerPanelModes, AChoosableModeWritesItsItemAndShowsItsLayout) {
-    panel_sensor sensor(12, {{power_control, 2}, {exposure_step, 16}});
+    panel_sensor sensor(
+        12, {{sensor_registers::laser_control, 2}, {sensor_registers::exposure_step, 16}});
     ASSERT_TRUE(sensor.connect());
     const auto panel = open_choosable_panel(sensor);
     auto& mode = control<QComboBox>(*panel, "comboBox_laser_power_control");
@@ -374,11 +372,12 @@ TEST(LaserPowerPanelModes, AChoosableModeWritesItsItemAndShowsItsLayout) {
 }
 
 TEST(LaserPowerPanelModes, ARefusedModeKeepsTheLayoutAndTheChoice) {
-    panel_sensor sensor(13, {{power_control, 2}, {exposure_step, 16}});
+    panel_sensor sensor(
+        13, {{sensor_registers::laser_control, 2}, {sensor_registers::exposure_step, 16}});
     ASSERT_TRUE(sensor.connect());
     const auto panel = open_choosable_panel(sensor);
     auto& mode = control<QComboBox>(*panel, "comboBox_laser_power_control");
-    sensor.inject(failing(write_command, power_control));
+    sensor.inject(failing(write_command, sensor_registers::laser_control));
     modal_answerer answers(failure_box_answers());
 
     choose(mode, "AUTO");
@@ -410,7 +409,8 @@ TEST(LaserPowerPanelPower, WritesTheCommittedPowerToTheItemOfTheMode) {
          false,
          "spinBox_laser_power_max",
          50,
-         {w(power_source, 10), w(laser_power, low.power_counts(50))}},
+         {w(sensor_registers::laser_power_source, 10),
+          w(sensor_registers::laser_power, low.power_counts(50))}},
         {"LOCK, 4.9 V: the fixed power",
          21,
          high_voltage_firmware,
@@ -418,7 +418,8 @@ TEST(LaserPowerPanelPower, WritesTheCommittedPowerToTheItemOfTheMode) {
          false,
          "spinBox_laser_power_max",
          73,
-         {w(power_source, 10), w(laser_power, high.power_counts(73))}},
+         {w(sensor_registers::laser_power_source, 10),
+          w(sensor_registers::laser_power, high.power_counts(73))}},
         {"MANUAL, 3.3 V: the upper limit",
          22,
          1282,
@@ -426,7 +427,7 @@ TEST(LaserPowerPanelPower, WritesTheCommittedPowerToTheItemOfTheMode) {
          true,
          "spinBox_laser_power_max",
          50,
-         {w(power_upper, low.limit_counts(50))}},
+         {w(sensor_registers::power_upper_limit, low.limit_counts(50))}},
         {"MANUAL, 4.9 V: the upper limit",
          23,
          high_voltage_firmware,
@@ -434,7 +435,7 @@ TEST(LaserPowerPanelPower, WritesTheCommittedPowerToTheItemOfTheMode) {
          true,
          "spinBox_laser_power_max",
          99,
-         {w(power_upper, high.limit_counts(99))}},
+         {w(sensor_registers::power_upper_limit, high.limit_counts(99))}},
         {"MANUAL, 4.9 V: the lower limit",
          24,
          high_voltage_firmware,
@@ -442,12 +443,13 @@ TEST(LaserPowerPanelPower, WritesTheCommittedPowerToTheItemOfTheMode) {
          true,
          "spinBox_laser_power_min",
          15,
-         {w(power_lower, high.limit_counts(15))}},
+         {w(sensor_registers::power_lower_limit, high.limit_counts(15))}},
     };
     for (const power_case& c : cases) {
         SCOPED_TRACE(c.name);
-        panel_sensor sensor(
-            c.address, {{firmware, c.firmware_version}, {power_control, 2}, {exposure_step, 16}});
+        panel_sensor sensor(c.address, {{sensor_registers::fpga_version, c.firmware_version},
+                                        {sensor_registers::laser_control, 2},
+                                        {sensor_registers::exposure_step, 16}});
         ASSERT_TRUE(sensor.connect());
         const auto panel = open_choosable_panel(sensor);
         if (c.manual) choose(control<QComboBox>(*panel, "comboBox_laser_power_control"), "MANUAL");
@@ -469,12 +471,13 @@ TEST(LaserPowerPanelPower, AFailedPowerWriteShowsOneBox) {
         std::uint32_t reg;
     };
     const std::vector<failed_case> cases = {
-        {"the fixed power", 25, "spinBox_laser_power_max", laser_power},
-        {"the lower limit", 26, "spinBox_laser_power_min", power_lower},
+        {"the fixed power", 25, "spinBox_laser_power_max", sensor_registers::laser_power},
+        {"the lower limit", 26, "spinBox_laser_power_min", sensor_registers::power_lower_limit},
     };
     for (const failed_case& c : cases) {
         SCOPED_TRACE(c.name);
-        panel_sensor sensor(c.address, {{power_control, 2}, {exposure_step, 16}});
+        panel_sensor sensor(c.address, {{sensor_registers::laser_control, 2},
+                                        {sensor_registers::exposure_step, 16}});
         ASSERT_TRUE(sensor.connect());
         const auto panel = open_panel();
         sensor.inject(failing(write_command, c.reg));
@@ -500,31 +503,39 @@ TEST(LaserPowerPanelExposure, WritesTheExposureThenItsLimits) {
          30,
          "spinBox_laser_extime_max",
          {},
-         {w(exposure_us, 300), w(sync_period, 0), w(exposure_upper, 300)},
+         {w(sensor_registers::exposure, 300), w(sensor_registers::sync_period, 0),
+          w(sensor_registers::exposure_upper_limit, 300)},
          0},
         {"no upper limit when the exposure fails",
          31,
          "spinBox_laser_extime_max",
-         failing(write_command, exposure_us),
-         {w(exposure_us, 300)},
+         failing(write_command, sensor_registers::exposure),
+         {w(sensor_registers::exposure, 300)},
          1},
         {"a failed upper limit",
          32,
          "spinBox_laser_extime_max",
-         failing(write_command, exposure_upper),
-         {w(exposure_us, 300), w(sync_period, 0), w(exposure_upper, 300)},
+         failing(write_command, sensor_registers::exposure_upper_limit),
+         {w(sensor_registers::exposure, 300), w(sensor_registers::sync_period, 0),
+          w(sensor_registers::exposure_upper_limit, 300)},
          1},
-        {"the lower limit alone", 33, "spinBox_laser_extime_min", {}, {w(exposure_lower, 300)}, 0},
+        {"the lower limit alone",
+         33,
+         "spinBox_laser_extime_min",
+         {},
+         {w(sensor_registers::exposure_lower_limit, 300)},
+         0},
         {"a failed lower limit",
          34,
          "spinBox_laser_extime_min",
-         failing(write_command, exposure_lower),
-         {w(exposure_lower, 300)},
+         failing(write_command, sensor_registers::exposure_lower_limit),
+         {w(sensor_registers::exposure_lower_limit, 300)},
          1},
     };
     for (const exposure_case& c : cases) {
         SCOPED_TRACE(c.name);
-        panel_sensor sensor(c.address, {{power_control, 2}, {exposure_step, 16}});
+        panel_sensor sensor(c.address, {{sensor_registers::laser_control, 2},
+                                        {sensor_registers::exposure_step, 16}});
         ASSERT_TRUE(sensor.connect());
         const auto panel = open_panel();
         sensor.clear();
@@ -559,7 +570,8 @@ TEST(LaserPowerPanelEditing, TypedDigitsWriteOnlyOnceTheValueIsCommitted) {
     };
     for (const commit_case& c : cases) {
         SCOPED_TRACE(c.name);
-        panel_sensor sensor(c.address, {{power_control, 2}, {exposure_step, 16}});
+        panel_sensor sensor(c.address, {{sensor_registers::laser_control, 2},
+                                        {sensor_registers::exposure_step, 16}});
         ASSERT_TRUE(sensor.connect());
         const auto panel = open_panel();
         EXPECT_EQ(QApplication::focusWidget(), &control<QLineEdit>(*panel, "lineEdit_tmp"))
@@ -572,15 +584,16 @@ TEST(LaserPowerPanelEditing, TypedDigitsWriteOnlyOnceTheValueIsCommitted) {
         EXPECT_EQ(sensor.writes(), std::vector<frame>{}) << "written while typing";
         c.commit(*panel, power);
 
-        EXPECT_EQ(sensor.writes(),
-                  (std::vector<frame>{w(power_source, 10),
-                                      w(laser_power, low_voltage_drive.power_counts(45))}));
+        EXPECT_EQ(sensor.writes(), (std::vector<frame>{w(sensor_registers::laser_power_source, 10),
+                                                       w(sensor_registers::laser_power,
+                                                         low_voltage_drive.power_counts(45))}));
         expect_failure_boxes(answers, 0);
     }
 }
 
 TEST(LaserPowerPanelEditing, KeyboardTrackingIsOffForEverySpinBox) {
-    panel_sensor sensor(43, {{power_control, 2}, {exposure_step, 16}});
+    panel_sensor sensor(
+        43, {{sensor_registers::laser_control, 2}, {sensor_registers::exposure_step, 16}});
     ASSERT_TRUE(sensor.connect());
     const auto panel = open_panel();
     const auto boxes = panel->findChildren<QSpinBox*>();
@@ -590,7 +603,8 @@ TEST(LaserPowerPanelEditing, KeyboardTrackingIsOffForEverySpinBox) {
 }
 
 TEST(LaserPowerPanelEditing, TheFeedbackRangeAndTheCursorPanelWriteNothing) {
-    panel_sensor sensor(44, {{power_control, 2}, {exposure_step, 16}});
+    panel_sensor sensor(
+        44, {{sensor_registers::laser_control, 2}, {sensor_registers::exposure_step, 16}});
     ASSERT_TRUE(sensor.connect());
     const auto panel = open_panel();
     FullViewLightABLineSettingWidget cursor;
@@ -606,7 +620,8 @@ TEST(LaserPowerPanelEditing, TheFeedbackRangeAndTheCursorPanelWriteNothing) {
 }
 
 TEST(LaserPowerPanelButtons, LeadToTheirPages) {
-    panel_sensor sensor(45, {{power_control, 2}, {exposure_step, 16}});
+    panel_sensor sensor(
+        45, {{sensor_registers::laser_control, 2}, {sensor_registers::exposure_step, 16}});
     ASSERT_TRUE(sensor.connect());
     const auto panel = open_panel();
     QSignalSpy panel_pages(panel.get(), &FullViewLightSettingWidget::signal_clicked);

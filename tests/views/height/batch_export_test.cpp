@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "app/client/client_test_access.h"
 #include "app/client/own_client.h"
 #include "app/ini_settings.h"
 #include "app/settings_keys.h"
@@ -171,10 +172,8 @@ TEST_F(BatchExportTest, NoRowsAndFailedSavesAreTold) {
     }
     // A short row makes the rows no grid: the saver fails and the user hears of it.
     fill_batch_store(client, 3, 4, [](int, int) { return 1.0; });
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        client.batchStore.heights[1].resize(2);
-    }
+    ClientTestAccess(client).changeBatchStore(
+        [](BatchStore& store) { store.heights[1].resize(2); });
     temp_dir dir;
     HeightExportControl control(&owner, client);
     modal_answerer answers(

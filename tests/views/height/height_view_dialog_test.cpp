@@ -7,6 +7,7 @@
 #include "support/message_capture.h"
 #include "support/qt_print.h"
 #include "support/widget_render.h"
+#include "views/height/height_cahrt_view.h"
 
 namespace {
 

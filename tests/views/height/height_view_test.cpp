@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "app/wait_loading_dialog.h"
 #include "settings_in_temp_folder.h"
 #include "support/client_fixture.h"
@@ -95,7 +97,7 @@ TEST(HeightView, WithoutDataTheRangeAndExportButtonsRefuse) {
 
 TEST(HeightView, TheTickClosesAFinishedExportWhilePausedAndDisconnected) {
     LinelaserClient& client = LinelaserClient::instance();
-    ASSERT_FALSE(client.connected);
+    ASSERT_FALSE(client.isConnected());
     keep_settings_in_temp_folder();
     fill_batch_store(client, 3, 4, [](int, int) { return 1.0; });
     temp_dir dir;
@@ -185,21 +187,20 @@ TEST(HeightView, ABButtonsShowHideAndLockTheLines) {
 
 TEST(HeightView, ProfileGridBecomesTheChartsColumnLabels) {
     LinelaserClient& client = LinelaserClient::instance();
-    ASSERT_FALSE(client.connected);
+    ASSERT_FALSE(client.isConnected());
     const int width = client.profileWidth();  // the chart's 4096 columns without a sensor
     ASSERT_EQ(width, 4096);
-    double before[LinelaserClient::profilePoints];
-    {
-        std::lock_guard<std::mutex> lock(client.profileMutex);
-        std::copy(std::begin(client.profileX), std::end(client.profileX), std::begin(before));
-        for (int i = 0; i < width; ++i) client.profileX[i] = -20.0 + 0.01 * i;
-    }
+    ClientTestAccess access(client);
+    const std::vector<double> before = access.profileX();
+    const std::vector<double> z = access.profileZ();
+    std::vector<double> grid(width);
+    for (int i = 0; i < width; ++i) grid[i] = -20.0 + 0.01 * i;
+    access.setProfile(grid, z);
     HeightView view;
     view.updateProfileX();
     for (int i : {0, 1, 2048, 4095})
         EXPECT_NEAR(view.chart()->xTableValue(i), -20.0 + 0.01 * i, 1e-12) << "column " << i;
-    std::lock_guard<std::mutex> lock(client.profileMutex);
-    std::copy(std::begin(before), std::end(before), std::begin(client.profileX));
+    access.setProfile(before, z);
 }
 
 TEST(HeightView, BatchLinesFollowTheBatchSizeAndTheAxesAlwaysReset) {
@@ -234,17 +235,18 @@ TEST(HeightView, BatchLinesFollowTheBatchSizeAndTheAxesAlwaysReset) {
 // after which the next tick redraws every stored row.
 TEST(HeightView, RangeDialogRedrawsTheBatchWithTheFixedMapping) {
     keep_settings_in_temp_folder();
-    client_fixture fixture(address(4).c_str(), {{287, 1}, {138, 10}, {293, 10}});
+    client_fixture fixture(address(4).c_str(),
+                           {{clientRegisters::batchMode, 1}, {138, 10}, {293, 10}});
     ASSERT_EQ(fixture.connect(), 0);
     LinelaserClient& client = fixture.client;
     DeviceInfo info;
     info.zMin = -6.0;
     info.zMax = 6.0;
     set_device_info(client, info);
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.heightRange.fixedRange = false;
-    }
+    ClientTestAccess access(client);
+    HeightDisplayRange range = client.copyHeightRange();
+    range.fixedRange = false;
+    access.setHeightRange(range);
     const int width = client.profileWidth();
     fill_batch_store(client, 4, width, [](int row, int) { return row == 0 ? 0.0 : 3.0; });
     HeightView view;
@@ -255,22 +257,19 @@ TEST(HeightView, RangeDialogRedrawsTheBatchWithTheFixedMapping) {
     EXPECT_EQ(view.imageFeed().image().at<std::uint8_t>(0, 5), 138);
     EXPECT_EQ(view.imageFeed().image().at<std::uint8_t>(1, 5), 197);
 
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.heightRange.low = -2.0;
-        client.heightRange.high = 2.0;
-    }
+    range = client.copyHeightRange();
+    range.low = -2.0;
+    range.high = 2.0;
+    access.setHeightRange(range);
     modal_answerer answers(modal_answer::cancel());
     clickButton(view, "pushButton_height_set");
     ASSERT_EQ(answers.boxes().size(), 1u);
     EXPECT_EQ(answers.boxes()[0].kind, "D3dSetDialog");
     EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        EXPECT_TRUE(client.heightRange.fixedRange);
-        EXPECT_DOUBLE_EQ(client.heightRange.low, -2.0);
-        EXPECT_DOUBLE_EQ(client.heightRange.high, 2.0);
-    }
+    range = client.copyHeightRange();
+    EXPECT_TRUE(range.fixedRange);
+    EXPECT_DOUBLE_EQ(range.low, -2.0);
+    EXPECT_DOUBLE_EQ(range.high, 2.0);
     EXPECT_EQ(view.imageFeed().converted(), 0);
     EXPECT_EQ(view.imageFeed().image().at<std::uint8_t>(1, 5), 0) << "the image was not cleared";
     view.slot_ShowVedio();
@@ -279,10 +278,8 @@ TEST(HeightView, RangeDialogRedrawsTheBatchWithTheFixedMapping) {
     EXPECT_EQ(view.imageFeed().image().at<std::uint8_t>(0, 5), 118);
     EXPECT_EQ(view.imageFeed().image().at<std::uint8_t>(1, 5), 255);
 
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.heightRange.fixedRange = false;
-    }
+    range.fixedRange = false;
+    access.setHeightRange(range);
     reset_view_records(client);
 }
 
@@ -302,7 +299,8 @@ TEST(HeightView, ThreeDButtonRefusesWithoutABatch) {
     };
     const float threshold = meshEdgeThreshold();
     for (const auto& c : cases) {
-        client_fixture fixture(address(c.lastAddress).c_str(), {{287, c.batchMode}});
+        client_fixture fixture(address(c.lastAddress).c_str(),
+                               {{clientRegisters::batchMode, c.batchMode}});
         ASSERT_EQ(fixture.connect(), 0) << c.name;
         reset_view_records(fixture.client);
         if (c.rows > 0)
@@ -326,7 +324,7 @@ TEST(HeightView, ThreeDButtonRefusesWithoutABatch) {
 
 TEST(HeightView, CancelledRenderDialogChangesNothing) {
     keep_settings_in_temp_folder();
-    client_fixture fixture(address(13).c_str(), {{287, 1}});
+    client_fixture fixture(address(13).c_str(), {{clientRegisters::batchMode, 1}});
     ASSERT_EQ(fixture.connect(), 0);
     fill_batch_store(fixture.client, 5, fixture.client.profileWidth(),
                      [](int, int) { return 1.0; });

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/client/client_registers.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
 #include "views/3d/cloud_view.h"
@@ -56,9 +57,9 @@ class HeightView3dTest : public ::testing::Test {
 
     // A sensor in batch mode and a dome of 0 to 2 mm over 30 stored rows.
     std::unique_ptr<client_fixture> batchSensor(int lastAddress) {
-        auto fixture =
-            std::make_unique<client_fixture>(("127.0.141." + std::to_string(lastAddress)).c_str(),
-                                             std::vector<register_preset>{{287, 1}});
+        auto fixture = std::make_unique<client_fixture>(
+            ("127.0.141." + std::to_string(lastAddress)).c_str(),
+            std::vector<register_preset>{{clientRegisters::batchMode, 1}});
         EXPECT_EQ(fixture->connect(), 0);
         LinelaserClient& client = fixture->client;
         DeviceInfo info;

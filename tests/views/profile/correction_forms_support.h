@@ -33,9 +33,9 @@ inline testing::AssertionResult connect_with_profile(client_fixture& fixture,
     if (const int result = fixture.connect(); result != 0)
         return testing::AssertionFailure() << "connect gave " << result;
     LinelaserClient& client = fixture.client;
-    const int before = client.frameCount;
+    const int before = client.framesReceived();
     client.startOutlineThread();
-    const bool stored = QTest::qWaitFor([&] { return client.frameCount > before; }, 10000);
+    const bool stored = QTest::qWaitFor([&] { return client.framesReceived() > before; }, 10000);
     client.stopAcquisition();
     fixture.take_events();
     fixture.sensor.clear_traffic();

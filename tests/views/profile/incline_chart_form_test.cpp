@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "correction_forms_support.h"
 #include "views/profile/kv_outline_widget.h"
 
@@ -31,18 +33,26 @@ struct emitted_records {
 };
 
 void set_half_width(LinelaserClient& client, double mm) {
-    std::lock_guard<std::mutex> lock(client.deviceMutex);
-    client.deviceInfo.halfWidth = mm;
+    DeviceInfo info = client.copyDeviceInfo();
+    info.halfWidth = mm;
+    ClientTestAccess(client).setDeviceInfo(info);
 }
 
 TEST(InclineChartForm, LoadsTheStoredEdgesBelowHalfTheWidthAndDefaultsTheOthers) {
     const std::int32_t mm = 100000;
     const stored_areas cases[] = {
-        {{{326, 0}, {327, 0}, {328, 0}, {329, 0}}, {-3.0, -1.0, 1.0, 3.0}},
+        {{{clientRegisters::tiltBeginLeftX, 0}, {327, 0}, {328, 0}, {329, 0}},
+         {-3.0, -1.0, 1.0, 3.0}},
         // 8 mm is half the width: not inside, so the default.
-        {{{326, wire(-2000000)}, {327, 799999}, {328, wire(-5 * mm / 2)}, {329, 800000}},
+        {{{clientRegisters::tiltBeginLeftX, wire(-2000000)},
+          {327, 799999},
+          {328, wire(-5 * mm / 2)},
+          {329, 800000}},
          {-20.0, 7.99999, -2.5, 3.0}},
-        {{{326, wire(-7 * mm)}, {327, 900000}, {328, 1}, {329, wire(-1)}},
+        {{{clientRegisters::tiltBeginLeftX, wire(-7 * mm)},
+          {327, 900000},
+          {328, 1},
+          {329, wire(-1)}},
          {-7.0, -1.0, 0.00001, -0.00001}},
     };
     client_fixture fixture(correction_address(1).c_str());
@@ -57,7 +67,10 @@ TEST(InclineChartForm, LoadsTheStoredEdgesBelowHalfTheWidthAndDefaultsTheOthers)
         emitted.records.clear();
         form.loadCorrectionAreas(0);
 
-        EXPECT_EQ(sensor_frames(fixture), (std::vector{r(326), r(327), r(328), r(329)}));
+        EXPECT_EQ(
+            sensor_frames(fixture),
+            (std::vector{r(clientRegisters::tiltBeginLeftX), r(clientRegisters::tiltBeginRightX),
+                         r(clientRegisters::tiltEndLeftX), r(clientRegisters::tiltEndRightX)}));
         ASSERT_EQ(emitted.records.size(), 1u);
         const kvco::laser_correction& got = emitted.records[0];
         EXPECT_TRUE(got.visible);
@@ -74,8 +87,9 @@ TEST(InclineChartForm, LoadsTheStoredEdgesBelowHalfTheWidthAndDefaultsTheOthers)
 }
 
 TEST(InclineChartForm, AFailedReadTakesTheDefaultEdge) {
-    client_fixture fixture(correction_address(2).c_str(),
-                           {{326, 100000}, {327, 200000}, {328, 300000}, {329, 400000}});
+    client_fixture fixture(
+        correction_address(2).c_str(),
+        {{clientRegisters::tiltBeginLeftX, 100000}, {327, 200000}, {328, 300000}, {329, 400000}});
     ASSERT_EQ(fixture.connect(), 0);
     fixture.sensor.inject(
         {emulator::fault_kind::no_reply, setting_exchange::read_command, 327u, 0, 0, 1});
@@ -112,16 +126,18 @@ TEST(InclineChartForm, DrawsTheLatestProfileOutsideBatchModeOnly) {
     const QVector<QVector2D>& points = form.plot().plotCanvas().points();
     ASSERT_EQ(points.size(), client.profileWidth());
     {
-        std::lock_guard<std::mutex> lock(client.profileMutex);
+        ClientTestAccess access(client);
+        const std::vector<double> x = access.profileX();
+        const std::vector<double> z = access.profileZ();
         for (int i : {0, 1000, 2048, 4095}) {
-            EXPECT_FLOAT_EQ(points[i].x(), static_cast<float>(client.profileX[i])) << i;
-            EXPECT_FLOAT_EQ(points[i].y(), static_cast<float>(client.profileZ[i])) << i;
+            EXPECT_FLOAT_EQ(points[i].x(), static_cast<float>(x[i])) << i;
+            EXPECT_FLOAT_EQ(points[i].y(), static_cast<float>(z[i])) << i;
         }
     }
     const QVector<QVector2D> drawn = points;
 
     // Batch mode: the plot keeps what it shows, although the client's copy is all invalid.
-    fixture.set_device_register(287, 1);
+    fixture.set_device_register(clientRegisters::batchMode, 1);
     form.updateOutLine();
     EXPECT_EQ(form.plot().plotCanvas().points(), drawn);
 

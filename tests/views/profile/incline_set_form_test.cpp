@@ -12,6 +12,8 @@
 #include <cmath>
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "correction_forms_support.h"
 #include "support/modal_answer.h"
 #include "support/qt_print.h"
@@ -125,7 +127,7 @@ TEST_F(InclineSetFormTest, BatchModeAndTheHeightPageOnlyFillTheBoxes) {
 
     // Batch mode on the tilt page: boxes only; an area that would be refused is not measured.
     form.setPage(0);
-    fixture.set_device_register(287, 1);
+    fixture.set_device_register(clientRegisters::batchMode, 1);
     form.setCorrectionAreas(areasAt(-6, -6, 2, 2.5));
     EXPECT_EQ(boxes({"doubleSpinBox_kleft_1", "doubleSpinBox_kright_1", "doubleSpinBox_kleft_2",
                      "doubleSpinBox_kright_2"}),
@@ -144,8 +146,11 @@ TEST_F(InclineSetFormTest, RegistersTheProposalAndTheBoxesTruncatedInOrder) {
     form.setCorrectionAreas(defaultAreas);
     save();
     EXPECT_EQ(sensor_frames(fixture),
-              (std::vector{w(325, wire(-1403600)), w(326, wire(-300000)), w(327, wire(-100000)),
-                           w(328, 100000), w(329, 300000)}));
+              (std::vector{w(clientRegisters::tiltAngle, wire(-1403600)),
+                           w(clientRegisters::tiltBeginLeftX, wire(-300000)),
+                           w(clientRegisters::tiltBeginRightX, wire(-100000)),
+                           w(clientRegisters::tiltEndLeftX, 100000),
+                           w(clientRegisters::tiltEndRightX, 300000)}));
     EXPECT_EQ(text("lineEdit_kval_now"), "-14.036");
     ASSERT_EQ(thetas.size(), 1u);
     EXPECT_NEAR(thetas[0], -std::atan(0.25) * degreesPerRadian, 0.0005);  // measured, not wanted
@@ -162,7 +167,10 @@ TEST_F(InclineSetFormTest, RegistersTheProposalAndTheBoxesTruncatedInOrder) {
     EXPECT_EQ(frames[0].reg, 325u);
     EXPECT_EQ(frames[0].value, wire(static_cast<std::int32_t>(proposal * 100000.0)));
     EXPECT_EQ(std::vector(frames.begin() + 1, frames.end()),
-              (std::vector{w(326, wire(-100499)), w(327, 100499), w(328, 200000), w(329, 300000)}));
+              (std::vector{w(clientRegisters::tiltBeginLeftX, wire(-100499)),
+                           w(clientRegisters::tiltBeginRightX, 100499),
+                           w(clientRegisters::tiltEndLeftX, 200000),
+                           w(clientRegisters::tiltEndRightX, 300000)}));
 }
 
 TEST_F(InclineSetFormTest, BeforeAnyMeasurementTheAngleRegisteredIs0) {
@@ -170,8 +178,11 @@ TEST_F(InclineSetFormTest, BeforeAnyMeasurementTheAngleRegisteredIs0) {
     ASSERT_EQ(fixture.connect(), 0);
     fixture.sensor.clear_traffic();
     save();
-    EXPECT_EQ(sensor_frames(fixture),
-              (std::vector{w(325, 0), w(326, 0), w(327, 0), w(328, 0), w(329, 0)}));
+    EXPECT_EQ(
+        sensor_frames(fixture),
+        (std::vector{w(clientRegisters::tiltAngle, 0), w(clientRegisters::tiltBeginLeftX, 0),
+                     w(clientRegisters::tiltBeginRightX, 0), w(clientRegisters::tiltEndLeftX, 0),
+                     w(clientRegisters::tiltEndRightX, 0)}));
 }
 
 TEST_F(InclineSetFormTest, RefusesAValueBeyondTheRegisterWithoutTraffic) {
@@ -202,7 +213,7 @@ TEST_F(InclineSetFormTest, RefusesAValueBeyondTheRegisterWithoutTraffic) {
     ASSERT_EQ(text("lineEdit_k_valshow"), "-21474.836");
     save();
     ASSERT_FALSE(sensor_frames(fixture).empty());
-    EXPECT_EQ(sensor_frames(fixture)[0], w(325, wire(-2147483600)));
+    EXPECT_EQ(sensor_frames(fixture)[0], w(clientRegisters::tiltAngle, wire(-2147483600)));
 }
 
 TEST_F(InclineSetFormTest, AFailedWriteStopsRegisteringWithANotice) {
@@ -219,8 +230,8 @@ TEST_F(InclineSetFormTest, AFailedWriteStopsRegisteringWithANotice) {
     EXPECT_EQ(answers.boxes()[0].text, "通信失败!");
     const std::vector<setting_exchange::frame> frames = sensor_frames(fixture);
     ASSERT_GE(frames.size(), 2u);
-    EXPECT_EQ(frames[0], w(325, wire(-1403600)));
-    EXPECT_EQ(frames[1], w(326, wire(-300000)));
+    EXPECT_EQ(frames[0], w(clientRegisters::tiltAngle, wire(-1403600)));
+    EXPECT_EQ(frames[1], w(clientRegisters::tiltBeginLeftX, wire(-300000)));
     for (const setting_exchange::frame& f : frames)
         EXPECT_TRUE(f.reg != 327 && f.reg != 328 && f.reg != 329) << f;
     EXPECT_EQ(text("lineEdit_kval_now"), "-1.5");
@@ -230,11 +241,7 @@ TEST_F(InclineSetFormTest, AreasWithoutPointsShowDashesAndRegisterNothing) {
     client_fixture fixture(correction_address(27).c_str());
     ASSERT_TRUE(connect_with_profile(fixture, rising(0.25)));
     LinelaserClient& client = fixture.client;
-    double lastX = 0.0;
-    {
-        std::lock_guard<std::mutex> lock(client.profileMutex);
-        lastX = client.profileX[client.profileWidth() - 1];
-    }
+    const double lastX = ClientTestAccess(client).profileX()[client.profileWidth() - 1];
     const kvco::laser_correction cases[] = {
         areasAt(-3, -1, 1, lastX + 0.5),      // right edge beyond the last X
         areasAt(lastX + 1, lastX + 2, 1, 3),  // a whole area beyond it
@@ -264,14 +271,15 @@ TEST_F(InclineSetFormTest, AreasWithoutPointsShowDashesAndRegisterNothing) {
 }
 
 TEST_F(InclineSetFormTest, ShowsTheRegisteredAngleAndKeepsItWhenTheReadFails) {
-    client_fixture fixture(correction_address(28).c_str(), {{325, wire(-150000)}});
+    client_fixture fixture(correction_address(28).c_str(),
+                           {{clientRegisters::tiltAngle, wire(-150000)}});
     ASSERT_EQ(fixture.connect(), 0);
     fixture.sensor.clear_traffic();
     form.showCurrentAngle();
-    EXPECT_EQ(sensor_frames(fixture), std::vector{r(325)});
+    EXPECT_EQ(sensor_frames(fixture), std::vector{r(clientRegisters::tiltAngle)});
     EXPECT_EQ(text("lineEdit_kval_now"), "-1.5");
 
-    fixture.sensor.state().set_register(325, 123456789);
+    fixture.sensor.state().set_register(clientRegisters::tiltAngle, 123456789);
     fixture.sensor.inject(
         {emulator::fault_kind::no_reply, setting_exchange::read_command, 325u, 0, 0, 1});
     form.showCurrentAngle();

@@ -14,6 +14,7 @@
 #include <QValueAxis>
 #include <mutex>
 
+#include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
 #include "support/qt_print.h"
 
@@ -83,11 +84,12 @@ TEST(OutLineChartAreaViewTest, PlotsTheClientsStoredProfileEvenWithoutASensor) {
     LinelaserClient& client = LinelaserClient::instance();
     ASSERT_EQ(client.profileWidth(), 4096);
     {
-        std::lock_guard<std::mutex> lock(client.profileMutex);
+        std::vector<double> x(4096), z(4096);
         for (int i = 0; i < 4096; ++i) {
-            client.profileX[i] = i * 0.5;
-            client.profileZ[i] = i % 2 ? -9999.0 : i;
+            x[i] = i * 0.5;
+            z[i] = i % 2 ? -9999.0 : i;
         }
+        ClientTestAccess(client).setProfile(x, z);
     }
     OutLineChartAreaView view;
     view.slot_OnTimmerCharts();

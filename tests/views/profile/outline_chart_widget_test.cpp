@@ -1,6 +1,7 @@
 // The profile panel: its form, what it shows from the client, the CSV export and the clipboard
 // copy, the cursor buttons and its owner's pointer. Addresses 127.0.50.1 to 127.0.50.29.
 #include "views/profile/outline_chart_widget.h"
+#include "views/profile/kv_outline_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +22,8 @@
 #include <mutex>
 #include <vector>
 
+#include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "corvane/trq5_api.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
@@ -32,7 +36,6 @@ namespace {
 
 constexpr int full_width = 4096;
 constexpr double invalid_height = -9999.0;
-constexpr std::uint32_t batch_mode_register = 287;
 
 KvOutlineWidget& plotOf(OutlineChartWidget& panel) {
     return *panel.findChild<KvOutlineWidget*>(QStringLiteral("widget"));
@@ -46,9 +49,9 @@ QPushButton& button(OutlineChartWidget& panel, const char* name) {
 
 // Runs the client's outline thread until it has stored at least one profile of the sensor.
 void take_one_sensor_profile(LinelaserClient& client) {
-    const int frames = client.frameCount;
+    const int frames = client.framesReceived();
     ASSERT_EQ(client.startOutlineThread(), 1);
-    const bool stored = QTest::qWaitFor([&] { return client.frameCount > frames; }, 5000);
+    const bool stored = QTest::qWaitFor([&] { return client.framesReceived() > frames; }, 5000);
     client.stopAcquisition();
     ASSERT_TRUE(stored) << "the outline thread stored no profile within 5 s";
 }
@@ -56,11 +59,11 @@ void take_one_sensor_profile(LinelaserClient& client) {
 // Puts a profile of the given points into the client; the rest of its 4096 points hold 0.
 void store_profile(LinelaserClient& client, const std::vector<double>& x,
                    const std::vector<double>& z) {
-    std::lock_guard<std::mutex> lock(client.profileMutex);
-    std::fill(std::begin(client.profileX), std::end(client.profileX), 0.0);
-    std::fill(std::begin(client.profileZ), std::end(client.profileZ), 0.0);
-    std::copy(x.begin(), x.end(), client.profileX);
-    std::copy(z.begin(), z.end(), client.profileZ);
+    std::vector<double> allX(LinelaserClient::profilePoints, 0.0);
+    std::vector<double> allZ(LinelaserClient::profilePoints, 0.0);
+    std::copy(x.begin(), x.end(), allX.begin());
+    std::copy(z.begin(), z.end(), allZ.begin());
+    ClientTestAccess(client).setProfile(allX, allZ);
 }
 
 QStringList lines_of(const QString& path) {
@@ -91,7 +94,6 @@ TEST(OutlineChartWidgetForm, SeventeenButtonsInOrderOfWhichSixShowBesideThePlot)
     OutlineChartWidget panel;
     EXPECT_EQ(panel.objectName(), "OutlineChartWidget");
     EXPECT_EQ(panel.windowTitle(), "Form");
-    EXPECT_EQ(panel.qt_metacast("ThisPtr"), static_cast<ThisPtr*>(&panel));
 
     const struct {
         const char* name;
@@ -206,13 +208,13 @@ TEST(OutlineChartWidgetUpdate, ShowsTheSensorsProfileOnlyInProfileMode) {
     EXPECT_NEAR(live[1000].y(), -2.0, 1e-4);
     EXPECT_NEAR(live[3000].y(), 3.0, 1e-4);
     {
-        std::lock_guard<std::mutex> lock(fixture.client.profileMutex);
-        EXPECT_FLOAT_EQ(live[0].x(), static_cast<float>(fixture.client.profileX[0]));
-        EXPECT_FLOAT_EQ(live[4095].x(), static_cast<float>(fixture.client.profileX[4095]));
+        const std::vector<double> x = ClientTestAccess(fixture.client).profileX();
+        EXPECT_FLOAT_EQ(live[0].x(), static_cast<float>(x[0]));
+        EXPECT_FLOAT_EQ(live[4095].x(), static_cast<float>(x[4095]));
     }
 
     // Batch mode: the last live profile stays, whatever the client holds now.
-    fixture.set_device_register(batch_mode_register, 1);
+    fixture.set_device_register(clientRegisters::batchMode, 1);
     store_profile(fixture.client, {1, 2, 3}, {4, 5, 6});
     panel.updateOutLine();
     EXPECT_EQ(shownPoints(panel), live);
@@ -220,7 +222,7 @@ TEST(OutlineChartWidgetUpdate, ShowsTheSensorsProfileOnlyInProfileMode) {
     EXPECT_EQ(shownPoints(panel), live);
 
     // Back in profile mode the slot refreshes as updateOutLine does.
-    fixture.set_device_register(batch_mode_register, 0);
+    fixture.set_device_register(clientRegisters::batchMode, 0);
     panel.slot_ShowOutLine();
     ASSERT_EQ(shownPoints(panel).size(), full_width);
     EXPECT_EQ(shownPoints(panel)[1], QVector2D(2, 5));
@@ -229,7 +231,7 @@ TEST(OutlineChartWidgetUpdate, ShowsTheSensorsProfileOnlyInProfileMode) {
 TEST(OutlineChartWidgetUpdate, WithoutASensorTheModeIsUnreadableAndNothingIsShown) {
     disconnected_client client;
     LinelaserClient& c = LinelaserClient::instance();
-    ASSERT_EQ(c.readRegister(287), -1);
+    ASSERT_EQ(c.readRegister(clientRegisters::batchMode), -1);
     store_profile(c, {1, 2, 3}, {4, 5, 6});
     OutlineChartWidget panel;
     panel.updateOutLine();
@@ -244,13 +246,9 @@ void zoom_in(QWidget& plot) {
 }
 
 TEST(OutlineChartWidgetClear, ShowsOnlyInvalidHeightsAndResetsTheAxesAlsoInBatchMode) {
-    client_fixture fixture("127.0.50.2", {{batch_mode_register, 1}});
+    client_fixture fixture("127.0.50.2", {{clientRegisters::batchMode, 1}});
     ASSERT_EQ(fixture.connect(), 0);
-    DeviceInfo sensor;
-    {
-        std::lock_guard<std::mutex> lock(fixture.client.deviceMutex);
-        sensor = fixture.client.deviceInfo;
-    }
+    const DeviceInfo sensor = fixture.client.copyDeviceInfo();
     OutlineChartWidget panel;
     panel.resize(667, 581);
     KvOutlineWidget& plot = plotOf(panel);
@@ -260,10 +258,10 @@ TEST(OutlineChartWidgetClear, ShowsOnlyInvalidHeightsAndResetsTheAxesAlsoInBatch
     panel.clearOutLine();
     const QVector<QVector2D>& points = shownPoints(panel);
     ASSERT_EQ(points.size(), full_width);
-    std::lock_guard<std::mutex> lock(fixture.client.profileMutex);
+    const std::vector<double> x = ClientTestAccess(fixture.client).profileX();
     for (int i = 0; i < full_width; ++i) {
         ASSERT_EQ(points[i].y(), static_cast<float>(invalid_height)) << "point " << i;
-        ASSERT_EQ(points[i].x(), static_cast<float>(fixture.client.profileX[i])) << "point " << i;
+        ASSERT_EQ(points[i].x(), static_cast<float>(x[i])) << "point " << i;
     }
     const auto h = static_cast<float>(sensor.halfWidth);
     EXPECT_EQ(plot.plotCanvas().viewX(), QVector2D(-h, h));
@@ -339,8 +337,8 @@ TEST(OutlineChartWidgetExport, FollowsTheSensorsProfileWidth) {
     OutlineChartWidget panel;
     ASSERT_EQ(fixture.connect(), 0);
     // Connecting switched the extension block off; X binning by 2 halves the profile.
-    ASSERT_EQ(TRQ5_2_SET_EXTEND_X_Binning(fixture.client.deviceId, 1), 0);
-    ASSERT_EQ(TRQ5_2_SET_EXTEND_EN(fixture.client.deviceId, 1), 0);
+    ASSERT_EQ(TRQ5_2_SET_EXTEND_X_Binning(ClientTestAccess(fixture.client).deviceId(), 1), 0);
+    ASSERT_EQ(TRQ5_2_SET_EXTEND_EN(ClientTestAccess(fixture.client).deviceId(), 1), 0);
     ASSERT_EQ(fixture.client.profileWidth(), 2048);
     store_profile(fixture.client, std::vector<double>(full_width, 1.0),
                   std::vector<double>(full_width, 2.0));
@@ -355,7 +353,7 @@ TEST(OutlineChartWidgetExport, FollowsTheSensorsProfileWidth) {
     EXPECT_EQ(lines.count("1,2"), 2048);
 
     // Clearing takes the width too: full width again once binning is off.
-    ASSERT_EQ(TRQ5_2_SET_EXTEND_EN(fixture.client.deviceId, 0), 0);
+    ASSERT_EQ(TRQ5_2_SET_EXTEND_EN(ClientTestAccess(fixture.client).deviceId(), 0), 0);
     panel.clearOutLine();
     EXPECT_EQ(shownPoints(panel).size(), full_width);
 }
@@ -460,7 +458,7 @@ TEST(OutlineChartWidgetDeadAngle, OpensTheHelpModally) {
 
 // An owner as the main window keeps its profile sub-window.
 struct window_owner {
-    OutlineChartWidget* profileView = nullptr;
+    QPointer<OutlineChartWidget> profileView;
 };
 
 TEST(OutlineChartWidgetOwner, DeletingTheSubWindowNullsTheOwnersPointer) {
@@ -468,14 +466,12 @@ TEST(OutlineChartWidgetOwner, DeletingTheSubWindowNullsTheOwnersPointer) {
     QMdiArea area;
     window_owner owner;
     owner.profileView = new OutlineChartWidget();
-    owner.profileView->setOwnerSlot(&owner.profileView);
     QMdiSubWindow* window = area.addSubWindow(owner.profileView);
     delete window;
     EXPECT_EQ(owner.profileView, nullptr);
 
     // Closing the sub-window deletes it too; the panel reports the close first.
     owner.profileView = new OutlineChartWidget();
-    owner.profileView->setOwnerSlot(&owner.profileView);
     QSignalSpy closed(owner.profileView, &OutlineChartWidget::signal_close);
     window = area.addSubWindow(owner.profileView);
     window->show();

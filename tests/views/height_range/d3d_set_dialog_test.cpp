@@ -1,4 +1,4 @@
-#include "views/height/d3d_set_dialog.h"
+#include "views/height_range/d3d_set_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,11 @@
 #include <cmath>
 #include <mutex>
 
+#include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
 #include "support/client_fixture.h"
 #include "support/widget_render.h"
-#include "views/height/d3dheight_set.h"
+#include "views/height_range/d3dheight_set.h"
 
 namespace {
 
@@ -269,10 +270,9 @@ TEST_F(D3dSetDialogTest, AutomaticPlacementFollowsThePriorityButtons) {
 
 TEST_F(D3dSetDialogTest, RestoreTakesTheLimitsAndTheClampedRowsAndCloses) {
     LinelaserClient& client = LinelaserClient::instance();
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        client.heightRange.rowFirst = 7;  // rowLast stays at its initial 30000
-    }
+    HeightDisplayRange range = client.copyHeightRange();
+    range.rowFirst = 7;  // rowLast stays at its initial 30000
+    ClientTestAccess(client).setHeightRange(range);
     D3dSetDialog dialog;
     dialog.setLimits(-5.5f, 8.25f);
     dialog.setCurrentRange(-1, 1);
@@ -364,10 +364,7 @@ TEST_F(D3dSetDialogTest, TheHistogramCountsEveryStoredRowWithinTheProfileWidth) 
     EXPECT_EQ(bar(dialog)->bar().binCounts(), expected);
 
     // With no rows stored the histogram stays as it was.
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        client.batchStore.storedRows = 0;
-    }
+    client.clearBatchRows();
     dialog.setLimits(-12, 12);
     EXPECT_EQ(bar(dialog)->bar().binCounts(), expected);
 }

@@ -1,10 +1,9 @@
-#include "views/height/d3d_set_dialog.h"
+#include "views/height_range/d3d_set_dialog.h"
 
 #include "ui_d3d_set_dialog.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <mutex>
 
 #include "app/client/linelaser_client.h"
 
@@ -60,16 +59,10 @@ void D3dSetDialog::on_pushButton_cancal_clicked() {
     ui->doubleSpinBox_min->setValue(ui->doubleSpinBox_range_min->value());
     ui->doubleSpinBox_max->setValue(ui->doubleSpinBox_range_max->value());
     LinelaserClient& client = LinelaserClient::instance();
-    int rowFirst = 0;
-    int rowLast = 0;
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        rowFirst = client.heightRange.rowFirst;
-        rowLast = client.heightRange.rowLast;
-    }
+    const HeightDisplayRange range = client.copyHeightRange();
     // The boxes clamp to their 1..15000.
-    ui->spinBox_ymin->setValue(rowFirst);
-    ui->spinBox_ymax->setValue(rowLast);
+    ui->spinBox_ymin->setValue(range.rowFirst);
+    ui->spinBox_ymax->setValue(range.rowLast);
     close();
 }
 
@@ -88,17 +81,13 @@ void D3dSetDialog::loadHistogram() {
     LinelaserClient& client = LinelaserClient::instance();
     // Asks the kit, so before any of the client's data mutexes.
     const int width = client.profileWidth();
-    double floor = 0.0;
-    {
-        std::lock_guard<std::mutex> lock(client.deviceMutex);
-        floor = client.deviceInfo.zMin;  // drops the invalid heights too
-    }
-    {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
-        const BatchStore& store = client.batchStore;
+    const double floor = client.copyDeviceInfo().zMin;  // drops the invalid heights too
+    bool counted = false;
+    client.readBatchStore([&](const BatchStore& store) {
         const int rows = store.storedRows;
         if (rows <= 0 || store.heights.size() < static_cast<std::size_t>(rows)) return;
         ui->widget_hset->count_heights(store.heights, rows, width, floor);
-    }
-    ui->widget_hset->normalize_histogram();
+        counted = true;
+    });
+    if (counted) ui->widget_hset->normalize_histogram();
 }

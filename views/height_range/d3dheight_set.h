@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "views/height/height_histogram_bar.h"
+#include "views/height_range/height_histogram_bar.h"
 
 class d3dheight_set : public QWidget {
     Q_OBJECT

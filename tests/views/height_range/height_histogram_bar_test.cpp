@@ -1,4 +1,4 @@
-#include "views/height/height_histogram_bar.h"
+#include "views/height_range/height_histogram_bar.h"
 
 #include <gtest/gtest.h>
 

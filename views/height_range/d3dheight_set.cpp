@@ -1,4 +1,4 @@
-#include "views/height/d3dheight_set.h"
+#include "views/height_range/d3dheight_set.h"
 
 #include <QDebug>
 #include <QMouseEvent>
