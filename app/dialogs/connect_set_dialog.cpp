@@ -7,12 +7,12 @@
 
 #include "app/ini_settings.h"
 #include "app/notice_box.h"
+#include "app/pause_lengths.h"
 #include "app/settings_keys.h"
 #include "app/wait_loading_dialog.h"
 
 namespace {
 
-constexpr int outcomePollMs = 200;
 constexpr int addressColumn = 0;
 constexpr int portColumn = 1;
 
@@ -31,7 +31,7 @@ ConnectSetDialog::ConnectSetDialog(QWidget* parent, LinelaserClient& client)
     timer->setSingleShot(false);
     setButtonState(false);
     setUpAddressTable();
-    timer->start(outcomePollMs);
+    timer->start(pauseLengths::connectOutcomePoll);
 }
 
 ConnectSetDialog::~ConnectSetDialog() = default;

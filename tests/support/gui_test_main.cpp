@@ -8,6 +8,7 @@
 #endif
 
 #include "app/font_substitutes.h"
+#include "short_pauses.h"
 
 int main(int argc, char** argv) {
     // ctest sets the platform per test; a hand-started program runs offscreen too.
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     substituteWindowsFonts();  // as the application's main does
+    shorten_application_pauses();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

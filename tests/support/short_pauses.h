@@ -3,7 +3,6 @@
 // read made, and none checks a pause's length, so the real lengths would only be waited out.
 #pragma once
 
-#include <atomic>
 #include <initializer_list>
 
 #include "app/pause_lengths.h"
@@ -11,7 +10,7 @@
 inline void shorten_application_pauses() {
     constexpr int short_ms = 10;
     using namespace pauseLengths;
-    for (std::atomic<int>* pause :
+    for (int* pause :
          {&acquisitionStart, &triggerSettle, &connectOutcomePoll, &mainWindowStatusPoll,
           &defaultViewsDelay, &settingsClose, &batchStartButton, &heightViewTick,
           &exposureReadBack, &maskMessagePoll, &maskReadSettle})

@@ -10,6 +10,7 @@
 #include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
 #include "app/notice_box.h"
+#include "app/pause_lengths.h"
 #include "views/camera/exposure_steps.h"
 #include "views/camera/imaging_settings_reading.h"
 #include "views/camera/laser_power_mode.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int laserPowerPage = 4;
 constexpr int maskAreasPage = 3;
-constexpr int exposureRefreshDelayMs = 300;
 // The exposure step item may hold raw microseconds; only values up to this are taken as steps.
 constexpr int highestStepIndex = 100;
 
@@ -106,7 +106,7 @@ void FullViewSettingWidget::applyExposureStep(int index) {
 }
 
 void FullViewSettingWidget::refreshExposureLater() {
-    QTimer::singleShot(exposureRefreshDelayMs, Qt::PreciseTimer, this, [this] {
+    QTimer::singleShot(pauseLengths::exposureReadBack, Qt::PreciseTimer, this, [this] {
         int step = 0;
         // Nobody waits for this read: a failure passes silently.
         if (LinelaserClient::instance().exposureTime(clientDirection::read, &step) == 0)
