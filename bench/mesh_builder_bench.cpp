@@ -11,6 +11,7 @@
 // Surfaces: 0 flat, 1 stepped (1 mm steps every 1,024 columns and 7,500 rows of the batch),
 // 2 noisy (flat with 0.01 mm normal noise).
 #include <benchmark/benchmark.h>
+#include <pcl/PolygonMesh.h>
 #include <sys/resource.h>
 
 #include <opencv2/core.hpp>

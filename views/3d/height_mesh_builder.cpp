@@ -1,5 +1,6 @@
 #include "views/3d/height_mesh_builder.h"
 
+#include <pcl/PolygonMesh.h>
 #include <pcl/conversions.h>
 #include <pcl/point_cloud.h>
 #include <pcl/point_types.h>

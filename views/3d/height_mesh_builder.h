@@ -2,9 +2,13 @@
 // 1 x 1 cells near its edges and along the last rows and columns.
 #pragma once
 
-#include <pcl/PolygonMesh.h>
-
 #include "corvane/kv_cloud.h"
+
+// PCL's mesh header is slow to parse, and the height view only sets the threshold: whoever
+// builds a mesh includes <pcl/PolygonMesh.h> itself.
+namespace pcl {
+struct PolygonMesh;
+}
 
 // The edge threshold t of the mesh builder: a pixel whose high-passed gradient leaves [-t, +t]
 // is meshed finely. 0.05 until a caller changes it; read on every build.

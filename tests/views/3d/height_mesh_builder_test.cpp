@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <pcl/PolygonMesh.h>
 #include <pcl/conversions.h>
 #include <pcl/point_cloud.h>
 #include <pcl/point_types.h>
