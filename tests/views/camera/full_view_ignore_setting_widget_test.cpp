@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "app/ini_settings.h"
 #include "app/wait_loading_dialog.h"
 #include "mask_slot_bytes.h"
@@ -353,7 +354,7 @@ TEST(MaskAreasPanel, APanelDestroyedDuringARead) {
     // Nobody handled the message: nothing sent after the read, acquisition not restarted.
     const frame read{block_command, 0x100, 0, 0};
     EXPECT_EQ(sensor_frames(fixture), std::vector<frame>{read});
-    EXPECT_FALSE(fixture.client.running);
+    EXPECT_FALSE(ClientTestAccess(fixture.client).running());
 }
 
 }  // namespace
