@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <memory>
+
+#include "app/interface_language.h"
 
 namespace Ui {
 class qt_dialogClass;
@@ -18,3 +21,7 @@ class qt_dialog : public QDialog {
   private:
     std::unique_ptr<Ui::qt_dialogClass> ui;
 };
+
+// The part of "qt.md" in `language`: the file holds the Chinese text, then a line "---", then
+// the English text. A file without that line is shown whole.
+QString qtTextPart(const QString& text, InterfaceLanguage::Language language);

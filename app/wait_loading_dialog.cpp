@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 
 WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
@@ -33,17 +34,26 @@ WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
 
     tipsLabel = new QLabel(frame);
     tipsLabel->setObjectName(QStringLiteral("tips"));
-    tipsLabel->setGeometry(5, 130, 220, 50);
+    tipsLabel->setGeometry(5, 130, 220, 40);
     tipsLabel->setAlignment(Qt::AlignCenter);
-    tipsLabel->setText(tr("加载中,请稍候..."));
     tipsLabel->setStyleSheet(QStringLiteral(
         "QLabel#tips{font-family:\"Microsoft YaHei\";font-size:15px;color:#333333;}"));
+
+    progressBar = new QProgressBar(frame);
+    progressBar->setObjectName(QStringLiteral("progress"));
+    progressBar->setGeometry(25, 168, 180, 6);
+    progressBar->setRange(0, 100);
+    progressBar->setTextVisible(false);
+    progressBar->setStyleSheet(QStringLiteral(
+        "QProgressBar#progress{background-color:#edeef6;border:none;border-radius:3px;}"
+        "QProgressBar#progress::chunk{background-color:#2065a5;border-radius:3px;}"));
+    progressBar->hide();
 
     cancelButton = new QPushButton(frame);
     cancelButton->setObjectName(QStringLiteral("cancelBtn"));
     cancelButton->setGeometry(25, 180, 180, 35);
     cancelButton->setEnabled(true);
-    cancelButton->setText(tr("取消等待"));
+    setTexts();
     cancelButton->setStyleSheet(
         QStringLiteral("QPushButton#cancelBtn{background-color:#edeef6;border-radius:4px;"
                        "font-family:\"Microsoft YaHei\";font-size:14px;color:#333333;}"
@@ -60,9 +70,25 @@ WaitLoadingDialog::WaitLoadingDialog(QWidget* parent)
 // The widgets and the movie are children of the dialog; Qt deletes them.
 WaitLoadingDialog::~WaitLoadingDialog() = default;
 
+void WaitLoadingDialog::setTexts() {
+    tipsLabel->setText(tr("加载中,请稍候..."));
+    cancelButton->setText(tr("取消等待"));
+}
+
+// A panel may keep its wait dialog across a change of the language.
+void WaitLoadingDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) setTexts();
+    QDialog::changeEvent(event);
+}
+
 void WaitLoadingDialog::setTips(QString text) { tipsLabel->setText(text); }
 
 void WaitLoadingDialog::setCancelEnabled(bool enabled) { cancelButton->setEnabled(enabled); }
+
+void WaitLoadingDialog::setProgress(int percent) {
+    progressBar->setValue(percent);
+    progressBar->show();
+}
 
 void WaitLoadingDialog::centreOn(QWidget* target) {
     if (!target) return;

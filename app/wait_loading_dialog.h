@@ -12,6 +12,7 @@ class WaitLoadingDialogClass;
 class QFrame;
 class QLabel;
 class QMovie;
+class QProgressBar;
 class QPushButton;
 
 class WaitLoadingDialog : public QDialog {
@@ -23,6 +24,8 @@ class WaitLoadingDialog : public QDialog {
 
     void setTips(QString text);
     void setCancelEnabled(bool enabled);
+    // Shows how far the job has come, 0 to 100, under the tips; hidden until first called.
+    void setProgress(int percent);
     // Centres the dialog on the target's geometry (its position in its parent, or on the screen
     // for a window); a null target leaves the dialog where it is.
     void centreOn(QWidget* target);
@@ -37,12 +40,16 @@ class WaitLoadingDialog : public QDialog {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void setTexts();
+
     QFrame* frame;
     QLabel* animationLabel;
     QMovie* movie;
     QLabel* tipsLabel;
+    QProgressBar* progressBar;
     QPushButton* cancelButton;
     std::unique_ptr<Ui::WaitLoadingDialogClass> ui;
 };

@@ -1,12 +1,13 @@
 // Profiles per second of a batch read: converting an in-memory block of 1000 profiles with
-// intensities (11.28 MB), and reading a batch of that size from the sensor emulator over
-// loopback. Gigabit Ethernet carries about 10,000 such profiles a second; one core must
-// convert faster than that.
+// intensities (11.28 MB) with 1, 2 and 4 workers in the profile pool, and reading a batch of
+// that size from the sensor emulator over loopback with 1 and 4 workers. Gigabit Ethernet
+// carries about 10,000 such profiles a second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include "sdk/algo/profile_pool.h"
 #include "sdk/api/batch_block_reader.h"
 #include "support/batch_wire.h"
 #include "support/emulated_device.h"
@@ -31,6 +32,7 @@ batch_wire::profile curved_profile(std::uint32_t n) {
 }
 
 void read_batch_in_memory(benchmark::State& state) {
+    profile_pool::shared().set_workers(static_cast<int>(state.range(0)));
     flat_target target;
     std::vector<batch_wire::profile> profiles;
     for (std::uint32_t n = 0; n < batch_profiles; ++n) profiles.push_back(curved_profile(n));
@@ -59,11 +61,19 @@ void read_batch_in_memory(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * batch_profiles);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(block.size()));
+    state.counters["workers"] = profile_pool::shared().workers();
 }
-BENCHMARK(read_batch_in_memory)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_batch_in_memory)
+    ->ArgName("workers")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The whole road: position, header, block over loopback, conversion.
 void read_batch_from_emulator(benchmark::State& state) {
+    profile_pool::shared().set_workers(static_cast<int>(state.range(0)));
     emulated_device device("127.0.5.50");
     if (!device.open(5000)) {
         state.SkipWithError("no emulated sensor");
@@ -79,7 +89,13 @@ void read_batch_from_emulator(benchmark::State& state) {
         benchmark::DoNotOptimize(cmd.batch_result.heights.data());
     }
     state.SetItemsProcessed(state.iterations() * batch_profiles);
+    state.counters["workers"] = profile_pool::shared().workers();
 }
-BENCHMARK(read_batch_from_emulator)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(read_batch_from_emulator)
+    ->ArgName("workers")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

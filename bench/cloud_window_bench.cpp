@@ -1,37 +1,44 @@
-// The 3D window's display of the client's batch at xy scale 0.5, stage by stage, for 1,000,
-// 10,000 and 30,000 stored profiles of 4,096 points, on one core (run under xvfb-run and
-// taskset -c N; OpenCV's own threads are switched off). Each case runs once; its counters, in
-// ms:
-// - copy_buffer_ms: rows copied out of the batch into the float buffer (Z multiple 1);
-// - filter_ms: what the height-map filter adds to that step;
-// - kvcloud_ms: the height map the builders take;
-// - build_ms: resizing and building the point cloud or the mesh;
-// - viewer_ms: adding it to the viewer and the first render;
-// and peak_MB, what the case adds to the resident memory beyond the stored batch. Budget: the
-// stages before the viewer (copy, buffer, filter, height map, build) at 10,000 profiles within
-// 1.5 s.
+// The 3D window's display of the client's batch at xy scale 0.5: 1,000, 10,000 and 30,000 stored
+// profiles of 4,096 points, points and mesh, the height-map filter off and on. Run under
+// xvfb-run (Mesa's software renderer); taskset -c N pins it to the cores N. Each case runs once.
+//
+// click_to_frame: the road the 3D button takes, through a window that is open: the request, the
+// build on worker threads behind the wait dialog, the viewer and the first render; total_ms from
+// the call to the rendered frame, gui_max_ms the longest the GUI thread went without handling
+// events before the viewer took the data (budget 100 ms), peak_MB what the case adds to the
+// resident memory beyond the stored batch.
+//
+// stages: the same build step by step: read_ms, the pass over the stored rows under the batch
+// lock (with the filter: the copy into its matrix, and the pass over the filtered matrix);
+// filter_ms; build_ms, the rest of the build (colours, or edges, vertices and triangles);
+// viewer_ms, the viewer taking the data and the first render; peak_MB as above.
+//
+// Budgets, points: 30,000 profiles within 3 s and 1 GB, 10,000 within 1.5 s; mesh at most
+// twice the points.
 #include <benchmark/benchmark.h>
 
 #include <QVTKOpenGLNativeWidget.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QWindow>
 #include <opencv2/core/utility.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <iostream>
-#include <mutex>
-#include <sstream>
+#include <optional>
 
 #include "app/client/client_test_access.h"
-#include "app/client/linelaser_client.h"
 #include "peak_memory.h"
-#include "views/3d/cloud_buffer.h"
+#include "support/client_fixture.h"
+#include "views/3d/batch_display.h"
 #include "views/3d/cloud_view.h"
 #include "views/3d/height_cloud_builder.h"
 #include "views/3d/height_mesh_builder.h"
+#include "views/3d/vtk_dialog.h"
 
 namespace {
 
@@ -57,24 +64,13 @@ double msSince(clock_type::time_point start) {
 
 // The store's capacity of a tilted, rippled surface within -6..6 mm, every 50th point invalid.
 void storeBatch(LinelaserClient& client) {
-    ClientTestAccess access(client);
-    DeviceInfo device = client.copyDeviceInfo();
-    device.xPitch = 0.01;
-    device.zMin = -6.0;
-    device.zMax = 6.0;
-    access.setDeviceInfo(device);
-    HeightDisplayRange range = client.copyHeightRange();
-    range.low = -6.0;
-    range.high = 6.0;
-    access.setHeightRange(range);
-    access.changeBatchStore([](BatchStore& store) {
-        for (int r = 0; r < BatchStore::maxRows; ++r) {
-            std::vector<double>& heights = store.heights[static_cast<std::size_t>(r)];
-            heights.resize(points);
-            for (int p = 0; p < points; ++p)
-                heights[static_cast<std::size_t>(p)] =
-                    p % 50 == 0 ? -9999.0 : 4.0 * (p - points / 2) / points + std::sin(r * 0.01);
-        }
+    DeviceInfo info;
+    info.xPitch = 0.01;
+    info.zMin = -6.0;
+    info.zMax = 6.0;
+    set_device_info(client, info);
+    fill_batch_store(client, BatchStore::maxRows, points, [](int r, int p) {
+        return p % 50 == 0 ? -9999.0 : 4.0 * (p - points / 2) / points + std::sin(r * 0.01);
     });
 }
 
@@ -83,19 +79,71 @@ void setStoredRows(LinelaserClient& client, int rows) {
         [rows](BatchStore& store) { store.storedRows = rows; });
 }
 
-kv::common::kvCloud heightMap(const CloudBuffer& b) {
-    return kv::common::kvCloud(b.heights.data(), b.xPitch, b.yPitch, b.zMin, b.zMax, b.rows, b.cols,
-                               b.invalid);
+struct Case {
+    int rows;
+    HeightDisplay::Kind kind;
+    D3dyParams filter;
+};
+
+Case caseOf(const benchmark::State& state) {
+    Case c{static_cast<int>(state.range(0)),
+           state.range(1) == 1 ? HeightDisplay::Kind::points : HeightDisplay::Kind::mesh,
+           {}};
+    c.filter.open = static_cast<std::uint8_t>(state.range(2));
+    return c;
 }
 
-// mode 1 points, 0 mesh.
-void showStages(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
-    const bool asPoints = state.range(1) == 1;
+// Runs the event loop, sleeping between events, until `done` holds; the longest gap between two
+// of its 5 ms ticks before the last is how long the GUI thread was kept from its events (the
+// last gap holds the end of the work).
+template <typename Done>
+double runEventsUntil(Done done) {
+    QEventLoop loop;
+    QTimer tick;
+    double longestGap = 0.0;
+    clock_type::time_point last = clock_type::now();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (done()) {
+            loop.quit();
+            return;
+        }
+        longestGap = std::max(longestGap, msSince(last));
+        last = clock_type::now();
+    });
+    tick.start(5);
+    loop.exec();
+    return longestGap;
+}
+
+void click_to_frame(benchmark::State& state) {
+    const Case c = caseOf(state);
     LinelaserClient& client = LinelaserClient::instance();
-    setStoredRows(client, rows);
-    D3dyParams filter;
-    filter.open = 1;
+    setStoredRows(client, c.rows);
+    VtkDialog window;
+    window.resize(800, 600);
+    window.show();
+    if (!waitExposed(window)) {
+        state.SkipWithError("the window never appeared");
+        return;
+    }
+    window.setParams(scale, c.kind == HeightDisplay::Kind::points ? 1 : 0, &c.filter, 1);
+    resetPeakMemory();
+    const long long residentBefore = statusKb("VmRSS");
+    for (auto _ : state) {
+        const clock_type::time_point start = clock_type::now();
+        window.showCloud(true);
+        // The viewer takes the data and renders inside the tick that sees the build end.
+        const double longestGap = runEventsUntil([&] { return !window.preparing(); });
+        state.counters["total_ms"] = msSince(start);
+        state.counters["gui_max_ms"] = longestGap;
+    }
+    state.counters["peak_MB"] = peakGrowthMb(residentBefore);
+}
+
+void stages(benchmark::State& state) {
+    const Case c = caseOf(state);
+    LinelaserClient& client = LinelaserClient::instance();
+    setStoredRows(client, c.rows);
     CloudView view;
     view.resize(800, 600);
     static_cast<QWidget&>(view).show();  // the view's own show() draws a cloud
@@ -103,50 +151,68 @@ void showStages(benchmark::State& state) {
         state.SkipWithError("the view never appeared");
         return;
     }
-    // The mesh builder prints its sizes and times on every run.
-    std::ostringstream discarded;
-    std::streambuf* standardOutput = std::cout.rdbuf(discarded.rdbuf());
+    const BatchDisplayRequest request = batchDisplayRequest(client, c.kind, scale, 1, c.filter);
     resetPeakMemory();
     const long long residentBefore = statusKb("VmRSS");
     for (auto _ : state) {
-        auto start = clock_type::now();
-        const std::optional<CloudBuffer> plain = cloudBufferFromBatch(client, 1, D3dyParams{});
-        state.counters["copy_buffer_ms"] = msSince(start);
-        start = clock_type::now();
-        const std::optional<CloudBuffer> filtered = cloudBufferFromBatch(client, 1, filter);
-        state.counters["filter_ms"] = msSince(start) - state.counters["copy_buffer_ms"];
-        if (!plain || !filtered) {
-            state.SkipWithError("no rows stored");
-            break;
-        }
-        start = clock_type::now();
-        const kv::common::kvCloud map = heightMap(*filtered);
-        state.counters["kvcloud_ms"] = msSince(start);
-        start = clock_type::now();
-        if (asPoints) {
-            pcl::PointCloud<pcl::PointXYZ> cloud;
-            buildHeightCloud(map, cloud, scale);
+        WorkProgress progress;
+        std::optional<HeightPoints> cloudPoints;
+        std::optional<MeshHeights> mesh;
+        const auto read = [&](const HeightRows& map) {
+            if (c.kind == HeightDisplay::Kind::points)
+                cloudPoints = collectHeightPoints(map, request.frame, scale, progress, {});
+            else
+                mesh = meshHeights(map, request.frame, scale, progress, {});
+        };
+        clock_type::time_point start = clock_type::now();
+        double filterMs = 0.0;
+        double readMs = 0.0;
+        if (c.filter.open) {
+            Eigen::MatrixXf heights;
+            client.readBatchStore([&](const BatchStore& store) {
+                const StoredBatchRows rows(store, store.storedRows, request.cols, 1,
+                                           request.frame.invalid);
+                WorkProgress::Stage copying(progress, {}, rows.rows());
+                copyIntoMatrix(rows, heights, copying);
+            });
+            readMs = msSince(start);
+            start = clock_type::now();
+            filterBatchHeights(heights, request, progress, {});
+            filterMs = msSince(start);
+            start = clock_type::now();
+            read(MatrixRows(heights, 1));
         } else {
-            pcl::PolygonMesh mesh;
-            buildHeightMesh(map, mesh, scale);
+            client.readBatchStore([&](const BatchStore& store) {
+                read(StoredBatchRows(store, store.storedRows, request.cols, 1,
+                                     request.frame.invalid));
+            });
         }
-        const double build = msSince(start);
-        state.counters["build_ms"] = build;
+        readMs += msSince(start);
         start = clock_type::now();
-        if (asPoints)
-            view.showPoints(map, scale, true);
-        else
-            view.showMesh(map, scale, true);
-        state.counters["viewer_ms"] = msSince(start) - build;
+        HeightDisplay display{c.kind, nullptr};
+        if (cloudPoints)
+            display.data = coloredHeightPoints(std::move(*cloudPoints), progress, {});
+        else if (mesh)
+            display.data = meshOfHeights(*mesh, request.meshEdgeThreshold, progress, {});
+        mesh.reset();
+        state.counters["build_ms"] = msSince(start);
+        start = clock_type::now();
+        view.showDisplay(display, true);
+        state.counters["viewer_ms"] = msSince(start);
+        state.counters["read_ms"] = readMs;
+        state.counters["filter_ms"] = filterMs;
     }
-    std::cout.rdbuf(standardOutput);
     state.counters["peak_MB"] = peakGrowthMb(residentBefore);
 }
-BENCHMARK(showStages)
-    ->ArgNames({"rows", "points"})
-    ->ArgsProduct({{1000, 10000, 30000}, {1, 0}})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+
+void cases(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"rows", "points", "filter"})
+        ->ArgsProduct({{1000, 10000, 30000}, {1, 0}, {0, 1}})
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(click_to_frame)->Apply(cases);
+BENCHMARK(stages)->Apply(cases);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Throughput of the high-speed data connection: cutting the byte stream into messages, one
 // frame through the processor, and whole batches from the emulator over loopback. The
-// sensor's top rate is 23,711 frames/s (42 µs per frame), to be taken without a drop.
+// sensor's top rate is 23,711 frames/s (42 µs per frame), to be taken without a drop. The
+// profile pool's size follows CORVANE_PROFILE_WORKERS (by default one worker per core).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 
 #include "emulator/sensor_emulator.h"
 #include "emulator/stream_messages.h"
+#include "sdk/algo/profile_pool.h"
 #include "sdk/algo/profile_processor.h"
 #include "sdk/net/data_framer.h"
 #include "sdk/net/laserclient_cmd.h"
@@ -150,24 +152,26 @@ class busy_core {
     std::thread worker;
 };
 
+// The filters that the processor runs on the frames of a loopback run.
+enum class filters { off, typical, temporal };
+
 // The kit's own capacity: prepared batches of 2000 frames with intensity (the emulator needs
 // longer to build a frame than the kit to take it) paced to the given rate (0: unpaced),
 // 20 batches in a row. Frames beyond what processing keeps up with wait in the queue; the
-// queue holds 10,000 messages, so a rate the kit cannot sustain shows as drops. With
-// `loaded`, the processor runs typical and temporal filters (median 5, mean 8, gap 16,
-// temporal median depth 9, moving average over 16 frames) while two other cores are kept
-// busy.
-void run_loopback_batches(benchmark::State& state, bool loaded) {
+// queue holds 10,000 messages, so a rate the kit cannot sustain shows as drops. Typical
+// filters are median 5, mean 8, gap 16; temporal ones add a temporal median of depth 9 and a
+// moving average over 16 frames. With `loaded`, two other cores are kept busy meanwhile.
+// The per-frame steps run on the profile pool (its workers shown as "workers").
+void run_loopback_batches(benchmark::State& state, filters chain, bool loaded) {
     constexpr int frames = 2000;
     constexpr int batches = 20;
     emulator::sensor_state sensor;
     laserclient_cmd command;
     prepare(command, sensor);
-    if (loaded) {
-        const std::pair<std::uint32_t, std::uint32_t> filters[] = {{186, 5}, {187, 8}, {183, 16},
-                                                                   {185, 1}, {192, 9}, {193, 16}};
-        for (const auto& [reg, value] : filters) command.settings.set_regvals(reg, value);
-    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> registers;
+    if (chain != filters::off) registers = {{186, 5}, {187, 8}, {183, 16}, {185, 1}};
+    if (chain == filters::temporal) registers.insert(registers.end(), {{192, 9}, {193, 16}});
+    for (const auto& [reg, value] : registers) command.settings.set_regvals(reg, value);
     std::vector<emulator::bytes> messages;
     for (int b = 0; b < batches; ++b) {
         messages.push_back(emulator::stream_marker("MESSTA"));
@@ -223,13 +227,17 @@ void run_loopback_batches(benchmark::State& state, bool loaded) {
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(received), benchmark::Counter::kIsRate);
+    state.counters["frames"] = static_cast<double>(received);
     state.counters["dropped"] = static_cast<double>(dropped);
     state.counters["incomplete"] = incomplete;
+    state.counters["workers"] = profile_pool::shared().workers();
     // What the sender achieved: the rate the kit was offered.
     state.counters["sent/s"] =
         static_cast<double>(state.iterations()) * batches * frames / sending.count();
 }
-void loopback_batches(benchmark::State& state) { run_loopback_batches(state, false); }
+void loopback_batches(benchmark::State& state) {
+    run_loopback_batches(state, filters::off, false);
+}
 BENCHMARK(loopback_batches)
     ->Arg(0)
     ->Arg(23711)
@@ -237,8 +245,18 @@ BENCHMARK(loopback_batches)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// Case (b) and case (d) of the processor benchmark at the sensor's top rate, 80,000 frames.
+void loopback_batches_typical_two_cores_busy(benchmark::State& state) {
+    run_loopback_batches(state, filters::typical, true);
+}
+BENCHMARK(loopback_batches_typical_two_cores_busy)
+    ->Arg(23711)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 void loopback_batches_temporal_two_cores_busy(benchmark::State& state) {
-    run_loopback_batches(state, true);
+    run_loopback_batches(state, filters::temporal, true);
 }
 BENCHMARK(loopback_batches_temporal_two_cores_busy)
     ->Arg(23711)

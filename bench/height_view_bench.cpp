@@ -5,8 +5,10 @@
 //   (conversion, pixmap, background image, replot; budget 100 ms), against an emulated sensor
 //   in batch mode on 127.0.142.1; tick_pixmap and tick_background split out its two display
 //   steps;
-// - gray_page_full_batch: the gray-image page rebuilt from the stored intensities (budget
-//   200 ms);
+// - gray_page_full_batch: the gray-image page rebuilt from the stored intensities: its overview
+//   and pixmap (budget 200 ms; peak_MB what it adds to the resident memory, budget 64 MB);
+// - gray_page_detail: the part in view drawn from the stored intensities once a zoom needs it,
+//   for a view of 600 x 560 pixels over the given number of rows (all columns) down to 1:1;
 // - export_snapshot: the export's copy of the batch; batch_thread_wait_ms is the longest wait
 //   of a thread that takes the batch mutex as the batch thread does (budget 0.5 s), peak_MB
 //   what the copy adds to the process (run it alone with --benchmark_filter to read it).
@@ -28,6 +30,7 @@
 #include "support/scoped_storage_root.h"
 #include "views/height/batch_export.h"
 #include "views/height/cv_mat_conversion.h"
+#include "views/height/gray_batch_picture.h"
 #include "views/height/height_cahrt_view.h"
 #include "views/height/height_image_feed.h"
 #include "views/height/height_view.h"
@@ -89,13 +92,28 @@ void gray_page_full_batch(benchmark::State& state) {
     LinelaserClient& client = LinelaserClient::instance();
     storeFullBatch(client, points);
     LightGrayForm page;
+    resetPeakMemory();
+    const long long residentBefore = statusKb("VmRSS");
     for (auto _ : state) {
         page.slot_homePage_currentChanged(LightGrayForm::pageIndex);
         benchmark::DoNotOptimize(page.image().cacheKey());
     }
+    state.counters["peak_MB"] = peakGrowthMb(residentBefore);
     state.SetItemsProcessed(state.iterations() * rows * points);
 }
 BENCHMARK(gray_page_full_batch)->Unit(benchmark::kMillisecond);
+
+void gray_page_detail(benchmark::State& state) {
+    LinelaserClient& client = LinelaserClient::instance();
+    storeFullBatch(client, points);
+    GrayBatchPicture picture;
+    picture.rebuild(client, points);
+    const int visibleRows = static_cast<int>(state.range(0));
+    const QRectF source(0, (rows - visibleRows) / 2, points, visibleRows);
+    const QSize view(600, 560);
+    for (auto _ : state) benchmark::DoNotOptimize(picture.detail(client, source, view).cacheKey());
+}
+BENCHMARK(gray_page_detail)->Arg(8800)->Arg(560)->Unit(benchmark::kMillisecond);
 
 // The batch thread's side: takes the batch mutex every millisecond, as it does to store rows,
 // and keeps its longest wait.

@@ -1,6 +1,6 @@
-// Mesh and point-cloud building from batch height maps, on one core (run the program under
-// taskset -c N; OpenCV's own threads are switched off here, the mesh builder's one box-mean
-// worker stays).
+// Mesh and point-cloud building from batch height maps (run the program under taskset -c N to
+// pin it to N cores; the builders split their passes over the cores they are given, OpenCV's
+// own threads are switched off here).
 //
 // meshAtOwnResolution builds at scale 0 from batches of 15,000 x 2,048 and 30,000 x 4,096
 // points, so the halved working map H is 15,000 x 1,024 and 30,000 x 2,048: "per_pixel" (time
@@ -11,7 +11,6 @@
 // Surfaces: 0 flat, 1 stepped (1 mm steps every 1,024 columns and 7,500 rows of the batch),
 // 2 noisy (flat with 0.01 mm normal noise).
 #include <benchmark/benchmark.h>
-#include <pcl/PolygonMesh.h>
 #include <sys/resource.h>
 
 #include <opencv2/core.hpp>
@@ -41,9 +40,7 @@ cv::Mat surface(int kind, int rows, int cols) {
     return heights;
 }
 
-kv::common::kvCloud batch(int kind, int rows, int cols) {
-    return kv::common::kvCloud(surface(kind, rows, cols), 0.01f, 0.01f, -6.0f, 6.0f, invalid);
-}
+const HeightMapFrame frame{0.01f, 0.01f, -6.0f, 6.0f, invalid};
 
 double peakResidentGiB() {
     rusage usage{};
@@ -53,17 +50,18 @@ double peakResidentGiB() {
 
 void buildMeshes(benchmark::State& state, int rows, int cols, float scale) {
     cv::setNumThreads(0);
-    const kv::common::kvCloud map = batch(static_cast<int>(state.range(0)), rows, cols);
+    const cv::Mat map = surface(static_cast<int>(state.range(0)), rows, cols);
     // The builder prints its triangle count on every run.
     std::ostringstream discarded;
     std::streambuf* standardOutput = std::cout.rdbuf(discarded.rdbuf());
     std::size_t triangles = 0;
     std::size_t vertices = 0;
     for (auto _ : state) {
-        pcl::PolygonMesh mesh;
-        buildHeightMesh(map, mesh, scale);
-        triangles = mesh.polygons.size();
-        vertices = static_cast<std::size_t>(mesh.cloud.width) * mesh.cloud.height;
+        WorkProgress progress;
+        const vtkSmartPointer<vtkPolyData> mesh =
+            buildHeightMesh(ImageRows(map), frame, scale, meshEdgeThreshold(), progress);
+        triangles = static_cast<std::size_t>(mesh->GetNumberOfPolys());
+        vertices = static_cast<std::size_t>(mesh->GetNumberOfPoints());
         discarded.str("");
     }
     std::cout.rdbuf(standardOutput);
@@ -82,12 +80,12 @@ void meshOfHalvedBatch(benchmark::State& state) { buildMeshes(state, 30000, 4096
 
 void buildClouds(benchmark::State& state, float scale) {
     cv::setNumThreads(0);
-    const kv::common::kvCloud map = batch(static_cast<int>(state.range(0)), 30000, 4096);
+    const cv::Mat map = surface(static_cast<int>(state.range(0)), 30000, 4096);
     std::size_t points = 0;
     for (auto _ : state) {
-        pcl::PointCloud<pcl::PointXYZ> cloud;
-        buildHeightCloud(map, cloud, scale);
-        points = cloud.size();
+        WorkProgress progress;
+        points = static_cast<std::size_t>(
+            buildHeightCloud(ImageRows(map), frame, scale, progress)->GetNumberOfPoints());
     }
     state.counters["points"] = static_cast<double>(points);
     state.counters["points_per_s"] = benchmark::Counter(

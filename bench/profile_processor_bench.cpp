@@ -2,10 +2,14 @@
 // raw peaks, read the heights, unlock), and of each step of its chain alone, each beside the
 // plainly written chain of the differential tests. "budget" is the time per profile as a
 // share of the 42 µs that the sensor's top rate of 23,711 profiles/s leaves: on a busy
-// machine compare fast and plain rows of one run rather than absolute times.
+// machine compare fast and plain rows of one run rather than absolute times. The fast rows'
+// "largest_difference" is the largest difference of a height between the two chains over
+// 64 profiles, in output units (0.00001 mm).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -86,39 +90,73 @@ constexpr filter_case temporal_filters{5, 8, 16, 1, 9, 16, true};
 
 enum class chain { fast, plain };
 
-void run_profiles(benchmark::State& state, const filter_case& filters, chain which) {
+// A processor and the plain chain on one register image, with the case's filters.
+struct both_chains {
     flat_target target;
-    realistic_scale(target.model);
-    const std::pair<std::uint32_t, std::uint32_t> registers[] = {
-        {186, filters.median},          {187, filters.mean},
-        {183, filters.largest_gap},     {185, filters.gap_mode},
-        {192, filters.temporal_median}, {193, filters.moving_average}};
-    for (const auto& [reg, value] : registers) target.settings.set_regvals(reg, value);
-    plain::profile_chain reference(target.settings, target.model);
-
+    std::unique_ptr<plain::profile_chain> reference;
     std::vector<std::vector<std::uint32_t>> profiles;
-    for (int i = 0; i < profile_variants; ++i) profiles.push_back(realistic_peaks(i + 1));
-    const std::vector<unsigned char> intensity = realistic_levels();
-    std::vector<std::int32_t> heights(points);
+    std::vector<unsigned char> intensity = realistic_levels();
 
+    explicit both_chains(const filter_case& filters) {
+        realistic_scale(target.model);
+        const std::pair<std::uint32_t, std::uint32_t> registers[] = {
+            {186, filters.median},          {187, filters.mean},
+            {183, filters.largest_gap},     {185, filters.gap_mode},
+            {192, filters.temporal_median}, {193, filters.moving_average}};
+        for (const auto& [reg, value] : registers) target.settings.set_regvals(reg, value);
+        reference = std::make_unique<plain::profile_chain>(target.settings, target.model);
+        for (int i = 0; i < profile_variants; ++i) profiles.push_back(realistic_peaks(i + 1));
+    }
+
+    void fast(int profile, bool temporal, bool recreate, std::vector<std::int32_t>& heights) {
+        std::lock_guard<std::mutex> guard(target.processor.lock);
+        const int count = target.processor.process_profile(profiles[profile].data(),
+                                                           intensity.data(), columns, nullptr,
+                                                           temporal, false, recreate);
+        target.processor.get_profile_x100(heights.data(), count);
+    }
+
+    void plain(int profile, bool temporal, bool recreate, std::vector<std::int32_t>& heights) {
+        reference->process(profiles[profile].data(), intensity.data(), columns, temporal, false,
+                           recreate);
+        heights = reference->heights_x100();
+    }
+};
+
+// The largest difference between the two chains' heights over 64 profiles, in output units
+// (0.00001 mm).
+double largest_difference(const filter_case& filters) {
+    both_chains chains(filters);
+    std::vector<std::int32_t> fast(points), plain(points);
+    std::int64_t largest = 0;
+    for (int k = 0; k < 64; ++k) {
+        const bool recreate = filters.temporal && k == 0;
+        chains.fast(k % profile_variants, filters.temporal, recreate, fast);
+        chains.plain(k % profile_variants, filters.temporal, recreate, plain);
+        for (int i = 0; i < points; ++i) {
+            largest = std::max<std::int64_t>(largest, std::llabs(std::int64_t{fast[i]} - plain[i]));
+        }
+    }
+    return static_cast<double>(largest);
+}
+
+void run_profiles(benchmark::State& state, const filter_case& filters, chain which) {
+    both_chains chains(filters);
+    std::vector<std::int32_t> heights(points);
     bool recreate = filters.temporal;
     int next = 0;
     for (auto _ : state) {
-        const std::uint32_t* const peaks = profiles[next].data();
         if (which == chain::fast) {
-            std::lock_guard<std::mutex> guard(target.processor.lock);
-            const int count = target.processor.process_profile(
-                peaks, intensity.data(), columns, nullptr, filters.temporal, false, recreate);
-            target.processor.get_profile_x100(heights.data(), count);
+            chains.fast(next, filters.temporal, recreate, heights);
         } else {
-            reference.process(peaks, intensity.data(), columns, filters.temporal, false, recreate);
-            heights = reference.heights_x100();
+            chains.plain(next, filters.temporal, recreate, heights);
         }
         benchmark::DoNotOptimize(heights.data());
         recreate = false;
         next = (next + 1) % profile_variants;
     }
     report_budget(state);
+    if (which == chain::fast) state.counters["largest_difference"] = largest_difference(filters);
 }
 
 void a_filters_off(benchmark::State& state, chain which) {

@@ -71,3 +71,8 @@ void IOListenForm::on_pushButton_resetall_clicked() {
     LinelaserClient::instance().accessRegister(clientDirection::write,
                                                clientRegisters::ioCountersReset, &zero);
 }
+
+void IOListenForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}

@@ -37,6 +37,9 @@ class IOListenForm : public QWidget {
     void on_pushButton_encoder_copy_clicked();
     void on_pushButton_resetall_clicked();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     void showStatus(const IoStatus& status);
 

@@ -9,6 +9,7 @@
 #include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/notice_box.h"
+#include "app/switched_on.h"
 #include "settings/profile_processing_values.h"
 
 namespace {
@@ -29,13 +30,15 @@ OutLineSettingAdvanced::OutLineSettingAdvanced(QWidget* parent)
             &OutLineSettingAdvanced::signal_OnNormalSettings);
 
     ui->tabWidget->setCurrentIndex(0);
-    ui->tabWidget->setTabText(0, tr("平滑处理"));
-    ui->tabWidget->setTabText(1, tr("倾斜补正"));
+    setTabTexts();
 
     deadAngleButtons = new QButtonGroup(this);
-    deadAngleButtons->addButton(ui->radioButton_process_invalid_0);
-    deadAngleButtons->addButton(ui->radioButton_process_invalid_1);
-    deadAngleButtons->addButton(ui->radioButton_process_invalid_2);
+    const std::array<QRadioButton*, 3> deadAngleModes = {ui->radioButton_process_invalid_0,
+                                                         ui->radioButton_process_invalid_1,
+                                                         ui->radioButton_process_invalid_2};
+    for (QRadioButton* button : deadAngleModes) deadAngleButtons->addButton(button);
+    for (int mode = 0; mode < 3; ++mode)
+        onSwitchedOn(deadAngleModes[mode], this, [this, mode] { writeDeadAngleMode(mode); });
 
     // The height correction is not offered yet; its controls are loaded and wired all the same.
     ui->checkBox_b_en->hide();
@@ -45,6 +48,19 @@ OutLineSettingAdvanced::OutLineSettingAdvanced(QWidget* parent)
 }
 
 OutLineSettingAdvanced::~OutLineSettingAdvanced() = default;
+
+void OutLineSettingAdvanced::setTabTexts() {
+    ui->tabWidget->setTabText(0, tr("平滑处理"));
+    ui->tabWidget->setTabText(1, tr("倾斜补正"));
+}
+
+void OutLineSettingAdvanced::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setTabTexts();
+    }
+    QWidget::changeEvent(event);
+}
 
 void OutLineSettingAdvanced::loadSettings() {
     ui->comboBox_outline_filter_ymedian->hide();
@@ -56,7 +72,7 @@ void OutLineSettingAdvanced::loadSettings() {
 }
 
 void OutLineSettingAdvanced::blockControlSignals(bool block) {
-    const std::array<QObject*, 15> controls = {ui->comboBox_outline_filter_xaverage,
+    const std::array<QObject*, 16> controls = {ui->comboBox_outline_filter_xaverage,
                                                ui->comboBox_outline_filter_xmedian,
                                                ui->comboBox_outline_filter_yaverage,
                                                ui->comboBox_outline_filter_ymedian,
@@ -69,6 +85,7 @@ void OutLineSettingAdvanced::blockControlSignals(bool block) {
                                                ui->checkBox_reversal1_2,
                                                ui->checkBox_k_en,
                                                ui->checkBox_b_en,
+                                               ui->checkBox_windx,
                                                ui->lineEdit_b_val,
                                                ui->lineEdit_k_val};
     for (QObject* control : controls) control->blockSignals(block);
@@ -142,8 +159,7 @@ void OutLineSettingAdvanced::writeInvalidCounts() {
     report(client().invalidDataCounts(write, &process, &recover));
 }
 
-void OutLineSettingAdvanced::writeDeadAngleMode(bool checked, int mode) {
-    if (!checked) return;
+void OutLineSettingAdvanced::writeDeadAngleMode(int mode) {
     report(client().invalidDataMode(write, &mode));
 }
 
@@ -159,18 +175,6 @@ bool OutLineSettingAdvanced::writeRegister(int reg, std::uint32_t value) {
 
 void OutLineSettingAdvanced::report(int result) {
     if (result != 0) showNotice(this, tr("通信失败!"));
-}
-
-void OutLineSettingAdvanced::on_radioButton_process_invalid_0_clicked(bool checked) {
-    writeDeadAngleMode(checked, 0);
-}
-
-void OutLineSettingAdvanced::on_radioButton_process_invalid_1_clicked(bool checked) {
-    writeDeadAngleMode(checked, 1);
-}
-
-void OutLineSettingAdvanced::on_radioButton_process_invalid_2_clicked(bool checked) {
-    writeDeadAngleMode(checked, 2);
 }
 
 void OutLineSettingAdvanced::on_comboBox_outline_filter_xaverage_currentIndexChanged(int) {
@@ -197,14 +201,12 @@ void OutLineSettingAdvanced::on_spinBox_outline_invalid_recover_valueChanged(int
     writeInvalidCounts();
 }
 
-void OutLineSettingAdvanced::on_checkBox_reversal_2_clicked() {
-    writeReversal(&LinelaserClient::reversalLeftRight,
-                  ui->checkBox_reversal_2->checkState() == Qt::Checked);
+void OutLineSettingAdvanced::on_checkBox_reversal_2_toggled(bool checked) {
+    writeReversal(&LinelaserClient::reversalLeftRight, checked);
 }
 
-void OutLineSettingAdvanced::on_checkBox_reversal1_2_clicked() {
-    writeReversal(&LinelaserClient::reversalUpDown,
-                  ui->checkBox_reversal1_2->checkState() == Qt::Checked);
+void OutLineSettingAdvanced::on_checkBox_reversal1_2_toggled(bool checked) {
+    writeReversal(&LinelaserClient::reversalUpDown, checked);
 }
 
 void OutLineSettingAdvanced::on_pushButton_k_clicked() {
@@ -214,18 +216,16 @@ void OutLineSettingAdvanced::on_pushButton_k_clicked() {
 
 void OutLineSettingAdvanced::on_pushButton_b_clicked() { emit signal_btn_env(btnenv::Height); }
 
-void OutLineSettingAdvanced::on_checkBox_k_en_clicked() {
-    const bool on = ui->checkBox_k_en->isChecked();
+void OutLineSettingAdvanced::on_checkBox_k_en_toggled(bool on) {
     ui->pushButton_k->setEnabled(on);
     writeRegister(clientRegisters::tiltCorrectionOn, on ? 1 : 0);
 }
 
-void OutLineSettingAdvanced::on_checkBox_b_en_clicked() {
-    const bool on = ui->checkBox_b_en->isChecked();
+void OutLineSettingAdvanced::on_checkBox_b_en_toggled(bool on) {
     ui->pushButton_b->setEnabled(on);
     writeRegister(clientRegisters::heightCorrectionOn, on ? 1 : 0);
 }
 
-void OutLineSettingAdvanced::on_checkBox_windx_clicked() {
-    writeRegister(clientRegisters::sharpeningWindowSize, ui->checkBox_windx->isChecked() ? 0 : 1);
+void OutLineSettingAdvanced::on_checkBox_windx_toggled(bool on) {
+    writeRegister(clientRegisters::sharpeningWindowSize, on ? 0 : 1);
 }

@@ -29,7 +29,7 @@ class OutLineSettingAdvanced : public QWidget {
     // Reads the eight setting items, then the five registers, and shows them; the first failed
     // read ends the loading with one failure box and leaves the rest as it was. Writes nothing.
     void loadSettings();
-    // Blocks or unblocks the signals of the fifteen controls that loading sets.
+    // Blocks or unblocks the signals of the sixteen controls that loading sets.
     void blockControlSignals(bool block);
 
   signals:
@@ -37,22 +37,23 @@ class OutLineSettingAdvanced : public QWidget {
     void signal_btn_env(btnenv env);
 
   private slots:
-    void on_radioButton_process_invalid_0_clicked(bool checked);
-    void on_radioButton_process_invalid_1_clicked(bool checked);
-    void on_radioButton_process_invalid_2_clicked(bool checked);
     void on_comboBox_outline_filter_xaverage_currentIndexChanged(int index);
     void on_comboBox_outline_filter_xmedian_currentIndexChanged(int index);
     void on_comboBox_outline_filter_yaverage_currentIndexChanged(int index);
     void on_comboBox_outline_filter_ymedian_currentIndexChanged(int index);
     void on_spinBox_outline_invalid_process_valueChanged(int value);
     void on_spinBox_outline_invalid_recover_valueChanged(int value);
-    void on_checkBox_reversal_2_clicked();
-    void on_checkBox_reversal1_2_clicked();
+    // The check boxes act on their state change, whatever made it, once.
+    void on_checkBox_reversal_2_toggled(bool checked);
+    void on_checkBox_reversal1_2_toggled(bool checked);
     void on_pushButton_k_clicked();
     void on_pushButton_b_clicked();
-    void on_checkBox_k_en_clicked();
-    void on_checkBox_b_en_clicked();
-    void on_checkBox_windx_clicked();
+    void on_checkBox_k_en_toggled(bool checked);
+    void on_checkBox_b_en_toggled(bool checked);
+    void on_checkBox_windx_toggled(bool checked);
+
+  protected:
+    void changeEvent(QEvent* event) override;
 
   private:
     using FilterAccess = int (LinelaserClient::*)(int, std::uint16_t*);
@@ -61,9 +62,10 @@ class OutLineSettingAdvanced : public QWidget {
     // Each false when a read failed; the controls of what was not read stay as they were.
     bool loadItems();
     bool loadRegisters();
+    void setTabTexts();
     void writeFilter(FilterAccess access, const QComboBox& box);
     void writeInvalidCounts();
-    void writeDeadAngleMode(bool checked, int mode);
+    void writeDeadAngleMode(int mode);
     void writeReversal(SwitchAccess access, bool on);
     // False, after the failure box, when the sensor did not take the value.
     bool writeRegister(int reg, std::uint32_t value);

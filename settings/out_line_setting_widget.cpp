@@ -10,3 +10,8 @@ OutLineSettingWidget::OutLineSettingWidget(QWidget* parent)
 }
 
 OutLineSettingWidget::~OutLineSettingWidget() = default;
+
+void OutLineSettingWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}

@@ -26,6 +26,9 @@ class OutLineSettingWidget : public QWidget {
     // Asks the settings dialog for its page `btnid`.
     void signal_clicked(int btnid);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     std::unique_ptr<Ui::OutLineSettingWidget> ui;
 };

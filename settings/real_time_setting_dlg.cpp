@@ -210,6 +210,11 @@ void RealTimeSettingDlg::showLeftPage(int index) {
 void RealTimeSettingDlg::showRightPage(int index) {
     previousRightPage = ui->stackedWidget_right->currentIndex();
     if (index == maskPage) ui->page_camera_ignore_setting_3->refreshIgnoreAreas();
+    showRightTitle(index);
+    ui->stackedWidget_right->setCurrentIndex(index);
+}
+
+void RealTimeSettingDlg::showRightTitle(int index) {
     switch (index) {
         case triggerPage:
             ui->label_right_title->setText(tr("触发设定"));
@@ -233,7 +238,6 @@ void RealTimeSettingDlg::showRightPage(int index) {
             ui->label_right_title->setText(tr("高级设定"));
             break;
     }
-    ui->stackedWidget_right->setCurrentIndex(index);
 }
 
 void RealTimeSettingDlg::showPreviousRightPage() { showRightPage(previousRightPage); }
@@ -383,6 +387,15 @@ void RealTimeSettingDlg::keyPressEvent(QKeyEvent* event) {
 void RealTimeSettingDlg::closeEvent(QCloseEvent* event) {
     reportClosed();
     event->accept();
+}
+
+void RealTimeSettingDlg::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        showRightTitle(ui->stackedWidget_right->currentIndex());
+        slot_OnTimmerTask();
+    }
+    QDialog::changeEvent(event);
 }
 
 void RealTimeSettingDlg::done(int result) {

@@ -79,6 +79,7 @@ class RealTimeSettingDlg : public QDialog {
     // Enter and Return neither press a button nor end the dialog; Escape closes it.
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // accept() and reject() end the dialog without a close event but through the same handling.
     void done(int result) override;
 
@@ -91,6 +92,7 @@ class RealTimeSettingDlg : public QDialog {
     void switchMenu(int menu);
     void showLeftPage(int index);
     void showRightPage(int index);
+    void showRightTitle(int index);
     void showPreviousRightPage();
     // Profile (1) or camera-image (0) mode, left alone in batch mode or when the batch state
     // cannot be read.

@@ -8,6 +8,7 @@
 #include "app/client/client_direction.h"
 #include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
+#include "app/form_retranslation.h"
 
 namespace {
 
@@ -62,6 +63,12 @@ void SupperSettingsDialog::on_comboBox_wsize_currentIndexChanged(int index) {
     // The entry's position is the code, not the size it shows.
     auto code = static_cast<std::uint32_t>(index);
     showOutcome(QStringLiteral("set"), reg, client().accessRegister(write, reg, &code));
+}
+
+void SupperSettingsDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateKeeping([this] { ui->retranslateUi(this); }, {ui->label_reg_msgs});
+    QDialog::changeEvent(event);
 }
 
 void SupperSettingsDialog::showOutcome(const QString& operation, int reg, int result) {

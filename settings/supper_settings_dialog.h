@@ -27,6 +27,9 @@ class SupperSettingsDialog : public QDialog {
     void on_pushButton_reg_set_clicked();
     void on_comboBox_wsize_currentIndexChanged(int index);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     // Clears the message line on success, else shows the operation, register and result code.
     void showOutcome(const QString& operation, int reg, int result);

@@ -10,6 +10,7 @@
 #include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
 #include "app/notice_box.h"
+#include "app/switched_on.h"
 #include "settings/encoder_supper_dialog.h"
 #include "settings/sampling_choices.h"
 
@@ -40,9 +41,38 @@ TiggerSettingWidget::TiggerSettingWidget(QWidget* parent)
         auto* pair = new QButtonGroup(this);
         pair->addButton(syncButtons[first]);
         pair->addButton(syncButtons[first + 1]);
+        // A starting state, not a choice: nothing is written.
+        const QSignalBlocker quiet(syncButtons[first]);
         syncButtons[first]->setChecked(true);
     }
     ui->comboBox_async_func_en->hide();
+    connectRadioButtons();
+}
+
+void TiggerSettingWidget::connectRadioButtons() {
+    using Switch = int (LinelaserClient::*)(int, bool*);
+    const auto writeSwitch = [this](Switch access, bool on) {
+        report((client().*access)(write, &on));
+    };
+    const struct {
+        QRadioButton* button;
+        Switch access;
+        bool on;
+    } switches[] = {
+        {ui->radioButton_trigger_encoder_interval_on, &LinelaserClient::encoderIntervalOn, true},
+        {ui->radioButton_trigger_encoder_interval_off, &LinelaserClient::encoderIntervalOn, false},
+        {ui->radioButton_trigger_yinterval_on, &LinelaserClient::yIntervalOn, true},
+        {ui->radioButton_trigger_yinterval_off, &LinelaserClient::yIntervalOn, false},
+    };
+    for (const auto& s : switches)
+        onSwitchedOn(s.button, this, [=] { writeSwitch(s.access, s.on); });
+    for (QRadioButton* batch :
+         {ui->radioButton_trigger_batch_on, ui->radioButton_trigger_batch_off})
+        onSwitchedOn(batch, this, [this] { switchBatchMode(); });
+    for (int b = 0; b < syncModeButtons::count; ++b) {
+        const char mode = syncModeButtons::modeOfButton(static_cast<syncModeButtons::Button>(b));
+        onSwitchedOn(syncButtons[b], this, [this, mode] { applySyncMode(mode); });
+    }
 }
 
 TiggerSettingWidget::~TiggerSettingWidget() = default;
@@ -111,7 +141,7 @@ int TiggerSettingWidget::readSettings() {
         applySyncMode(static_cast<char>(lowByte));
     else
         showSyncMode(lowByte);
-    ui->label_sampling_period1->setText(tr("%1 帧(HZ)").arg(sensor.realMaxHz()));
+    showMaximumRate(sensor.realMaxHz());
     fillSamplingPeriods();
     return 0;
 }
@@ -155,6 +185,22 @@ void TiggerSettingWidget::fillSamplingPeriods() {
     box->clear();
     box->addItems(samplingChoices::entries(rates));
     box->setCurrentIndex(samplingChoices::selectedEntry(rates, current));
+}
+
+void TiggerSettingWidget::showMaximumRate(int hz) {
+    maximumRateShown = hz;
+    ui->label_sampling_period1->setText(tr("%1 帧(HZ)").arg(hz));
+}
+
+void TiggerSettingWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        if (maximumRateShown >= 0) showMaximumRate(maximumRateShown);
+        QComboBox* rates = ui->comboBox_sampling_period;
+        if (rates->count() > 0)
+            rates->setItemText(rates->count() - 1, samplingChoices::maximumEntry());
+    }
+    QWidget::changeEvent(event);
 }
 
 void TiggerSettingWidget::showSyncMode(int mode) {
@@ -236,29 +282,9 @@ void TiggerSettingWidget::on_comboBox_trigger_encoder_mode_currentIndexChanged(i
     report(client().encoderMode(write, &index));
 }
 
-void TiggerSettingWidget::on_radioButton_trigger_encoder_interval_off_clicked(bool checked) {
-    bool on = false;
-    if (checked) report(client().encoderIntervalOn(write, &on));
-}
-
-void TiggerSettingWidget::on_radioButton_trigger_encoder_interval_on_clicked(bool checked) {
-    bool on = true;
-    if (checked) report(client().encoderIntervalOn(write, &on));
-}
-
 void TiggerSettingWidget::on_spinBox_trigger_encoder_interval_valueChanged(int) {
     int interval = ui->spinBox_trigger_encoder_interval->value();
     report(client().encoderInterval(write, &interval));
-}
-
-void TiggerSettingWidget::on_radioButton_trigger_yinterval_on_clicked(bool checked) {
-    bool on = true;
-    if (checked) report(client().yIntervalOn(write, &on));
-}
-
-void TiggerSettingWidget::on_radioButton_trigger_yinterval_off_clicked(bool checked) {
-    bool on = false;
-    if (checked) report(client().yIntervalOn(write, &on));
 }
 
 void TiggerSettingWidget::on_doubleSpinBox_trigger_yinterval_valueChanged(double val) {
@@ -275,10 +301,6 @@ void TiggerSettingWidget::on_comboBox_bacthView_currentIndexChanged(int index) {
     onBatchViewChanged(index == luminanceView);
 }
 
-void TiggerSettingWidget::on_radioButton_trigger_batch_off_clicked(bool) { switchBatchMode(); }
-
-void TiggerSettingWidget::on_radioButton_trigger_batch_on_clicked(bool) { switchBatchMode(); }
-
 void TiggerSettingWidget::on_spinBox_trigger_batch_size_valueChanged(int val) {
     if (report(client().batchSize(write, &val))) emit signal_trigger_batch(true);
 }
@@ -290,28 +312,4 @@ void TiggerSettingWidget::on_pushButton_encoder_supper_clicked() {
 
 void TiggerSettingWidget::on_comboBox_sampling_period_currentIndexChanged(int) {
     writeSamplingChoice();
-}
-
-void TiggerSettingWidget::on_radioButton_async_off_clicked(bool) {
-    applySyncMode(syncModeButtons::modeOfButton(syncModeButtons::off));
-}
-
-void TiggerSettingWidget::on_radioButton_async_on_clicked(bool) {
-    applySyncMode(syncModeButtons::modeOfButton(syncModeButtons::on));
-}
-
-void TiggerSettingWidget::on_radioButton_async_server_clicked(bool) {
-    applySyncMode(syncModeButtons::modeOfButton(syncModeButtons::server));
-}
-
-void TiggerSettingWidget::on_radioButton_async_client_clicked(bool) {
-    applySyncMode(syncModeButtons::modeOfButton(syncModeButtons::client));
-}
-
-void TiggerSettingWidget::on_radioButton_async_client_alter_clicked(bool) {
-    applySyncMode(syncModeButtons::modeOfButton(syncModeButtons::alternate));
-}
-
-void TiggerSettingWidget::on_radioButton_async_client_sync_clicked(bool) {
-    applySyncMode(syncModeButtons::modeOfButton(syncModeButtons::sync));
 }

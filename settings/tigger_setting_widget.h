@@ -35,30 +35,23 @@ class TiggerSettingWidget : public QWidget {
   signals:
     void signal_trigger_batch(bool val);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private slots:
     void on_comboBox_trigger_method_currentIndexChanged(int index);
     void on_comboBox_trigger_encoder_mode_currentIndexChanged(int index);
-    void on_radioButton_trigger_encoder_interval_off_clicked(bool checked);
-    void on_radioButton_trigger_encoder_interval_on_clicked(bool checked);
     void on_spinBox_trigger_encoder_interval_valueChanged(int val);
-    void on_radioButton_trigger_yinterval_on_clicked(bool checked);
-    void on_radioButton_trigger_yinterval_off_clicked(bool checked);
     void on_doubleSpinBox_trigger_yinterval_valueChanged(double val);
     void on_comboBox_batchModel_currentIndexChanged(int index);
     void on_comboBox_bacthView_currentIndexChanged(int index);
-    void on_radioButton_trigger_batch_off_clicked(bool checked);
-    void on_radioButton_trigger_batch_on_clicked(bool checked);
     void on_spinBox_trigger_batch_size_valueChanged(int val);
     void on_pushButton_encoder_supper_clicked();
     void on_comboBox_sampling_period_currentIndexChanged(int index);
-    void on_radioButton_async_off_clicked(bool checked);
-    void on_radioButton_async_on_clicked(bool checked);
-    void on_radioButton_async_server_clicked(bool checked);
-    void on_radioButton_async_client_clicked(bool checked);
-    void on_radioButton_async_client_alter_clicked(bool checked);
-    void on_radioButton_async_client_sync_clicked(bool checked);
 
   private:
+    // The radio buttons act on being switched on, whatever switched them.
+    void connectRadioButtons();
     // Shows what the sensor holds with the controls' signals blocked; the first failed step
     // ends it with one failure box. Writes back the batch state and the synchronisation mode.
     void loadSettings();
@@ -68,6 +61,7 @@ class TiggerSettingWidget : public QWidget {
     void updateBatchState(bool on);
     void onBatchViewChanged(bool luminance);
     void fillSamplingPeriods();
+    void showMaximumRate(int hz);
     // Shows the mode on the radio buttons, writes it and refills the sampling list.
     void applySyncMode(char mode);
     void showSyncMode(int mode);
@@ -82,4 +76,5 @@ class TiggerSettingWidget : public QWidget {
     QWidget* startBatchButton = nullptr;
     QStackedWidget* leftPages = nullptr;
     std::array<QRadioButton*, syncModeButtons::count> syncButtons{};
+    int maximumRateShown = -1;  // Hz; none before the first load
 };

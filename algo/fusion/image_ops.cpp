@@ -62,10 +62,15 @@ void blendLevels(std::vector<cv::Mat>& imageLevels, const std::vector<cv::Mat>& 
 }
 
 void collapsePyramid(std::vector<cv::Mat>& pyramid) {
+    std::vector<cv::Mat> enlarged;
+    collapsePyramid(pyramid, enlarged);
+}
+
+void collapsePyramid(std::vector<cv::Mat>& pyramid, std::vector<cv::Mat>& enlarged) {
+    enlarged.resize(pyramid.size());
     for (size_t k = pyramid.size(); k-- > 1;) {
-        cv::Mat up;
-        cv::pyrUp(pyramid[k], up, pyramid[k - 1].size(), cv::BORDER_REFLECT_101);
-        pyramid[k - 1] += up;
+        cv::pyrUp(pyramid[k], enlarged[k], pyramid[k - 1].size(), cv::BORDER_REFLECT_101);
+        pyramid[k - 1] += enlarged[k];
     }
 }
 

@@ -29,5 +29,7 @@ void blendLevels(std::vector<cv::Mat>& imageLevels, const std::vector<cv::Mat>& 
 
 // Rebuilds a blended Laplacian pyramid into its level 0.
 void collapsePyramid(std::vector<cv::Mat>& pyramid);
+// The same with the enlarged levels in `enlarged`, whose buffers are used again.
+void collapsePyramid(std::vector<cv::Mat>& pyramid, std::vector<cv::Mat>& enlarged);
 
 }  // namespace line_laser

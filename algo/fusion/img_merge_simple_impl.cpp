@@ -13,10 +13,16 @@ namespace line_laser {
 namespace {
 
 // Each pixel becomes the mean of columns c - 4 to c + 3 of its own row; rows are not mixed.
-cv::Mat smoothRows(const cv::Mat& image) {
-    cv::Mat smoothed;
+const cv::Mat& smoothRows(const cv::Mat& image, cv::Mat& smoothed) {
     cv::blur(image, smoothed, cv::Size(8, 1), cv::Point(-1, -1), cv::BORDER_REFLECT_101);
     return smoothed;
+}
+
+// The workspace's buffer, or a fresh one where the caller still shares it: what it holds must
+// not change under the caller.
+cv::Mat& unshared(cv::Mat& kept) {
+    if (kept.u && kept.u->refcount > 1) kept.release();
+    return kept;
 }
 
 double pixelValue(const cv::Mat& image, int row, int col) {
@@ -80,28 +86,38 @@ void buildGaussianPyramid(const cv::Mat& src, std::vector<cv::Mat>& pyramid, int
 // Gaussian pyramid, one row per level, of a mask that is constant down every column. All rows
 // of such a mask's levels are alike, so a mask of 2^levels rows gives the rows of the full one
 // at a fraction of the cost; that height keeps two rows or more in every smoothed level, as in
-// the full mask (a single row is smoothed another way).
-std::vector<cv::Mat> columnMaskPyramid(const cv::Mat& columns, int rows, int levels) {
+// the full mask (a single row is smoothed another way). `pyramid` holds the short mask's levels
+// (its buffers are used again); the result, their first rows.
+std::vector<cv::Mat> columnMaskPyramid(const cv::Mat& columns, int rows, int levels,
+                                       std::vector<cv::Mat>& pyramid) {
     cv::Mat mask;
     cv::repeat(columns, std::min(rows, 1 << levels), 1, mask);
-    std::vector<cv::Mat> pyramid;
     buildGaussianPyramid(mask, pyramid, levels);
-    for (cv::Mat& level : pyramid) level = level.row(0);
-    return pyramid;
+    std::vector<cv::Mat> firstRows;
+    for (const cv::Mat& level : pyramid) firstRows.push_back(level.row(0));
+    return firstRows;
 }
 
-// blend += image level x mask, level by level, saturating as the matrix operations do.
-void addMaskedLevels(const std::vector<cv::Mat>& imageLevels, const std::vector<cv::Mat>& maskRows,
-                     std::vector<cv::Mat>& blend) {
+// blend = the sum over the exposures, in their order, of image level x mask, level by level,
+// saturating after each step as the matrix operations do; rows of every level on the cores.
+void blendMaskedLevels(const std::vector<std::vector<cv::Mat>>& imageLevels,
+                       const std::vector<std::vector<cv::Mat>>& maskRows,
+                       std::vector<cv::Mat>& blend) {
     for (size_t k = 0; k < blend.size(); ++k) {
-        const short* mask = maskRows[k].ptr<short>(0);
-        for (int r = 0; r < blend[k].rows; ++r) {
-            const short* image = imageLevels[k].ptr<short>(r);
-            short* out = blend[k].ptr<short>(r);
-            for (int c = 0; c < blend[k].cols; ++c)
-                out[c] =
-                    cv::saturate_cast<short>(out[c] + cv::saturate_cast<short>(image[c] * mask[c]));
-        }
+        blend[k].create(imageLevels[0][k].size(), CV_16S);
+        cv::parallel_for_(cv::Range(0, blend[k].rows), [&](const cv::Range& range) {
+            for (int r = range.start; r < range.end; ++r) {
+                short* out = blend[k].ptr<short>(r);
+                std::fill(out, out + blend[k].cols, short{0});
+                for (size_t v = 0; v < imageLevels.size(); ++v) {
+                    const short* mask = maskRows[v][k].ptr<short>(0);
+                    const short* image = imageLevels[v][k].ptr<short>(r);
+                    for (int c = 0; c < blend[k].cols; ++c)
+                        out[c] = cv::saturate_cast<short>(
+                            out[c] + cv::saturate_cast<short>(image[c] * mask[c]));
+                }
+            }
+        });
     }
 }
 
@@ -131,9 +147,7 @@ void ImgMergeSimpleImpl::process(std::vector<cv::Mat>& images, cv::Mat& peakRows
     if (peakRows.rows < static_cast<int>(images.size()) || peakRows.cols < images[0].cols)
         CV_Error(cv::Error::StsBadSize, "fewer peak rows than images or image columns");
 
-    if (images[0].type() != CV_16SC1) {
-        for (cv::Mat& image : images) image.convertTo(image, CV_16S);
-    }
+    if (images[0].type() != CV_16SC1) convertToShort(images);
     if (peakRows.type() != CV_32FC1) peakRows.convertTo(peakRows, CV_32F);
     output = cv::Mat::zeros(images[0].size(), CV_8UC1);
 
@@ -145,6 +159,15 @@ void ImgMergeSimpleImpl::process(std::vector<cv::Mat>& images, cv::Mat& peakRows
         mergeWeightedPyramid(images, peakRows, output);
     } else if (mode_ == "merge_simple3") {
         mergeBestColumnsPyramid(images, peakRows, output);
+    }
+}
+
+void ImgMergeSimpleImpl::convertToShort(std::vector<cv::Mat>& images) {
+    work_.converted.resize(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        cv::Mat& converted = unshared(work_.converted[i]);
+        images[i].convertTo(converted, CV_16S);
+        images[i] = converted;
     }
 }
 
@@ -163,7 +186,9 @@ void ImgMergeSimpleImpl::mergeWeightedAverage(std::vector<cv::Mat>& images, cons
 
     std::vector<std::vector<double>> weights(count, std::vector<double>(cols));
     for (int i = 0; i < count; ++i) {
-        const auto sums = bandSums(smoothRows(images[i]), peakRows.ptr<float>(i), halfWindow_);
+        cv::Mat smoothed;
+        const auto sums =
+            bandSums(smoothRows(images[i], smoothed), peakRows.ptr<float>(i), halfWindow_);
         for (int c = 0; c < cols; ++c) {
             const double distance = sums[c] ? bandDistance(*sums[c]) : 999.0;
             weights[i][c] = std::pow(2.0, -0.0625 * distance);
@@ -201,7 +226,9 @@ void ImgMergeSimpleImpl::mergeBestColumns(const std::vector<cv::Mat>& images,
     std::vector<int> best(cols, 0);
     std::vector<double> bestError(cols);
     for (int i = 0; i < count; ++i) {
-        const auto sums = bandSums(smoothRows(images[i]), peakRows.ptr<float>(i), halfWindow_);
+        cv::Mat smoothed;
+        const auto sums =
+            bandSums(smoothRows(images[i], smoothed), peakRows.ptr<float>(i), halfWindow_);
         for (int c = 0; c < cols; ++c) {
             // 2h times the band distance; keeps the comparison in whole numbers.
             const double error = sums[c] ? std::abs(*sums[c] - 2.0 * halfWindow_ * targetLevel_)
@@ -230,7 +257,9 @@ void ImgMergeSimpleImpl::mergeWeightedPyramid(const std::vector<cv::Mat>& images
 
     std::vector<cv::Mat> weights(count);
     for (int i = 0; i < count; ++i) {
-        const auto sums = bandSums(smoothRows(images[i]), peakRows.ptr<float>(i), halfWindow_);
+        cv::Mat smoothed;
+        const auto sums =
+            bandSums(smoothRows(images[i], smoothed), peakRows.ptr<float>(i), halfWindow_);
         cv::Mat columnWeights(1, cols, CV_64F);
         for (int c = 0; c < cols; ++c) {
             const double distance = sums[c] ? bandDistance(*sums[c]) : targetLevel_;
@@ -258,19 +287,26 @@ void ImgMergeSimpleImpl::mergeWeightedPyramid(const std::vector<cv::Mat>& images
 }
 
 void ImgMergeSimpleImpl::mergeBestColumnsPyramid(const std::vector<cv::Mat>& images,
-                                                 const cv::Mat& peakRows, cv::Mat& output) const {
+                                                 const cv::Mat& peakRows, cv::Mat& output) {
     const int count = static_cast<int>(images.size());
     const int rows = images[0].rows;
     const int cols = images[0].cols;
+    // Each exposure's band sums and pyramids are its own: the exposures go side by side.
+    work_.smoothed.resize(count);
+    std::vector<std::vector<std::optional<double>>> sums(count);
+    cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& range) {
+        for (int k = range.start; k < range.end; ++k)
+            sums[k] = bandSums(smoothRows(images[k], work_.smoothed[k]), peakRows.ptr<float>(k),
+                               halfWindow_);
+    });
 
     // Columns where no image has a peak go to the last image: its stand-in distance is the
     // smallest.
     std::vector<int> best(cols, 0);
     std::vector<double> bestDistance(cols, 9999.0);
     for (int k = 0; k < count; ++k) {
-        const auto sums = bandSums(smoothRows(images[k]), peakRows.ptr<float>(k), halfWindow_);
         for (int c = 0; c < cols; ++c) {
-            const double distance = sums[c] ? bandDistance(*sums[c]) : 999.0 - k;
+            const double distance = sums[k][c] ? bandDistance(*sums[k][c]) : 999.0 - k;
             if (distance < bestDistance[c]) {
                 bestDistance[c] = distance;
                 best[c] = k;
@@ -280,23 +316,24 @@ void ImgMergeSimpleImpl::mergeBestColumnsPyramid(const std::vector<cv::Mat>& ima
 
     // The whole blend stays in 16-bit integers, masks included; they are not normalised.
     const int levels = pyramidLevels(images[0].size());
-    std::vector<cv::Mat> blend;
-    std::vector<cv::Mat> imageLevels;
-    std::vector<cv::Mat> scratch;
-    for (int k = 0; k < count; ++k) {
-        buildLaplacianPyramid(images[k], imageLevels, levels, scratch);
-        if (blend.empty()) {
-            for (const cv::Mat& level : imageLevels)
-                blend.push_back(cv::Mat::zeros(level.size(), CV_16S));
+    work_.imageLevels.resize(count);
+    work_.scratch.resize(count);
+    work_.maskLevels.resize(count);
+    std::vector<std::vector<cv::Mat>> maskRows(count);
+    cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& range) {
+        for (int k = range.start; k < range.end; ++k) {
+            buildLaplacianPyramid(images[k], work_.imageLevels[k], levels, work_.scratch[k]);
+            cv::Mat chosen = cv::Mat::zeros(1, cols, CV_16S);
+            for (int c = 0; c < cols; ++c) {
+                if (best[c] == k) chosen.at<short>(c) = 1;
+            }
+            maskRows[k] = columnMaskPyramid(chosen, rows, levels, work_.maskLevels[k]);
         }
-        cv::Mat chosen = cv::Mat::zeros(1, cols, CV_16S);
-        for (int c = 0; c < cols; ++c) {
-            if (best[c] == k) chosen.at<short>(c) = 1;
-        }
-        addMaskedLevels(imageLevels, columnMaskPyramid(chosen, rows, levels), blend);
-    }
-    collapsePyramid(blend);
-    blend[0].convertTo(output, CV_8U);
+    });
+    work_.blend.resize(levels + 1);
+    blendMaskedLevels(work_.imageLevels, maskRows, work_.blend);
+    collapsePyramid(work_.blend, work_.enlarged);
+    work_.blend[0].convertTo(output, CV_8U);
     subtractOffset(output, offset_);
 }
 

@@ -3,6 +3,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,16 +45,34 @@ class ImgMergeSimpleImpl : public ImgMergeSimple {
     void mergeWeightedPyramid(const std::vector<cv::Mat>& images, const cv::Mat& peakRows,
                               cv::Mat& output) const;
     void mergeBestColumnsPyramid(const std::vector<cv::Mat>& images, const cv::Mat& peakRows,
-                                 cv::Mat& output) const;
+                                 cv::Mat& output);
 
     // How far the band mean around the peak lies from the target level.
     double bandDistance(double bandSum) const;
+
+    // What the merges keep from one call to the next, so that repeated merges of captures of
+    // one size work in memory they already hold: per exposure its 16-bit copy, its smoothed
+    // copy and its pyramids, and the blend. A buffer that the caller still shares is left to
+    // the caller and made anew.
+    struct Workspace {
+        std::vector<cv::Mat> converted;
+        std::vector<cv::Mat> smoothed;
+        std::vector<std::vector<cv::Mat>> imageLevels;
+        std::vector<std::vector<cv::Mat>> scratch;
+        std::vector<std::vector<cv::Mat>> maskLevels;
+        std::vector<cv::Mat> blend;
+        std::vector<cv::Mat> enlarged;
+    };
+    // Converts every image to 16-bit signed in the workspace's buffers; the caller's images
+    // then share them.
+    void convertToShort(std::vector<cv::Mat>& images);
 
     std::string className_;
     std::string mode_;
     int halfWindow_;
     int targetLevel_;
     int offset_;
+    Workspace work_;
 };
 
 }  // namespace line_laser

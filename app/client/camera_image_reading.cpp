@@ -5,7 +5,6 @@
 #include <opencv2/core.hpp>
 #include <vector>
 
-#include "algo/fusion/img_merge_simple.h"
 #include "app/client/client_registers.h"
 #include "app/client/event_words.h"
 #include "app/client/kit_call_mutex.h"
@@ -21,11 +20,6 @@ constexpr double rawUnitsPerRow = 65535.0;      // the sensor's own centre value
 constexpr int rowMultiple = 32;
 // No camera delivers more rows; a larger register value would only buy a larger buffer.
 constexpr int maxCameraRows = 1024;
-
-constexpr int mergeHalfWindow = 5;
-constexpr int mergeTargetLevel = 180;
-constexpr int mergeOffset = 10;
-constexpr const char* mergeMode = "merge_simple3";
 
 bool storableRows(int rows) { return rows > 0 && rows % rowMultiple == 0; }
 
@@ -77,21 +71,9 @@ void LinelaserClient::readMergedImages() {
     if (!storableRows(rows) || exposures < 2 || !wholeFrames(images, peaks, rows, width)) return;
 
     // The last frame carries the combined peak line; the others are merged.
-    std::vector<cv::Mat> inputs;
-    cv::Mat peakRows(exposures - 1, width, CV_32F);
-    for (int j = 0; j < exposures - 1; ++j) {
-        inputs.emplace_back(rows, width, CV_8UC1, images[j].data());
-        for (int k = 0; k < width; ++k)
-            peakRows.at<float>(j, k) = static_cast<float>(peaks[j][k] / rawUnitsPerRow);
-    }
-    cv::Mat merged(exposures, width, CV_8UC1);
-    try {
-        line_laser::createMergeSimple(mergeHalfWindow, mergeTargetLevel, mergeOffset, mergeMode)
-            ->process(inputs, peakRows, merged);
-    } catch (const cv::Exception&) {
-        // Inputs the merger refuses give no image, as a failed read gives none.
-        return;
-    }
+    const cv::Mat& merged = exposureMerge.merge(images, peaks, rows, width, rawUnitsPerRow);
+    // Inputs the merger refuses give no image, as a failed read gives none.
+    if (merged.empty()) return;
     storeCameraImage(merged, peaks.back().data(), width, rows, rawUnitsPerRow);
 }
 

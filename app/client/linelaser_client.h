@@ -26,6 +26,7 @@
 #include "app/client/batch_copies.h"
 #include "app/client/device_info.h"
 #include "app/client/event_queue.h"
+#include "app/client/exposure_merge.h"
 #include "app/client/height_display_range.h"
 #include "app/client/io_status.h"
 #include "app/client/thread_pause.h"
@@ -310,6 +311,7 @@ class LinelaserClient : public QObject {
 
     ThreadPause workerPause;
     std::atomic<int> passesEnded{0};
+    ExposureMerge exposureMerge;  // the outline thread's
     // Held by connectSensor (with startHeartbeat), disconnectSensor, shutdown and the
     // acquisition starters, which start and join the workers.
     std::mutex lifecycleMutex;

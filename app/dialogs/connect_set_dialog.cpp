@@ -40,7 +40,7 @@ void ConnectSetDialog::setUpAddressTable() {
     QTableWidget* table = ui->tableWidget_tcpconn;
     table->setRowCount(1);
     table->setColumnCount(2);
-    table->setHorizontalHeaderLabels({tr("IP"), tr("端口")});
+    setHeaderTexts();
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setHighlightSections(false);
@@ -54,6 +54,19 @@ void ConnectSetDialog::setUpAddressTable() {
         item->setTextAlignment(Qt::AlignCenter);
         table->setItem(0, column, item);
     }
+}
+
+void ConnectSetDialog::setHeaderTexts() {
+    ui->tableWidget_tcpconn->setHorizontalHeaderLabels({tr("IP"), tr("端口")});
+}
+
+// The main window builds this dialog before it installs a translation.
+void ConnectSetDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setHeaderTexts();
+    }
+    QDialog::changeEvent(event);
 }
 
 void ConnectSetDialog::setButtons(bool connected) {

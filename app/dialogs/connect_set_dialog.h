@@ -32,9 +32,13 @@ class ConnectSetDialog : public QDialog {
     void on_pushButton_disconn_clicked();
     void slot_OnTimmerTask();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     void setButtons(bool connected);
     void setUpAddressTable();
+    void setHeaderTexts();
     void showFailure(ConnectState state);
 
     std::unique_ptr<Ui::ConnectSetDialog> ui;

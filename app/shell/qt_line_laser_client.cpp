@@ -6,12 +6,13 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QTimer>
-#include <QTranslator>
+#include <algorithm>
 
 #include "app/client/client_direction.h"
 #include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/dialogs/conn_edit_dialog.h"
+#include "app/form_retranslation.h"
 #include "app/log_helper.h"
 #include "app/notice_box.h"
 #include "app/pause_lengths.h"
@@ -33,8 +34,10 @@ int encoderWarningCounter = 0;
 QMdiSubWindow* v3dSubWindow = nullptr;
 
 constexpr int encoderTooFastWarning = 6001;
-const char* const chineseTranslation = ":/lag/res/Translation_en/Translation_zh.qm";
-const char* const englishTranslation = ":/lag/res/Translation_en/Translation_en.qm";
+
+QString windowTitleText() {
+    return QStringLiteral("Corvane_%1").arg(QStringLiteral(CORVANE_APP_VERSION));
+}
 
 #define LOG_INFO(text) \
     LogHelper::logMessage(CLOG_LEVEL::RINFO, __FILE__, __func__, __LINE__, QStringLiteral(text))
@@ -44,7 +47,8 @@ const char* const englishTranslation = ":/lag/res/Translation_en/Translation_en.
 QtLineLaserClient::QtLineLaserClient(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui_QtLineLaserClientClass>()), connectDialog(this) {
     ui->setupUi(this);
-    translator = new QTranslator;
+    for (QLabel* label : ui->widget_status_bar->findChildren<QLabel*>())
+        statusFormWidths[label] = label->minimumWidth();
     initConfig();
     initUiState();
     connectSignals();
@@ -52,7 +56,7 @@ QtLineLaserClient::QtLineLaserClient(QWidget* parent)
     connect(statusTimer, &QTimer::timeout, this, &QtLineLaserClient::slot_OnTimmerTask);
     statusTimer->setSingleShot(false);
     statusTimer->start(pauseLengths::mainWindowStatusPoll);
-    setWindowTitle(QStringLiteral("Corvane_%1").arg(QStringLiteral(CORVANE_APP_VERSION)));
+    setWindowTitle(windowTitleText());
     setWindowIcon(QIcon(QStringLiteral(":/res/logo.png")));
     ui->pushButton_view_3d->hide();
 }
@@ -61,7 +65,6 @@ QtLineLaserClient::~QtLineLaserClient() {
     if (statusTimer->isActive()) statusTimer->stop();
     delete statusTimer;
     settingDialog = nullptr;
-    delete translator;
 }
 
 void QtLineLaserClient::initConfig() {
@@ -86,7 +89,7 @@ void QtLineLaserClient::initUiState() {
     ui->comboBox_selectno->setCurrentIndex(readSelectedProgram());
     QString version;
     LinelaserClient::instance().sdkVersion(&version);
-    ui->label_sb_sdkversion->setText(QStringLiteral("SDK:%1").arg(version));
+    showStatus(ui->label_sb_sdkversion, QStringLiteral("SDK:%1").arg(version));
 }
 
 void QtLineLaserClient::connectSignals() {
@@ -109,23 +112,50 @@ void QtLineLaserClient::connectSignals() {
 
 void QtLineLaserClient::notice(const char* text) { showNotice(this, tr(text)); }
 
-void QtLineLaserClient::changeLanguage(const char* logLine, const QString& file, int index) {
+void QtLineLaserClient::changeLanguage(const char* logLine, InterfaceLanguage::Language chosen) {
     LogHelper::logMessage(CLOG_LEVEL::RINFO, __FILE__, __func__, __LINE__,
                           QString::fromLatin1(logLine));
-    translator->load(file);
-    QApplication::installTranslator(translator);
-    ui->retranslateUi(this);
-    ui->actionchinese->setChecked(index == 0);
-    ui->actionenglish->setChecked(index == 1);
-    writeLanguageIndex(index);
+    language.apply(chosen);
+    ui->actionchinese->setChecked(chosen == InterfaceLanguage::chinese);
+    ui->actionenglish->setChecked(chosen == InterfaceLanguage::english);
+    writeLanguageIndex(chosen);
 }
 
 void QtLineLaserClient::slot_ChangeChinese() {
-    changeLanguage("ChangeChinese", QString::fromLatin1(chineseTranslation), 0);
+    changeLanguage("ChangeChinese", InterfaceLanguage::chinese);
 }
 
 void QtLineLaserClient::slot_ChangeEnglish() {
-    changeLanguage("ChangeEnglish", QString::fromLatin1(englishTranslation), 1);
+    changeLanguage("ChangeEnglish", InterfaceLanguage::english);
+}
+
+void QtLineLaserClient::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QMainWindow::changeEvent(event);
+}
+
+void QtLineLaserClient::retranslate() {
+    retranslateKeeping(
+        [this] { ui->retranslateUi(this); },
+        {ui->label_sb_lmodel, ui->label_sb_sn, ui->label_sb_fpga_version, ui->label_sb_sdkversion});
+    for (const auto& [label, text] : statusTexts) setStatusText(label, text.source, text.argument);
+    for (const auto& [label, width] : statusFormWidths) fitStatusLabel(label);
+    setWindowTitle(windowTitleText());
+}
+
+void QtLineLaserClient::setStatusText(QLabel* label, const char* source, const QString& argument) {
+    statusTexts[label] = {source, argument};
+    const QString text = QCoreApplication::translate("QtLineLaserClient", source);
+    showStatus(label, argument.isNull() ? text : text.arg(argument));
+}
+
+void QtLineLaserClient::showStatus(QLabel* label, const QString& text) {
+    label->setText(text);
+    fitStatusLabel(label);
+}
+
+void QtLineLaserClient::fitStatusLabel(QLabel* label) {
+    label->setMinimumWidth(std::max(statusFormWidths.at(label), label->sizeHint().width()));
 }
 
 void QtLineLaserClient::slot_OnTimmerTask() {
@@ -133,11 +163,13 @@ void QtLineLaserClient::slot_OnTimmerTask() {
     if (!client.isConnected()) return;
     if (client.readRegister(clientRegisters::batchMode) == 1) {
         const BatchCounts counts = client.batchCounts();
-        ui->label_sb_frame->setText(tr("批处理累计次数:%1").arg(counts.lastFrameNumber));
-        ui->label_sb_row->setText(tr("当前批处理行数:%1").arg(counts.storedRows));
+        setStatusText(ui->label_sb_frame, QT_TR_NOOP("批处理累计次数:%1"),
+                      QString::number(counts.lastFrameNumber));
+        setStatusText(ui->label_sb_row, QT_TR_NOOP("当前批处理行数:%1"),
+                      QString::number(counts.storedRows));
     } else {
-        ui->label_sb_row->setText(
-            tr("frame:%1").arg(static_cast<unsigned>(client.framesReceived())));
+        setStatusText(ui->label_sb_row, QT_TR_NOOP("frame:%1"),
+                      QString::number(static_cast<unsigned>(client.framesReceived())));
     }
     if (client.takeWarning() == encoderTooFastWarning) {
         if (encoderWarningCounter < 1) encoderWarningCounter = 10;
@@ -154,12 +186,12 @@ void QtLineLaserClient::slot_actiontcpset() {
     connectDialog.exec();
     LinelaserClient& client = LinelaserClient::instance();
     if (client.isConnected()) {
-        ui->label_sb_connstr->setText(tr("已连接 %1").arg(client.addressText().left(16)));
+        setStatusText(ui->label_sb_connstr, QT_TR_NOOP("已连接 %1"), client.addressText().left(16));
     } else {
-        ui->label_sb_lmodel->setText(QStringLiteral("-"));
-        ui->label_sb_sn->setText(QStringLiteral("-"));
-        ui->label_sb_fpga_version->setText(QStringLiteral("-"));
-        ui->label_sb_connstr->setText(tr("未连接..."));
+        showStatus(ui->label_sb_lmodel, QStringLiteral("-"));
+        showStatus(ui->label_sb_sn, QStringLiteral("-"));
+        showStatus(ui->label_sb_fpga_version, QStringLiteral("-"));
+        setStatusText(ui->label_sb_connstr, QT_TR_NOOP("未连接..."));
     }
 }
 
@@ -265,20 +297,20 @@ void QtLineLaserClient::slot_laser_conn() {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    ui->label_sb_fpga_version->setText(firmware);
+    showStatus(ui->label_sb_fpga_version, firmware);
     QString first;
     QString second;
     if (client.serialNumber(&first, &second) != 0) {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    ui->label_sb_sn->setText(QStringLiteral("%1.%2").arg(first, second));
+    showStatus(ui->label_sb_sn, QStringLiteral("%1.%2").arg(first, second));
     QString model;
     if (client.headModel(&model) != 0) {
         notice(QT_TR_NOOP("获取版本号失败!"));
         return;
     }
-    ui->label_sb_lmodel->setText(model);
+    showStatus(ui->label_sb_lmodel, model);
     if (heightView != nullptr) {
         heightView->updateProfileX();
         heightView->updateBatchLines();
@@ -335,6 +367,7 @@ void QtLineLaserClient::showOutlineWindow() {
         mdiManage.bindProfileWindow(window);
     }
     if (window == nullptr) return;
+    restoreBeforeArranging(window);
     const int half = ui->mdiArea->width() / 2;
     window->move(0, 0);
     window->resize(half - 2, ui->mdiArea->height());
@@ -354,9 +387,19 @@ void QtLineLaserClient::showHeightWindow() {
         mdiManage.bindHeightWindow(window);
     }
     if (window == nullptr) return;
+    restoreBeforeArranging(window);
     const int half = ui->mdiArea->width() / 2;
     window->move(half, 0);
     window->resize(half - 2, ui->mdiArea->height());
+}
+
+void QtLineLaserClient::restoreBeforeArranging(QMdiSubWindow* window) {
+    // A maximised sub-window covers the area whatever its place; moved and resized it would
+    // stay maximised, without its title bar.
+    for (QMdiSubWindow* other : ui->mdiArea->subWindowList()) {
+        if (other->isMaximized()) other->showNormal();
+    }
+    if (window->isMinimized()) window->showNormal();
 }
 
 void QtLineLaserClient::openDefaultViews() {
@@ -381,7 +424,8 @@ void QtLineLaserClient::show3dWindow() {
         return;
     }
     LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __FUNCTION__, __LINE__,
-                         "OpenGL context created. OpenGL version: %d", context.format().majorVersion());
+                         "OpenGL context created. OpenGL version: %d",
+                         context.format().majorVersion());
     if (context.format().majorVersion() <= 2) return;
     if (v3dDialog == nullptr) {
         v3dDialog = new V3DDialog(this);

@@ -6,16 +6,19 @@
 #include <QByteArray>
 #include <QMainWindow>
 #include <QPointer>
+#include <map>
 #include <memory>
 
 #include "app/dialogs/connect_set_dialog.h"
+#include "app/interface_language.h"
 #include "app/mdi_sub_manage.h"
 
 class Ui_QtLineLaserClientClass;
 class HeightView;
 class OutlineChartWidget;
+class QLabel;
+class QMdiSubWindow;
 class QTimer;
-class QTranslator;
 class RealTimeSettingDlg;
 class V3DDialog;
 
@@ -64,7 +67,7 @@ class QtLineLaserClient : public QMainWindow {
     // are gone; the settings dialog already once it closes.
     std::unique_ptr<Ui_QtLineLaserClientClass> ui;
     QPointer<RealTimeSettingDlg> settingDialog;
-    QTranslator* translator = nullptr;
+    InterfaceLanguage language;
     QTimer* statusTimer = nullptr;
     QPointer<V3DDialog> v3dDialog;
     ConnectSetDialog connectDialog;
@@ -72,10 +75,30 @@ class QtLineLaserClient : public QMainWindow {
     QPointer<HeightView> heightView;
     QMdiSubManage mdiManage;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // A status label's text as the window wrote it: untranslated, with its argument.
+    struct StatusText {
+        const char* source;
+        QString argument;
+    };
+
     void initConfig();
     void initUiState();
     void connectSignals();
-    void changeLanguage(const char* logLine, const QString& file, int index);
+    void changeLanguage(const char* logLine, InterfaceLanguage::Language chosen);
+    // The form's texts in the current language; what the window wrote stays, translated again.
+    void retranslate();
+    void setStatusText(QLabel* label, const char* source, const QString& argument = {});
+    // A status label keeps the form's width and grows where its text needs more.
+    void showStatus(QLabel* label, const QString& text);
+    void fitStatusLabel(QLabel* label);
     void notice(const char* text);
+    // Back to normal size, so that a window placed in a half of the area takes that half.
+    void restoreBeforeArranging(QMdiSubWindow* window);
+
+    std::map<QLabel*, StatusText> statusTexts;
+    std::map<QLabel*, int> statusFormWidths;
 };

@@ -392,7 +392,7 @@
     </message>
     <message>
         <source>请在图中按住鼠标左键拖拽出图形</source>
-        <translation>Drag with the left mouse button in the image to draw the shape</translation>
+        <translation>Left-drag in the image to draw the shape</translation>
     </message>
     <message>
         <source>三角形</source>
@@ -2184,6 +2184,10 @@
     <message>
         <source>打开深度图</source>
         <translation>Open depth image</translation>
+    </message>
+    <message>
+        <source>3D显示失败!</source>
+        <translation>3D display failed!</translation>
     </message>
 </context>
 <context>

@@ -2185,6 +2185,10 @@
         <source>打开深度图</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>3D显示失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WaitLoadingDialog</name>

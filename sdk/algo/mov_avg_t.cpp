@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sdk/algo/vector_loops.h"
+#include "sdk/algo/wide_vectors.h"
 
 MovAvgTImpl::MovAvgTImpl(int width, int frames)
     : width(width),
@@ -15,16 +16,14 @@ int MovAvgTImpl::process(double* values, int n) { return filter(values, n); }
 
 int MovAvgTImpl::process(float* values, int n) { return filter(values, n); }
 
+namespace {
+
+// One profile through the window, every column on its own, many at once. Its arguments are
+// its own copies, so that no store of the loop can change them.
 template <typename Value>
-int MovAvgTImpl::filter(Value* values, int n) {
-    if (n != width || width < frames || frames < 2) return -1;
-    float* const newest_row = &ring[static_cast<std::size_t>(processed % frames) * width];
-    const float* const leaving_row =
-        &ring[static_cast<std::size_t>((processed + 1) % frames) * width];
-    float* const sum_of = sums.data();
-    int* const count_of = counts.data();
-    const int window = frames;
-    const int columns = width;
+VECTOR_LOOP inline void average_columns(Value* values, int columns, int window, float* sum_of,
+                                        int* count_of, float* newest_row,
+                                        const float* leaving_row) {
 #pragma omp simd
     for (int i = 0; i < columns; ++i) {
         // One rule for valid samples throughout: above 0. A zero distance is a real sample
@@ -44,6 +43,19 @@ int MovAvgTImpl::filter(Value* values, int n) {
         newest_row[i] = v;
         values[i] = either(valid | (count > 0), mean, v);
     }
+}
+
+}  // namespace
+
+template <typename Value>
+int MovAvgTImpl::filter(Value* values, int n) {
+    if (n != width || width < frames || frames < 2) return -1;
+    float* const newest_row = &ring[static_cast<std::size_t>(processed % frames) * width];
+    const float* const leaving_row =
+        &ring[static_cast<std::size_t>((processed + 1) % frames) * width];
+    run_vectorised([&]() VECTOR_LOOP {
+        average_columns(values, width, frames, sums.data(), counts.data(), newest_row, leaving_row);
+    });
     ++processed;
     return 0;
 }

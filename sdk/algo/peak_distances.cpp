@@ -1,9 +1,12 @@
 #include "sdk/algo/peak_distances.h"
 
 #include "sdk/algo/vector_loops.h"
+#include "sdk/algo/wide_vectors.h"
 
-void peaks_to_distances(const std::uint32_t* peaks, int n, std::int64_t raw_limit,
-                        double* distance) {
+namespace {
+
+VECTOR_LOOP inline void convert_peaks(const std::uint32_t* peaks, int n, std::int64_t raw_limit,
+                                      double* distance) {
     // The comparison in 32 bits: a limit below 0 marks every peak, one beyond 32 bits none.
     const int all_beyond = raw_limit < 0;
     const int none_beyond = raw_limit >= 0xFFFFFFFFll;
@@ -17,4 +20,11 @@ void peaks_to_distances(const std::uint32_t* peaks, int n, std::int64_t raw_limi
                             static_cast<double>(static_cast<std::int32_t>(peaks[i] & 1u));
         distance[i] = either(beyond, -1.0, peak / 256.0);
     }
+}
+
+}  // namespace
+
+void peaks_to_distances(const std::uint32_t* peaks, int n, std::int64_t raw_limit,
+                        double* distance) {
+    run_vectorised([&]() VECTOR_LOOP { convert_peaks(peaks, n, raw_limit, distance); });
 }

@@ -5,6 +5,7 @@
 
 #include "sdk/algo/column_runs.h"
 #include "sdk/algo/saturating_cast.h"
+#include "sdk/algo/wide_vectors.h"
 
 namespace {
 
@@ -28,16 +29,20 @@ double steep_distance(int mode, double interpolated, double left, double right, 
     }
 }
 
-}  // namespace
-
-void profile_geometry::columns_to_x(double a, double b, double c, const double* distance, double* x,
-                                    int n) {
-    const int covered = n / 2 * 2;
+VECTOR_LOOP inline void x_of_columns(double a, double b, double c, const double* distance,
+                                     double* x, int covered) {
 #pragma omp simd
     for (int k = 0; k < covered; ++k) {
         const double d = distance[k];
         x[k] = (a * d * d + b * d + c) * (k - centre_column);
     }
+}
+
+}  // namespace
+
+void profile_geometry::columns_to_x(double a, double b, double c, const double* distance, double* x,
+                                    int n) {
+    run_vectorised([&]() VECTOR_LOOP { x_of_columns(a, b, c, distance, x, n / 2 * 2); });
 }
 
 void profile_geometry::fill_gaps(double* x, double* distance, double* second,

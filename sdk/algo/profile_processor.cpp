@@ -3,70 +3,28 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sdk/algo/peak_distances.h"
 #include "sdk/algo/profile_geometry.h"
 #include "sdk/algo/profile_heights.h"
-#include "sdk/algo/profile_smoothing.h"
 
 namespace {
-
-// In profile mode only the columns 8..2039 take part after their X is known.
-constexpr int window_start = 8;
-constexpr int window_count = 2032;
 
 constexpr int calibration_coefficients = 10;
 constexpr double degrees_per_radian = 57.29577951308232;
 // Offsets leave invalid heights (and anything as far out) alone.
 constexpr double offset_limit = 9998999.0;
 
-constexpr std::uint32_t largest_gap_register = 183;
-constexpr std::uint32_t gap_mode_register = 185;
-constexpr std::uint32_t median_register = 186;
-constexpr std::uint32_t mean_register = 187;
-constexpr std::uint32_t invalid_hold_register = 190;
-constexpr std::uint32_t invalid_confirm_register = 191;
-constexpr std::uint32_t temporal_median_register = 192;
-constexpr std::uint32_t moving_average_register = 193;
 constexpr std::uint32_t x_pitch_register = 285;
-constexpr std::uint32_t output_bits_register = 291;
-constexpr std::uint32_t levelling_register = 324;
-constexpr std::uint32_t levelling_angle_register = 325;
 
 constexpr unsigned mirror_bit = 1;
 constexpr unsigned invert_bit = 2;
-
-int signed_register(trq5_settings& settings, std::uint32_t reg) {
-    return static_cast<std::int32_t>(settings.get_vals(reg));
-}
-
-// A value outside [low, high] falls back to `fallback`.
-int register_in_range(trq5_settings& settings, std::uint32_t reg, int low, int high, int fallback) {
-    const int value = signed_register(settings, reg);
-    return value < low || value > high ? fallback : value;
-}
 
 int binning_factor(std::int32_t code) { return code >= 1 && code <= 4 ? 1 << code : 1; }
 
 }  // namespace
 
-// What one profile's chain takes from the laser-model record and the registers.
-struct profile_processor::chain_settings {
-    double x_a, x_b, x_c, gap_slope;
-    std::int32_t z_max, z_ref;
-    int largest_gap, gap_mode, median_window, mean_width;
-    bool levelling;
-    int levelling_angle;  // 0.00001 degree
-};
-
 profile_processor::profile_processor()
     : z_output(points, 0.0),
-      grid_x(points, 0.0),
       intensity_output(points, 0),
-      intensity_input(columns, 0),
-      peak_row_buffer(columns, 0.0),
-      column_x(columns, 0.0),
-      column_distance(columns, 0.0),
-      gap_flags(columns, 0),
       output_flags(points, 0),
       height_scratch(points, 0.0),
       levelling(std::make_shared<kv_rotate_2d>()) {}
@@ -85,153 +43,118 @@ bool profile_processor::load_calibration_table(std::vector<std::vector<double>> 
     table.resize(columns);
     for (int i = 0; i < columns; ++i) std::copy(rows[i].begin(), rows[i].end(), table[i].begin());
 
-    const double x_pitch = settings != nullptr ? settings->get_vals(x_pitch_register) / 100.0 : 0.0;
-    // Uniform from -2047 pitches to 2048 pitches, X = 0 at point 2047.
-    for (int i = columns; i < points; ++i) {
-        grid_x[i] = (i - 2047) * x_pitch;
-        grid_x[points - 1 - i] = x_pitch - grid_x[i];
-    }
+    const double pitch = settings != nullptr ? settings->get_vals(x_pitch_register) / 100.0 : 0.0;
+    grid.of_pitch(pitch);
+    x_pitch = pitch;
+    return true;
+}
+
+bool profile_processor::read_settings(profile_settings& out) const {
+    if (settings == nullptr || model == nullptr) return false;
+    out.read(*settings, *model);
+    out.x_pitch = x_pitch;
     return true;
 }
 
 int profile_processor::process_profile(const std::uint32_t* peaks, const unsigned char* intensity,
                                        int n, const void* info, bool temporal, bool raw,
                                        bool recreate) {
-    if (settings == nullptr || model == nullptr) return -1;
+    if (!read_settings(current)) return -1;
     const int count = std::clamp(n, 0, columns);
-    if (intensity != nullptr) std::copy_n(intensity, count, intensity_input.begin());
-    if (info != nullptr) std::memcpy(info_record.data(), info, info_size);
-
-    // The record is packed: its fields are read by value.
-    chain_settings chain{};
-    chain.x_a = model->x_a;
-    chain.x_b = model->x_b;
-    chain.x_c = model->x_c;
-    chain.gap_slope = model->gap_slope;
-    chain.z_max = model->z_max;
-    chain.z_ref = model->z_ref;
-
-    // 64-bit: a large reference distance plus range would wrap in 32 bits.
-    const std::int64_t raw_limit = (std::int64_t{chain.z_ref} + chain.z_max) * 256;
-    peaks_to_distances(peaks, count, raw_limit, column_distance.data());
-
-    chain.levelling_angle = signed_register(*settings, levelling_angle_register);
-    chain.levelling = signed_register(*settings, levelling_register) == 1 &&
-                      chain.levelling_angle >= -1000000 && chain.levelling_angle <= 10000000;
-    chain.largest_gap = register_in_range(*settings, largest_gap_register, 0, 255, 0);
-    chain.gap_mode = register_in_range(*settings, gap_mode_register, 0, 2, 0);
-    chain.median_window = register_in_range(*settings, median_register, 1, 512, 1);
-    chain.mean_width = register_in_range(*settings, mean_register, 1, 512, 1);
-
-    profile_geometry::columns_to_x(chain.x_a, chain.x_b, chain.x_c, column_distance.data(),
-                                   column_x.data(), columns);
-    const float gap_slope = static_cast<float>(chain.gap_slope);
-
+    if (intensity != nullptr) std::copy_n(intensity, count, work.levels.begin());
+    work.convert(current, peaks, count);
     if (raw) {
-        profile_geometry::fill_gaps(column_x.data(), column_distance.data(), peak_row_buffer.data(),
-                                    intensity_input.data(), gap_flags.data(), columns,
-                                    chain.largest_gap, gap_slope, chain.gap_mode);
+        if (info != nullptr) std::memcpy(info_record.data(), info, info_size);
+        work.fill_all_gaps(current);
         return 0;
     }
-
-    double* const x = column_x.data() + window_start;
-    double* const distance = column_distance.data() + window_start;
-    profile_geometry::fill_gaps(x, distance, peak_row_buffer.data() + window_start,
-                                intensity_input.data() + window_start,
-                                gap_flags.data() + window_start, window_count, chain.largest_gap,
-                                gap_slope, chain.gap_mode);
-    profile_smoothing::median_smooth(distance, window_count,
-                                     static_cast<std::uint16_t>(chain.median_window));
-    profile_smoothing::mean_smooth(distance, window_count,
-                                   static_cast<std::uint16_t>(std::max(chain.mean_width / 2, 1)));
-    profile_geometry::repair_x_order(x, distance, window_count, invalid_distance);
-    profile_geometry::resample_to_grid(
-        x, distance, intensity_input.data() + window_start, gap_flags.data() + window_start,
-        window_count, grid_x.data(), z_output.data(), intensity_output.data(), output_flags.data(),
-        points, chain.gap_slope, chain.gap_mode, static_cast<int>(invalid_distance));
-
-    if (temporal) apply_temporal_filters(recreate);
-    apply_heights_and_orientation(chain);
-    return apply_extension_block();
+    work.resample(current, grid.of_pitch(current.x_pitch), z_output.data(),
+                  intensity_output.data(), output_flags.data());
+    return finish_profile(current, z_output.data(), intensity_output.data(), nullptr, info,
+                          temporal, recreate);
 }
 
-void profile_processor::apply_temporal_filters(bool recreate) {
-    const int frames = register_in_range(*settings, moving_average_register, 1, 512, 1);
-    const int depth = register_in_range(*settings, temporal_median_register, 1, 512, 1);
-    const int hold = register_in_range(*settings, invalid_hold_register, 1, 512, 1);
-    const int confirm = register_in_range(*settings, invalid_confirm_register, 1, 512, 1);
+int profile_processor::finish_profile(const profile_settings& frame, double* z,
+                                      unsigned char* levels, const unsigned char* column_levels,
+                                      const void* info, bool temporal, bool recreate) {
+    if (column_levels != nullptr) std::copy_n(column_levels, columns, work.levels.begin());
+    if (info != nullptr) std::memcpy(info_record.data(), info, info_size);
+    if (temporal) apply_temporal_filters(frame, z, recreate);
+    apply_heights_and_orientation(frame, z, levels);
+    return apply_extension_block(frame, z, levels);
+}
+
+void profile_processor::apply_temporal_filters(const profile_settings& frame, double* z,
+                                               bool recreate) {
     if (recreate) {
         history.clear();
-        moving_average_filter = createMovAvgT(points, frames);
-        invalid_point_filter = createProcessInvalidT(hold, confirm, points);
+        moving_average_filter = createMovAvgT(points, frame.average_frames);
+        invalid_point_filter =
+            createProcessInvalidT(frame.invalid_hold, frame.invalid_confirm, points);
     }
-    history.push_back(z_output.data());
+    history.push_back(z);
     // One profile per call at most, so a lowered depth shrinks the history gradually.
-    if (history.size() > depth + 1) history.pop_front();
-    history.filter(z_output.data(), depth);
-    if (moving_average_filter) moving_average_filter->process(z_output.data(), points);
+    if (history.size() > frame.median_depth + 1) history.pop_front();
+    history.filter(z, frame.median_depth);
+    if (moving_average_filter) moving_average_filter->process(z, points);
 }
 
-void profile_processor::apply_heights_and_orientation(const chain_settings& chain) {
-    const double reference = static_cast<std::uint32_t>(chain.z_ref);
-    distances_to_heights(z_output.data(), points, reference, invalid_height, height_scratch.data());
+void profile_processor::apply_heights_and_orientation(const profile_settings& frame, double* z,
+                                                      unsigned char* levels) {
+    const double reference = static_cast<std::uint32_t>(frame.z_ref);
+    distances_to_heights(z, points, reference, invalid_height, height_scratch.data());
 
-    const unsigned output_bits = settings->get_vals(output_bits_register) & 0xFFu;
-    if (output_bits & mirror_bit) {
+    if (frame.output_bits & mirror_bit) {
         // The grid is symmetric about its middle (X[4095 - i] = pitch - X[i]), so reversing
         // the points mirrors the profile without touching X.
-        std::reverse(z_output.begin(), z_output.end());
-        std::reverse(intensity_output.begin(), intensity_output.end());
+        std::reverse(z, z + points);
+        std::reverse(levels, levels + points);
     }
-    if (output_bits & invert_bit) {
-        for (unsigned char& level : intensity_output) {
-            if (level > 0) level = static_cast<unsigned char>(255 - level);
+    if (frame.output_bits & invert_bit) {
+        for (int i = 0; i < points; ++i) {
+            if (levels[i] > 0) levels[i] = static_cast<unsigned char>(255 - levels[i]);
         }
-        for (double& z : z_output) {
-            if (z > invalid_height) z = -z;
+        for (int i = 0; i < points; ++i) {
+            if (z[i] > invalid_height) z[i] = -z[i];
         }
     }
-    if (chain.levelling && chain.levelling_angle != 0) {
-        levelling->angle_degrees = chain.levelling_angle / 100000.0;
+    if (frame.levelling && frame.levelling_angle != 0) {
+        levelling->angle_degrees = frame.levelling_angle / 100000.0;
         levelling->angle_radians = levelling->angle_degrees / degrees_per_radian;
-        levelling->rotate(grid_x.data(), z_output.data(), points);
+        levelling->rotate(grid.of_pitch(frame.x_pitch), z, points);
     }
 }
 
-int profile_processor::apply_extension_block() {
-    std::lock_guard<std::mutex> guard(settings->mutex);
-    const TRQ5_2_EXTEND& block = settings->extend;
-    if (block.enable == 0) return points;
+int profile_processor::apply_extension_block(const profile_settings& frame, double* z,
+                                             unsigned char* levels) {
+    if (!frame.extension) return points;
 
     // Binning keeps every factor-th point, starting with the first.
-    const int factor = binning_factor(block.x_binning);
+    const int factor = binning_factor(frame.x_binning);
     const int width = points / factor;
-    if (block.x_binning > 0) {
+    if (frame.x_binning > 0) {
         for (int m = 0; m < width; ++m) {
-            z_output[m] = z_output[m * factor];
-            intensity_output[m] = intensity_output[m * factor];
+            z[m] = z[m * factor];
+            levels[m] = levels[m * factor];
         }
     }
 
     // The region's points move to the front and the count is theirs; a region that does not
     // fit the binned width leaves the profile as it is.
     int result = width;
-    const int start = block.x_roi_start;
-    const int end = block.x_roi_end > 0 ? std::min(block.x_roi_end, width) : width;
+    const int start = frame.x_roi_start;
+    const int end = frame.x_roi_end > 0 ? std::min(frame.x_roi_end, width) : width;
     if (start >= 0 && start <= end) {
         if (start > 0) {
-            std::copy(z_output.begin() + start, z_output.begin() + end, z_output.begin());
-            std::copy(intensity_output.begin() + start, intensity_output.begin() + end,
-                      intensity_output.begin());
+            std::copy(z + start, z + end, z);
+            std::copy(levels + start, levels + end, levels);
         }
         result = end - start;
     }
 
-    const int offsets = std::clamp(block.z_offset_count, 0, TRQ5_2_EXTEND_Z_OFFSETS);
+    const int offsets = static_cast<int>(frame.z_offsets.size());
     for (int i = 0; i < offsets; ++i) {
-        if (z_output[i] > -offset_limit && z_output[i] < offset_limit) {
-            z_output[i] += block.z_offset[i] / 100.0;
-        }
+        if (z[i] > -offset_limit && z[i] < offset_limit) z[i] += frame.z_offsets[i] / 100.0;
     }
     return result;
 }
@@ -239,9 +162,9 @@ int profile_processor::apply_extension_block() {
 std::vector<double> profile_processor::convert_center_line(const double* rows, int n) {
     if (settings == nullptr) return {};
     const int count = std::clamp(n, 0, columns);
-    std::copy_n(rows, count, peak_row_buffer.begin());
+    std::copy_n(rows, count, work.peak_rows.begin());
     std::vector<double> distances(columns);
-    profile_geometry::calib_line(table, peak_row_buffer.data(), columns, distances.data());
+    profile_geometry::calib_line(table, work.peak_rows.data(), columns, distances.data());
     distances.resize(count);
     return distances;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -15,16 +16,19 @@
 #include "sdk/algo/kv_rotate_2d.h"
 #include "sdk/algo/mov_avg_t.h"
 #include "sdk/algo/process_invalid_t.h"
+#include "sdk/algo/profile_columns.h"
 #include "sdk/algo/profile_geometry.h"
+#include "sdk/algo/profile_settings.h"
 #include "sdk/algo/temporal_median_history.h"
+#include "sdk/algo/output_grid.h"
 
 class profile_processor {
   public:
-    static constexpr int columns = 2048;  // sensor columns, one raw peak each
-    static constexpr int points = 4096;   // output points on the X grid
+    static constexpr int columns = profile_columns::columns;
+    static constexpr int points = profile_columns::points;
     static constexpr int info_size = 20;  // bytes of a profile's information record
     // Markers: distances (µm), heights (µm) and output heights (0.01 µm).
-    static constexpr double invalid_distance = -1.0;
+    static constexpr double invalid_distance = profile_columns::invalid_distance;
     static constexpr double invalid_height = -9999000.0;
     static constexpr std::int32_t invalid_output = -999900000;
 
@@ -48,6 +52,19 @@ class profile_processor {
     int process_profile(const std::uint32_t* peaks, const unsigned char* intensity, int n,
                         const void* info, bool temporal, bool raw, bool recreate);
 
+    // The same chain split for frames that other threads take through its per-frame steps:
+    // the settings as they stand now (false without a register image; no lock needed), ...
+    bool read_settings(profile_settings& out) const;
+    // ... then, after profile_columns::resample ran with them, the rest of the chain on that
+    // frame's resampled distances and intensities, in place: temporal filters, heights,
+    // mirror, inversion, levelling and the extension block. `column_levels` (the 2048
+    // gap-filled column intensities, or null) become those that a later call without
+    // intensity reuses. Returns the number of output points. Called in frame order, under
+    // `lock`.
+    int finish_profile(const profile_settings& settings, double* z, unsigned char* levels,
+                       const unsigned char* column_levels, const void* info, bool temporal,
+                       bool recreate);
+
     // Keeps the n peak rows (pixels) and returns their calibrated distances, -1.0 where a
     // column has no peak (or no table is loaded yet). Empty without a register image.
     std::vector<double> convert_center_line(const double* rows, int n);
@@ -59,31 +76,27 @@ class profile_processor {
     std::vector<float> get_profile_float() const;
 
     // The gap-filled peak line (pixels) after a raw-mode call, one row per column.
-    const double* peak_rows() const { return peak_row_buffer.data(); }
+    const double* peak_rows() const { return work.peak_rows.data(); }
     // The output X positions (µm), one per point.
-    const double* x_grid() const { return grid_x.data(); }
+    const double* x_grid() const { return grid.values(); }
     // Copy of the last information record given.
     const std::array<unsigned char, info_size>& info() const { return info_record; }
 
     std::mutex lock;
 
   private:
-    struct chain_settings;
-
-    void convert_peaks(const std::uint32_t* peaks, int n);
-    void apply_temporal_filters(bool recreate);
-    void apply_heights_and_orientation(const chain_settings& chain);
-    int apply_extension_block();
+    void apply_temporal_filters(const profile_settings& frame, double* z, bool recreate);
+    void apply_heights_and_orientation(const profile_settings& frame, double* z,
+                                       unsigned char* levels);
+    int apply_extension_block(const profile_settings& frame, double* z, unsigned char* levels);
 
     calibration_table table;
+    std::atomic<double> x_pitch{0.0};  // µm, set with the table
+    output_grid grid;
+    profile_columns work;
+    profile_settings current;  // the settings of this processor's own calls
     std::vector<double> z_output;
-    std::vector<double> grid_x;
     std::vector<unsigned char> intensity_output;
-    std::vector<unsigned char> intensity_input;
-    std::vector<double> peak_row_buffer;
-    std::vector<double> column_x;
-    std::vector<double> column_distance;
-    std::vector<int> gap_flags;
     std::vector<int> output_flags;
     std::vector<double> height_scratch;
     temporal_median_history history{points};

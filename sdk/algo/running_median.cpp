@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sdk/algo/compare_exchange.h"
+#include "sdk/algo/wide_vectors.h"
 
 namespace {
 
@@ -101,10 +102,15 @@ void medians_by_sorted_window(const T* in, T* out, int n, int window, int from, 
 
 // out[i] for i in [from, to), every window whole: one network per point, many points at once.
 template <int Window, typename T>
-void medians_by_network(const T* in, T* out, int from, int to) {
+VECTOR_LOOP inline void network_medians(const T* in, T* out, int from, int to) {
     constexpr int half = Window / 2;
 #pragma omp simd
     for (int i = from; i < to; ++i) out[i] = median_of<Window>(in + i - half);
+}
+
+template <int Window, typename T>
+void medians_by_network(const T* in, T* out, int from, int to) {
+    run_vectorised([&]() VECTOR_LOOP { network_medians<Window>(in, out, from, to); });
 }
 
 template <typename T>

@@ -6,6 +6,7 @@
 #include "sdk/algo/compare_exchange.h"
 #include "sdk/algo/running_median.h"
 #include "sdk/algo/vector_loops.h"
+#include "sdk/algo/wide_vectors.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ constexpr int column_chunk = 64;
 // newest, so each column takes two chains of insertions into a sorted run, one from each
 // end, and each run's middle after an odd number of entries is a filtered value. A column's
 // values are all read before any is written; the columns are independent.
-// Kept out of line: inlined into the loop over chunks, it no longer vectorises.
+// Inlined into each chunk loop whole, so that the vectoriser sees a fixed trip count.
 template <int Half, int Count, int Columns>
-[[gnu::noinline]] void filter_settled(float* const* rows, int from) {
+[[gnu::always_inline]] inline void filter_settled(float* const* rows, int from) {
     constexpr int window = 2 * Half + 1;
     static_assert(Count == window || Count == window + 1, "a settled history");
     INDEPENDENT_ITERATIONS
@@ -46,11 +47,13 @@ template <int Half, int Count, int Columns>
 
 template <int Half, int Count>
 void filter_settled_columns(float* const* rows, int width) {
-    int c = 0;
-    for (; c + column_chunk <= width; c += column_chunk) {
-        filter_settled<Half, Count, column_chunk>(rows, c);
-    }
-    for (; c < width; ++c) filter_settled<Half, Count, 1>(rows, c);
+    const int chunks = width / column_chunk;
+    run_vectorised([&]() VECTOR_LOOP {
+        for (int k = 0; k < chunks; ++k) {
+            filter_settled<Half, Count, column_chunk>(rows, k * column_chunk);
+        }
+    });
+    for (int c = chunks * column_chunk; c < width; ++c) filter_settled<Half, Count, 1>(rows, c);
 }
 
 template <int Half>
@@ -69,15 +72,23 @@ bool filter_settled_by_half(int half, float* const* rows, int count, int width,
     return ((half == Halves + 1 && filter_settled_of_half<Halves + 1>(rows, count, width)) || ...);
 }
 
+VECTOR_LOOP inline void to_single(const double* from, int n, float* to) {
+#pragma omp simd
+    for (int c = 0; c < n; ++c) to[c] = static_cast<float>(from[c]);
+}
+
+VECTOR_LOOP inline void to_double(const float* from, int n, double* to) {
+#pragma omp simd
+    for (int c = 0; c < n; ++c) to[c] = from[c];
+}
+
 }  // namespace
 
 temporal_median_history::temporal_median_history(int width) : width(width) {}
 
 void temporal_median_history::push_back(const double* profile) {
     if (count == capacity) grow();
-    float* const to = row(count);
-#pragma omp simd
-    for (int c = 0; c < width; ++c) to[c] = static_cast<float>(profile[c]);
+    run_vectorised([&]() VECTOR_LOOP { to_single(profile, width, row(count)); });
     ++count;
 }
 
@@ -103,9 +114,7 @@ void temporal_median_history::filter(double* output, int depth) {
     rows.resize(count);
     for (int k = 0; k < count; ++k) rows[k] = row(k);
     if (count >= window) filter_columns(window);
-    const float* const middle = rows[count / 2];
-#pragma omp simd
-    for (int c = 0; c < width; ++c) output[c] = middle[c];
+    run_vectorised([&]() VECTOR_LOOP { to_double(rows[count / 2], width, output); });
 }
 
 void temporal_median_history::filter_columns(int window) {

@@ -3,6 +3,25 @@
 #include <vector>
 
 #include "sdk/algo/vector_loops.h"
+#include "sdk/algo/wide_vectors.h"
+
+namespace {
+
+// means[j] from each window's sum and count, newest[j] being the window's newest sample.
+VECTOR_LOOP inline void divide(const float* newest, const float* sum_of, const int* count_of, int n,
+                               int window, float* means) {
+#pragma omp simd
+    for (int j = 0; j < n; ++j) {
+        const int c = count_of[j];
+        const int counted = newest[j] > 0;
+        const int divisor = counted ? (c + 1 < window ? c + 1 : window) : c;
+        // Not taken when it divides by 0.
+        const float mean = sum_of[j] / static_cast<float>(divisor);
+        means[j] = either(counted | (c > 0), mean, newest[j]);
+    }
+}
+
+}  // namespace
 
 template <typename T>
 void valid_running_mean(const T* values, int n, int window, int before, float* means) {
@@ -41,18 +60,10 @@ void valid_running_mean(const T* values, int n, int window, int before, float* m
                  static_cast<int>(oldest >= 0 && newest < 0);
     }
 
+    const float* const newest = sample + window - 1;
     const float* const sum_of = sums.data();
     const int* const count_of = counts.data();
-#pragma omp simd
-    for (int j = 0; j < n; ++j) {
-        const float newest = sample[j + window - 1];
-        const int c = count_of[j];
-        const int counted = newest > 0;
-        const int divisor = counted ? (c + 1 < window ? c + 1 : window) : c;
-        // Not taken when it divides by 0.
-        const float mean = sum_of[j] / static_cast<float>(divisor);
-        means[j] = either(counted | (c > 0), mean, newest);
-    }
+    run_vectorised([&]() VECTOR_LOOP { divide(newest, sum_of, count_of, n, window, means); });
 }
 
 template void valid_running_mean<double>(const double*, int, int, int, float*);

@@ -10,7 +10,7 @@
 #include "corvane/trq5_records.h"
 #include "corvane/trq5_result_codes.h"
 #include "sdk/net/batch_header.h"
-#include "sdk/net/processed_profile.h"
+#include "sdk/algo/profile_processor.h"
 
 // Where a batch read delivers; heights and intensities are appended, the per-profile lists
 // are resized to the read's profile count.
@@ -45,7 +45,5 @@ class batch_block_reader {
   private:
     profile_processor& processor;
     int points_per_profile;
-    std::vector<std::uint32_t> peaks;
-    processed_profile profile;
     bool warning = false;
 };

@@ -6,13 +6,13 @@
 #include <iostream>
 
 #include "corvane/trq5_result_codes.h"
+#include "sdk/algo/profile_heights.h"
 #include "sdk/algo/profile_processor.h"
 #include "sdk/net/data_framer.h"
 #include "sdk/net/data_token.h"
 #include "sdk/net/delivered_rows.h"
 #include "sdk/net/frame_info.h"
 #include "sdk/net/laserclient_cmd.h"
-#include "sdk/net/processed_profile.h"
 #include "sdk/net/sdk_tools.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::uint32_t read_u32_le(const unsigned char* bytes) {
 
 }  // namespace
 
-laserclient_height::laserclient_height() : frame_buffer_(frame_size) {}
+laserclient_height::laserclient_height() = default;
 
 laserclient_height::~laserclient_height() { disconnect(); }
 
@@ -118,7 +118,17 @@ void laserclient_height::th_recv_batchdatas() {
 }
 
 void laserclient_height::th_deal_batchdatas() {
+    // Frames go through the profile pool; they come back here in frame order to be finished
+    // and stored. Frames still in flight when the connection ends are dropped with the
+    // queued messages.
+    profile_stream frames([this](profile_stream::frame& frame) { store_frame(frame); });
     while (running_) {
+        // While no message waits, the frames in flight are stored, so that the stores follow
+        // the stream.
+        if (!frames.empty() && queue_.size() == 0) {
+            frames.deliver_oldest();
+            continue;
+        }
         const batch_queue::entry next = queue_.pop();
         if (!running_) break;
         if (next.lost_before > 0) {
@@ -127,19 +137,22 @@ void laserclient_height::th_deal_batchdatas() {
                                 std::to_string(next.lost_before) + " frames (" +
                                 std::to_string(queue_.dropped()) + " in all)");
         }
-        if (!next.bytes.empty()) handle_message(next.bytes);
+        if (!next.bytes.empty()) handle_message(frames, next.bytes);
     }
     std::printf("th_deal_batchdatas exit... \n");
 }
 
-void laserclient_height::handle_message(const batch_queue::message& message) {
+void laserclient_height::handle_message(profile_stream& frames,
+                                        const batch_queue::message& message) {
     const token_match match = find_token(message.data(), message.size());
     switch (match.token) {
         case data_token::algdat3:
         case data_token::algdat2:
             ++frame_count_;
-            if (rolling_ == 0 || roll_state_ == roll_collecting) split_frame(message, match.offset);
-            apply_rolling_stop();
+            if (rolling_ == 0 || roll_state_ == roll_collecting) {
+                take_frame(frames, message, match.offset);
+            }
+            apply_rolling_stop(frames);
             break;
         case data_token::info: {
             info_values values;
@@ -150,9 +163,12 @@ void laserclient_height::handle_message(const batch_queue::message& message) {
             break;
         }
         case data_token::messta:
+            // The last batch's frames are stored before its stores are emptied.
+            frames.drain();
             start_batch();
             break;
         case data_token::messtp:
+            frames.drain();
             if (rolling_ == 0) {
                 finish_batch();
             } else {
@@ -165,36 +181,47 @@ void laserclient_height::handle_message(const batch_queue::message& message) {
     }
 }
 
-void laserclient_height::split_frame(const batch_queue::message& message, std::size_t offset) {
+void laserclient_height::take_frame(profile_stream& frames, const batch_queue::message& message,
+                                    std::size_t offset) {
     // The layout follows from the bytes behind the token; a copy never leaves the message.
     const std::size_t available = message.size() - offset;
     const unsigned char* frame = message.data() + offset;
-    if (available >= frame_size) {
-        std::memcpy(frame_buffer_.data(), frame, frame_size);
-    } else if (available >= peaks_size + info_block_size) {
-        std::memcpy(frame_buffer_.data(), frame, peaks_size);
-        std::memset(frame_buffer_.data() + peaks_size, 0, intensity_size);
-        std::memcpy(frame_buffer_.data() + info_at, frame + peaks_size, info_block_size);
+    const bool with_intensity = available >= frame_size;
+    if (!with_intensity && available < peaks_size + info_block_size) return;  // counted only
+
+    profile_stream::frame& slot = frames.next();
+    for (int c = 0; c < columns; ++c) slot.peaks[c] = read_u32_le(frame + 4 * c);
+    if (with_intensity) {
+        std::memcpy(slot.column_levels.data(), frame + peaks_size, intensity_size);
     } else {
-        return;  // too short to be a frame: counted only
+        slot.column_levels.fill(0);
     }
-    process_frame();
+    frame_info info;
+    decode_frame_info(info, frame + (with_intensity ? info_at : peaks_size), info_block_size);
+    std::memcpy(slot.info.data(), &info, sizeof info);
+    slot.recreate = frame_count_ == 1;
+    // The command connection attaches its processor when it is built.
+    command_->processor.read_settings(slot.settings);
+    frames.submit(slot);
 }
 
-void laserclient_height::process_frame() {
+void laserclient_height::store_frame(profile_stream::frame& frame) {
     frame_info info;
-    decode_frame_info(info, frame_buffer_.data() + info_at, info_block_size);
-    std::uint32_t peaks[columns];
-    for (int c = 0; c < columns; ++c) peaks[c] = read_u32_le(frame_buffer_.data() + 4 * c);
-
-    processed_profile profile;
-    profile.process(command_->processor, peaks, frame_buffer_.data() + peaks_size, &info, true,
-                    frame_count_ == 1);
-    const int points = std::clamp(profile.points, 0, profile_processor::points);
+    std::memcpy(&info, frame.info.data(), sizeof info);
+    profile_processor& processor = command_->processor;
+    int points = 0;
+    {
+        std::lock_guard<std::mutex> hold(processor.lock);
+        points = processor.finish_profile(frame.settings, frame.z.data(), frame.levels.data(),
+                                          frame.column_levels.data(), &info, true,
+                                          frame.recreate);
+    }
+    points = std::clamp(points, 0, profile_processor::points);
     std::lock_guard<std::mutex> hold(data_mutex_);
-    heights_.insert(heights_.end(), profile.heights.begin(), profile.heights.begin() + points);
-    intensities_.insert(intensities_.end(), profile.intensities.begin(),
-                        profile.intensities.begin() + points);
+    const std::size_t at = heights_.size();
+    heights_.resize(at + static_cast<std::size_t>(points));
+    heights_x100(frame.z.data(), points, profile_processor::invalid_output, heights_.data() + at);
+    intensities_.insert(intensities_.end(), frame.levels.begin(), frame.levels.begin() + points);
     encoders_.push_back(static_cast<std::int32_t>(info.encoder));
     word1s_.push_back(static_cast<std::int32_t>(info.word1));
     timestamps_.push_back(std::uint64_t{info.timestamp});  // a copy: the record is packed
@@ -202,11 +229,13 @@ void laserclient_height::process_frame() {
     last_word0_ = static_cast<int>(info.word0);
 }
 
-void laserclient_height::apply_rolling_stop() {
+void laserclient_height::apply_rolling_stop(profile_stream& frames) {
     const int point = profile_point_;
     if (rolling_ != 1 || roll_state_ != roll_collecting || point <= 0 || frame_count_ < point) {
         return;
     }
+    // The frames up to this one are stored before a reader can see that the batch stopped.
+    frames.drain();
     roll_state_ = roll_point_reached;
     command_->ops.start_or_stop_measure(false);  // a failed stop changes nothing here
 }

@@ -16,6 +16,7 @@
 
 #include "corvane/trq5_records.h"
 #include "corvane/trq5_result_codes.h"
+#include "sdk/algo/profile_stream.h"
 #include "sdk/net/batch_queue.h"
 #include "sdk/net/linelaser_client.h"
 
@@ -82,10 +83,13 @@ class laserclient_height {
   private:
     void th_recv_batchdatas();
     void th_deal_batchdatas();
-    void handle_message(const batch_queue::message& message);
-    void split_frame(const batch_queue::message& message, std::size_t offset);
-    void process_frame();
-    void apply_rolling_stop();
+    void handle_message(profile_stream& frames, const batch_queue::message& message);
+    // Hands a frame to the profile pool; a message too short for a frame is only counted.
+    void take_frame(profile_stream& frames, const batch_queue::message& message,
+                    std::size_t offset);
+    // Finishes a frame that comes back from the pool (in frame order) and stores it.
+    void store_frame(profile_stream::frame& frame);
+    void apply_rolling_stop(profile_stream& frames);
     void start_batch();
     void finish_batch();
     int width();
@@ -104,7 +108,6 @@ class laserclient_height {
     std::uint32_t info_value_ = 0;
     int frame_count_ = 0;
     std::uint64_t frames_lost_ = 0;  // in the current batch
-    std::vector<unsigned char> frame_buffer_;
 
     int device_id_ = 0;
     int callback_value_ = 0;

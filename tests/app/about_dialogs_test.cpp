@@ -48,6 +48,32 @@ TEST(QtDialogTest, ShowsQtMdFromTheWorkingDirectory) {
     }
 }
 
+TEST(QtDialogTest, ShowsThePartOfTheInterfaceLanguage) {
+    using Language = InterfaceLanguage::Language;
+    const struct {
+        const char* name;
+        const char* text;
+        Language language;
+        const char* shown;
+    } cases[] = {
+        {"Chinese part", "关于\n\n中文\n\n---\n\nAbout\n\nEnglish\n", InterfaceLanguage::chinese,
+         "关于\n\n中文\n"},
+        {"English part", "关于\n\n中文\n\n---\n\nAbout\n\nEnglish\n", InterfaceLanguage::english,
+         "About\n\nEnglish\n"},
+        {"a rule with trailing blanks", "中文\n--- \t\nEnglish", InterfaceLanguage::english,
+         "English\n"},
+        {"no rule: whole, in Chinese", "only one text\n", InterfaceLanguage::chinese,
+         "only one text\n"},
+        {"no rule: whole, in English", "only one text\n", InterfaceLanguage::english,
+         "only one text\n"},
+        {"dashes inside a line are no rule", "a --- b\n", InterfaceLanguage::english, "a --- b\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qtTextPart(QString::fromUtf8(c.text), c.language), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST(VersionDialogTest, ShowsMakerAndVersionOnTwoEndedLines) {
     version_dialog dialog;
     ASSERT_NE(textOf(dialog), nullptr);

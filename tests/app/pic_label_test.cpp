@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -163,6 +164,52 @@ TEST(PicLabelTest, CtrlReleaseStopsWheelZoomUntilTheNextCtrlPress) {
     QTest::keyPress(&label, Qt::Key_Control);
     wheel(label, 120);
     EXPECT_NEAR(label.zoomScale(), 1.21, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+QPixmap filled(int width, int height, const QColor& colour) {
+    QPixmap pixmap(width, height);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+// An overview stands for the full image: the label lays out the full size and stretches the
+// overview over it; a detail covers its own part of the full image until the view moves.
+TEST(PicLabelTest, AnOverviewFillsTheFullSizeAndADetailItsPart) {
+    PicLabel label(nullptr);
+    label.resize(320, 320);
+    // 40 x 30 pixels standing for 400 x 300: fitted as 320 x 240 in the middle.
+    label.setImage(solid(40, 30), QSize(400, 300));
+    EXPECT_EQ(drawnArea(label), QRect(0, 40, 320, 240));
+    EXPECT_EQ(label.visibleSource(), QRectF(0, 0, 400, 300));
+    EXPECT_EQ(label.visibleSourcePixels(), QSize(320, 240));
+
+    // The right half of the full image, in blue.
+    label.setDetail(filled(10, 10, Qt::blue), QRectF(200, 0, 200, 300));
+    const QImage shown = renderWidget(label);
+    EXPECT_EQ(areaOf(shown, [](const QColor& c) { return c == QColor(Qt::blue); }),
+              QRect(160, 40, 160, 240));
+    EXPECT_EQ(areaOf(shown, [](const QColor& c) { return c == QColor(Qt::red); }),
+              QRect(0, 40, 160, 240));
+
+    // Eight steps in about the centre: a square of 400 / 1.1^8 pixels of the full image in view,
+    // over the whole label; the detail is gone and the owner has heard of each step.
+    QSignalSpy moved(&label, &PicLabel::viewChanged);
+    for (int step = 0; step < 8; ++step) label.OnZoomInImage();
+    EXPECT_EQ(moved.count(), 8);
+    EXPECT_TRUE(areaOf(renderWidget(label), [](const QColor& c) {
+                    return c == QColor(Qt::blue);
+                }).isEmpty());
+    const double side = 400 / std::pow(1.1, 8);
+    const QRectF visible = label.visibleSource();
+    EXPECT_NEAR(visible.center().x(), 200, 1.0);
+    EXPECT_NEAR(visible.center().y(), 150, 1.0);
+    EXPECT_NEAR(visible.width(), side, 1.0);
+    EXPECT_NEAR(visible.height(), side, 1.0);
+    EXPECT_EQ(label.visibleSourcePixels(), QSize(320, 320));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/cjk_text.h"
 #include "support/qt_print.h"
 #include "support/temp_dir.h"
+#include "support/ts_messages.h"
 
 namespace {
 
@@ -29,40 +30,6 @@ namespace fs = std::filesystem;
 const fs::path sourceRoot = fs::path(CORVANE_TESTS_DIR).parent_path();
 const char* const englishFile = "resources/translations/Translation_en.ts";
 const char* const chineseFile = "resources/translations/Translation_zh.ts";
-
-struct ts_message {
-    QString context;
-    QString source;
-    QString translation;
-    QString type;  // "", "unfinished", "vanished" or "obsolete"
-
-    bool retired() const { return type == "vanished" || type == "obsolete"; }
-    bool finished() const { return type.isEmpty() && !translation.isEmpty(); }
-    QString where() const { return context + ": " + source; }
-};
-
-std::vector<ts_message> readMessages(const fs::path& file) {
-    std::vector<ts_message> messages;
-    QFile in(QString::fromStdString(file.string()));
-    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
-    QXmlStreamReader xml(&in);
-    QString context;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        if (xml.name() == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (xml.name() == QLatin1String("message")) {
-            messages.push_back({context, {}, {}, {}});
-        } else if (xml.name() == QLatin1String("source") && !messages.empty()) {
-            messages.back().source = xml.readElementText();
-        } else if (xml.name() == QLatin1String("translation") && !messages.empty()) {
-            messages.back().type = xml.attributes().value(QLatin1String("type")).toString();
-            messages.back().translation = xml.readElementText();
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << file << ": " << xml.errorString().toStdString();
-    return messages;
-}
 
 // The texts of a translation file that lupdate found in the code and that have no finished
 // translation.

@@ -1,5 +1,7 @@
 #include "emulator/data_blocks.h"
 
+#include <algorithm>
+
 #include "emulator/scene.h"
 
 namespace emulator {
@@ -15,6 +17,7 @@ constexpr std::string_view next_image = "img,";
 constexpr std::string_view multi_lead_in = "MESSTA,OK,multi,beg\r\n";
 constexpr std::size_t multi_lead_in_size = 24;
 constexpr std::size_t record_filler = 8;
+constexpr std::size_t info_record_size = 20;  // the info block's leading bytes that are not 0
 
 void put_peaks(bytes& out, const std::vector<std::uint32_t>& values) {
     for (std::uint32_t value : values) put_u32_le(out, value);
@@ -95,18 +98,25 @@ bytes multi_exposure_block(const std::vector<camera_frame>& frames, const frame_
     return out;
 }
 
-bytes batch_block(const std::vector<profile_frame>& profiles, bool has_intensity) {
-    const std::size_t record = has_intensity ? batch_record_size_with_intensity : batch_record_size;
+bytes batch_block(const profile_frame& measured, const std::vector<frame_info>& profiles,
+                  bool has_intensity) {
+    // One record, written once; each profile's copy gets its own information record.
+    bytes record;
+    put_text(record, section_token);
+    put_text(record, ",");
+    put_peaks(record, measured.peaks);
+    if (has_intensity) put_bytes(record, measured.intensity);
+    const std::size_t info_at = record.size();
+    record.resize(info_at + info_block_size + record_filler, 0);
+
     bytes out;
-    out.reserve(profiles.size() * record + 2 * block_terminator.size());
+    out.reserve(profiles.size() * record.size() + 2 * block_terminator.size());
     put_text(out, block_lead_in);
-    for (const profile_frame& profile : profiles) {
-        put_text(out, section_token);
-        put_text(out, ",");
-        put_peaks(out, profile.peaks);
-        if (has_intensity) put_bytes(out, profile.intensity);
-        put_bytes(out, info_block(profile.info));
-        out.insert(out.end(), record_filler, 0);
+    for (const frame_info& info : profiles) {
+        const std::size_t at = out.size();
+        out.insert(out.end(), record.begin(), record.end());
+        const bytes block = info_block(info);
+        std::copy(block.begin(), block.begin() + info_record_size, out.begin() + at + info_at);
     }
     put_text(out, block_terminator);
     return out;

@@ -45,6 +45,9 @@ bytes camera_block(const camera_frame& frame, const frame_info& info, const byte
 bytes multi_exposure_block(const std::vector<camera_frame>& frames, const frame_info& info,
                            const bytes& intensity);
 // Lead-in, one record of 9232 or 11280 bytes per profile, terminator: n x record + 30 bytes.
-bytes batch_block(const std::vector<profile_frame>& profiles, bool has_intensity);
+// Every profile has the measured frame's peaks and intensities (when has_intensity) and the
+// information record of its own.
+bytes batch_block(const profile_frame& measured, const std::vector<frame_info>& profiles,
+                  bool has_intensity);
 
 }  // namespace emulator

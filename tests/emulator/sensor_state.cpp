@@ -253,17 +253,22 @@ exchange sensor_state::batch_read() {
     exchange answer = reply_with_body(command_read, reg_batch_header, length, head);
     // A header of another length than the kit decodes is sent without a block.
     if (length != batch_header_size || header.profile_count == 0) return answer;
-    std::vector<profile_frame> profiles;
-    for (std::uint16_t i = 0; i < header.profile_count; ++i) {
-        profile_frame profile = measured_profile(header.has_intensity != 0);
-        const std::uint32_t index = header.top_profile_no + i;
-        profile.info.word0 = index + 1;
-        profile.info.word1 = header.batch_no;
-        profile.info.encoder = index * encoder_step;
-        profile.info.timestamp = std::uint64_t{header.batch_no} << 32 | index;
-        profiles.push_back(std::move(profile));
+    // A block is built once for its content: the kit may read the same profiles again and
+    // again, and the block should come as fast as it reads.
+    const bool intensity = header.has_intensity != 0;
+    const batch_block_key key{header.batch_no, header.top_profile_no, header.profile_count,
+                              intensity, peaks_};
+    if (!(key == cached_key_)) {
+        std::vector<frame_info> profiles;
+        for (std::uint16_t i = 0; i < header.profile_count; ++i) {
+            const std::uint32_t index = header.top_profile_no + i;
+            profiles.push_back({index + 1, header.batch_no, index * encoder_step,
+                                std::uint64_t{header.batch_no} << 32 | index});
+        }
+        cached_block_ = batch_block(measured_profile(intensity), profiles, intensity);
+        cached_key_ = key;
     }
-    answer.body.push_back(batch_block(profiles, header.has_intensity != 0));
+    answer.body.push_back(cached_block_);  // a copy: faults may change what is sent
     return answer;
 }
 

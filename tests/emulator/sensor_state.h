@@ -96,6 +96,21 @@ class sensor_state {
     bytes mask_permanent_;
     batch_memory batches_;
     std::uint16_t batch_block_limit_ = 1000;
+    // What the last batch block was built of, and the block.
+    struct batch_block_key {
+        std::uint32_t batch_no = 0;
+        std::uint16_t top_profile_no = 0;
+        std::uint16_t profile_count = 0;
+        bool has_intensity = false;
+        std::vector<std::uint32_t> peaks;
+        bool operator==(const batch_block_key& other) const {
+            return batch_no == other.batch_no && top_profile_no == other.top_profile_no &&
+                   profile_count == other.profile_count && has_intensity == other.has_intensity &&
+                   peaks == other.peaks;
+        }
+    };
+    batch_block_key cached_key_;
+    bytes cached_block_;
     scene scene_;
     std::vector<std::uint32_t> peaks_;
     std::string profile_token_ = "algdat3";

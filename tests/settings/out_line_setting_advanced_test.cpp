@@ -528,10 +528,13 @@ TEST(OutLineSettingAdvancedForm, TabsAndHiddenControlsAfterConstruction) {
     for (const char* hidden : {"checkBox_b_en", "lineEdit_b_val", "label_5", "pushButton_b",
                                "pushButton_NormalSettings"})
         EXPECT_TRUE(named_control<QWidget>(page, hidden).isHidden()) << hidden;
-    // One dead-angle mode at a time.
+    // One dead-angle mode at a time. A choice made in code writes like a click: without a
+    // sensor, each shows the failure box.
+    failure_boxes boxes(2);
     named_control<QRadioButton>(page, "radioButton_process_invalid_0").setChecked(true);
     named_control<QRadioButton>(page, "radioButton_process_invalid_2").setChecked(true);
     EXPECT_FALSE(named_control<QRadioButton>(page, "radioButton_process_invalid_0").isChecked());
+    EXPECT_TRUE(boxes.count(2));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "app/client/client_test_access.h"
 #include "named_control.h"
 #include "sdk/net/sensor_registers.h"
+#include "support/accessible_toggle.h"
 #include "support/client_fixture.h"
 #include "support/client_traffic.h"
 #include "support/failure_boxes.h"
@@ -457,6 +458,34 @@ TEST(TiggerSettingWidgetBatch, SwitchingOffStartsTheOutlineThread) {
     for (const char* name : {"comboBox_trigger_method", "spinBox_trigger_batch_size",
                              "comboBox_batchModel", "comboBox_bacthView", "radioButton_async_off"})
         EXPECT_FALSE(sensor.enabled(name)) << name;
+}
+
+// The switch acts on the buttons' state, whatever changes it: a screen reader's toggle or a
+// choice made in code writes the item once and starts the batch thread, like a click.
+TEST(TiggerSettingWidgetBatch, AnySwitchOfTheButtonWritesOnce) {
+    const struct {
+        const char* name;
+        int last_part;
+        std::function<void(QRadioButton&)> act;
+    } cases[] = {
+        {"setChecked", 46, [](QRadioButton& on) { on.setChecked(true); }},
+        {"the accessible toggle action", 47,
+         [](QRadioButton& on) { ASSERT_TRUE(accessibleToggle(on)); }},
+        {"a click", 48, [](QRadioButton& on) { on.click(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page_on_sensor sensor(c.last_part, {});
+        ASSERT_TRUE(sensor.connect_and_load());
+        failure_boxes none(0);
+        c.act(sensor.control<QRadioButton>("radioButton_trigger_batch_on"));
+        ASSERT_TRUE(sensor.received(w(sensor_registers::io_mode, 15)));
+        sensor.fixture.client.stopAcquisition();
+        const std::vector<frame> writes = writes_of(sensor.frames());
+        EXPECT_EQ(std::count(writes.begin(), writes.end(), w(clientRegisters::batchMode, 1)), 1);
+        EXPECT_TRUE(sensor.enabled("spinBox_trigger_batch_size")) << "the state shown";
+        EXPECT_TRUE(none.count(0));
+    }
 }
 
 TEST(TiggerSettingWidgetBatch, AFailedSwitchLeavesAcquisitionStopped) {

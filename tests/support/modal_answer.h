@@ -41,6 +41,29 @@ struct modal_box {
     QStringList nameFilters;                                       // a file dialog's
 };
 
+// What a modal box shows.
+inline modal_box describeBox(QDialog& dialog) {
+    modal_box box;
+    box.kind = dialog.metaObject()->className();
+    box.title = dialog.windowTitle();
+    if (auto* message = qobject_cast<QMessageBox*>(&dialog)) {
+        box.kind = QStringLiteral("QMessageBox");
+        box.text = message->text();
+        box.icon = message->icon();
+        box.buttons = message->standardButtons();
+        for (QAbstractButton* b : message->buttons()) box.buttonTexts << b->text();
+        if (QPushButton* d = message->defaultButton()) {
+            box.defaultButton = message->standardButton(d);
+            box.defaultButtonText = d->text();
+        }
+    } else if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+        box.kind = QStringLiteral("QFileDialog");
+        box.acceptMode = files->acceptMode();
+        box.nameFilters = files->nameFilters();
+    }
+    return box;
+}
+
 // How to answer one box.
 struct modal_answer {
     enum class kind { standard_button, button_text, file, cancel };
@@ -80,7 +103,7 @@ class modal_answerer {
     void answerActiveBox() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
-        boxes_.push_back(describe(*dialog));
+        boxes_.push_back(describeBox(*dialog));
         if (answers_.empty()) {
             problems_ << "no answer left for the box \"" + dialog->windowTitle() + "\"";
             cancel(*dialog);
@@ -92,28 +115,6 @@ class modal_answerer {
             problems_ << "the answer does not fit the box \"" + dialog->windowTitle() + "\"";
             cancel(*dialog);
         }
-    }
-
-    static modal_box describe(QDialog& dialog) {
-        modal_box box;
-        box.kind = dialog.metaObject()->className();
-        box.title = dialog.windowTitle();
-        if (auto* message = qobject_cast<QMessageBox*>(&dialog)) {
-            box.kind = QStringLiteral("QMessageBox");
-            box.text = message->text();
-            box.icon = message->icon();
-            box.buttons = message->standardButtons();
-            for (QAbstractButton* b : message->buttons()) box.buttonTexts << b->text();
-            if (QPushButton* d = message->defaultButton()) {
-                box.defaultButton = message->standardButton(d);
-                box.defaultButtonText = d->text();
-            }
-        } else if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
-            box.kind = QStringLiteral("QFileDialog");
-            box.acceptMode = files->acceptMode();
-            box.nameFilters = files->nameFilters();
-        }
-        return box;
     }
 
     static bool give(const modal_answer& answer, QDialog& dialog) {

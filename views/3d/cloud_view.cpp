@@ -6,11 +6,13 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "views/3d/height_map_display.h"
+#include "views/3d/software_render_heap.h"
 
 CloudView::CloudView(QWidget* parent, Qt::WindowFlags flags)
     : QVTKOpenGLNativeWidget(parent, flags),
       renderer(vtkSmartPointer<vtkRenderer>::New()),
       window(vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New()) {
+    keepHeapTopForSoftwareRendering();
     window->AddRenderer(renderer);
     // The widget's interactor drives the view: PCL must not start its own event loop.
     viewer.reset(new pcl::visualization::PCLVisualizer(renderer, window, "viewer", false));
@@ -38,9 +40,18 @@ void CloudView::showMesh(const kv::common::kvCloud& cloud, float scale, bool res
     show(showHeightMesh, cloud, scale, resetCamera);
 }
 
+void CloudView::showDisplay(const HeightDisplay& display, bool resetCamera) {
+    showHeightDisplay(*viewer, display);
+    present(resetCamera);
+}
+
 void CloudView::show(Builder build, const kv::common::kvCloud& cloud, float scale,
                      bool resetCamera) {
     build(cloud, viewer, scale);
+    present(resetCamera);
+}
+
+void CloudView::present(bool resetCamera) {
     if (resetCamera) viewer->resetCamera();
     viewer->getRenderWindow()->Render();
     rememberPose();
@@ -57,9 +68,7 @@ void CloudView::openTiff(Builder build, const QString& path, float scale) {
     if (!image.empty() && image.type() != CV_32FC1) return;
     const kv::common::kvCloud cloud(image, 0.02f, 0.02f, -10.0f, 100.0f, -9999.0f);
     build(cloud, viewer, scale);
-    viewer->resetCamera();
-    viewer->getRenderWindow()->Render();
-    rememberPose();
+    present(true);
 }
 
 void CloudView::rememberPose() {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "corvane/kv_cloud.h"
+#include "views/3d/height_display.h"
 
 class CloudView : public QVTKOpenGLNativeWidget {
     Q_OBJECT
@@ -19,8 +20,11 @@ class CloudView : public QVTKOpenGLNativeWidget {
     explicit CloudView(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CloudView() override;
 
+    // Builds on the GUI thread: for small maps (files, tests).
     void showPoints(const kv::common::kvCloud& cloud, float scale, bool resetCamera);
     void showMesh(const kv::common::kvCloud& cloud, float scale, bool resetCamera);
+    // Shows what was built elsewhere; the render that follows is the only long step here.
+    void showDisplay(const HeightDisplay& display, bool resetCamera);
     // A depth image of one 32-bit float channel (mm); any other file shows nothing.
     void openTiffPoints(const QString& path);
     void openTiffMesh(const QString& path);
@@ -37,6 +41,8 @@ class CloudView : public QVTKOpenGLNativeWidget {
                             float);
     void show(Builder build, const kv::common::kvCloud& cloud, float scale, bool resetCamera);
     void openTiff(Builder build, const QString& path, float scale);
+    // Places the camera, renders once and remembers the pose of what was just shown.
+    void present(bool resetCamera);
     void rememberPose();
 
     vtkSmartPointer<vtkRenderer> renderer;

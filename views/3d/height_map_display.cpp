@@ -1,12 +1,16 @@
 #include "views/3d/height_map_display.h"
 
-#include <pcl/visualization/point_cloud_color_handlers.h>
-#include <vtkRenderWindow.h>
+#include <vtkDataSetMapper.h>
+#include <vtkLODActor.h>
+#include <vtkPointGaussianMapper.h>
+#include <vtkProperty.h>
 #include <opencv2/core/utility.hpp>
 
-#include "app/log_helper.h"
+#include <string>
+
 #include "views/3d/height_cloud_builder.h"
 #include "views/3d/height_mesh_builder.h"
+#include "views/3d/height_rows.h"
 
 namespace {
 
@@ -19,41 +23,87 @@ void clearToBlack(pcl::visualization::PCLVisualizer& viewer) {
     viewer.setBackgroundColor(0.0, 0.0, 0.0, 0);
 }
 
-// The viewer lives in a widget with no interactor of its own: one render shows the new data,
-// and the widget's event loop does the rest.
-void requestRender(pcl::visualization::PCLVisualizer& viewer) {
-    viewer.getRenderWindow()->Render();
+// Adds the data as PCL adds its models (a level-of-detail actor over a data set mapper) and
+// keeps the actor among the viewer's clouds, as PCL keeps the clouds and meshes it makes: the
+// viewer's point-size keys and removeAllPointClouds reach it.
+vtkLODActor* addAsCloud(pcl::visualization::PCLVisualizer& viewer, vtkPolyData* data,
+                        const std::string& id) {
+    viewer.addModelFromPolyData(data, id, 0);
+    pcl::visualization::ShapeActorMap& shapes = *viewer.getShapeActorMap();
+    vtkLODActor* actor = vtkLODActor::SafeDownCast(shapes[id]);
+    (*viewer.getCloudActorMap())[id].actor = actor;
+    shapes.erase(id);
+    // The colours carry an alpha of 255 throughout; VTK would otherwise draw RGBA colours in
+    // its translucent passes, several times over.
+    actor->ForceOpaqueOn();
+    return actor;
+}
+
+// One pixel per point in its own colour, as the cells of a PCL cloud are drawn, but without
+// cells: the mapper draws every point of the data.
+void showPoints(pcl::visualization::PCLVisualizer& viewer, vtkPolyData* points) {
+    vtkLODActor* actor = addAsCloud(viewer, points, cloudId);
+    vtkSmartPointer<vtkPointGaussianMapper> mapper = vtkSmartPointer<vtkPointGaussianMapper>::New();
+    mapper->SetInputData(points);
+    mapper->SetScaleFactor(0.0);
+    mapper->EmissiveOff();
+    mapper->SetScalarModeToUsePointData();
+    mapper->SetColorModeToDirectScalars();
+    mapper->ScalarVisibilityOn();
+    actor->SetMapper(mapper);
+}
+
+// As PCL draws a polygon mesh: flat surfaces in the vertex colours, both faces, no edges.
+void showMesh(pcl::visualization::PCLVisualizer& viewer, vtkPolyData* mesh) {
+    vtkLODActor* actor = addAsCloud(viewer, mesh, meshId);
+    vtkMapper* mapper = actor->GetMapper();
+    mapper->SetColorModeToDirectScalars();
+    mapper->InterpolateScalarsBeforeMappingOff();
+    vtkProperty* property = actor->GetProperty();
+    property->SetRepresentationToSurface();
+    property->BackfaceCullingOff();
+    property->SetInterpolationToFlat();
+    property->EdgeVisibilityOff();
+    property->ShadingOff();
+}
+
+HeightMapFrame frameOf(const kv::common::kvCloud& cloud) {
+    return {cloud.xpitch, cloud.ypitch, cloud.zmin, cloud.zmax, cloud.invalid};
 }
 
 }  // namespace
 
+void showHeightDisplay(pcl::visualization::PCLVisualizer& viewer, const HeightDisplay& display) {
+    clearToBlack(viewer);
+    if (!display.data) return;
+    if (display.kind == HeightDisplay::Kind::points) {
+        showPoints(viewer, display.data);
+    } else if (display.data->GetNumberOfPolys() > 0) {
+        showMesh(viewer, display.data);
+    }
+}
+
 int showHeightCloud(const kv::common::kvCloud& source,
                     pcl::visualization::PCLVisualizer::Ptr viewer, float scale) {
-    clearToBlack(*viewer);
-    pcl::PointCloud<pcl::PointXYZ>::Ptr cloud(new pcl::PointCloud<pcl::PointXYZ>);
-    if (buildHeightCloud(source, *cloud, scale) == 0) {
-        const pcl::visualization::PointCloudColorHandlerGenericField<pcl::PointXYZ> byHeight(cloud,
-                                                                                             "z");
-        viewer->addPointCloud<pcl::PointXYZ>(cloud, byHeight, cloudId, 0);
-        viewer->setPointCloudRenderingProperties(pcl::visualization::PCL_VISUALIZER_LUT,
-                                                 pcl::visualization::PCL_VISUALIZER_LUT_JET_INVERSE,
-                                                 cloudId, 0);
-        viewer->setPointCloudRenderingProperties(pcl::visualization::PCL_VISUALIZER_LUT_RANGE,
-                                                 pcl::visualization::PCL_VISUALIZER_LUT_RANGE_AUTO,
-                                                 cloudId, 0);
+    HeightDisplay display{HeightDisplay::Kind::points, nullptr};
+    if (!source.z.empty()) {
+        WorkProgress progress;
+        display.data = buildHeightCloud(ImageRows(source.z), frameOf(source), scale, progress);
     }
-    requestRender(*viewer);
+    showHeightDisplay(*viewer, display);
     return 0;
 }
 
 int showHeightMesh(const kv::common::kvCloud& source, pcl::visualization::PCLVisualizer::Ptr viewer,
                    float scale) {
-    clearToBlack(*viewer);
-    pcl::PolygonMesh mesh;
+    HeightDisplay display{HeightDisplay::Kind::mesh, nullptr};
     const std::int64_t start = cv::getTickCount();
-    if (buildHeightMesh(source, mesh, scale) == 0) viewer->addPolygonMesh(mesh, meshId, 0);
-    const double seconds = static_cast<double>(cv::getTickCount() - start) / cv::getTickFrequency();
-    LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __func__, __LINE__, "Time use: %gs", seconds);
-    requestRender(*viewer);
+    if (!source.z.empty()) {
+        WorkProgress progress;
+        display.data = buildHeightMesh(ImageRows(source.z), frameOf(source), scale,
+                                       meshEdgeThreshold(), progress);
+    }
+    reportMeshTime(start);
+    showHeightDisplay(*viewer, display);
     return 0;
 }

@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "views/3d/moving_average_ignoring_invalid.h"
+#include "views/3d/parallel_blocks.h"
 
 namespace {
 
 // Rows gathered into contiguous lines at a time: 16 floats fill one cache line of a column.
 constexpr int rowBlock = 16;
+constexpr int columnBlock = 8;
 
 bool isInvalid(float value, float invalid) { return std::fabs(value - invalid) < 1e-6f; }
 
@@ -108,76 +110,88 @@ class GapScanner {
     std::vector<int> runEnd_;
 };
 
+// Each column is tested against its own statistics and changes alone, so blocks of columns run
+// side by side.
 void removeOutliers(Eigen::MatrixXf& heights, int winSize, double k, double dz, int removeRadius,
-                    float invalid) {
+                    float invalid, WorkProgress::Stage& stage) {
     const int rows = static_cast<int>(heights.rows());
-    std::vector<float> raw(static_cast<std::size_t>(rows));
-    std::vector<float> smoothed(raw.size());
-    std::vector<float> deviation(raw.size());
-    for (Eigen::Index c = 0; c < heights.cols(); ++c) {
-        float* column = heights.col(c).data();
-        std::copy(column, column + rows, raw.begin());
-        smoothed = raw;
-        movingAverageIgnoringInvalid(smoothed, winSize, invalid);
+    forEachBlock(heights.cols(), columnBlock, stage, [&](long long begin, long long end) {
+        std::vector<float> raw(static_cast<std::size_t>(rows));
+        std::vector<float> smoothed(raw.size());
+        std::vector<float> deviation(raw.size());
+        for (long long c = begin; c < end; ++c) {
+            float* column = heights.col(c).data();
+            std::copy(column, column + rows, raw.begin());
+            smoothed = raw;
+            movingAverageIgnoringInvalid(smoothed, winSize, invalid);
 
-        double sum = 0.0;
-        for (int r = 0; r < rows; ++r) {
-            deviation[r] = std::fabs(raw[r] - smoothed[r]);
-            sum += deviation[r];
-        }
-        const float mean = static_cast<float>(sum / rows);
-        double squares = 0.0;
-        for (float d : deviation) {
-            const double off = static_cast<double>(d) - mean;
-            squares += off * off;
-        }
-        const float sigma = std::sqrt(static_cast<float>(squares / rows));
-        const float threshold = static_cast<float>(mean + k * sigma);
+            double sum = 0.0;
+            for (int r = 0; r < rows; ++r) {
+                deviation[r] = std::fabs(raw[r] - smoothed[r]);
+                sum += deviation[r];
+            }
+            const float mean = static_cast<float>(sum / rows);
+            double squares = 0.0;
+            for (float d : deviation) {
+                const double off = static_cast<double>(d) - mean;
+                squares += off * off;
+            }
+            const float sigma = std::sqrt(static_cast<float>(squares / rows));
+            const float threshold = static_cast<float>(mean + k * sigma);
 
-        // Bands of neighbouring outliers overlap: each row is cleared once.
-        int clearedUpTo = -1;
-        for (int r = 0; r < rows; ++r) {
-            const double d = deviation[r];
-            if (d >= threshold && d >= dz) {
-                const int last = std::min(rows - 1, r + removeRadius);
-                for (int q = std::max({r - removeRadius, 0, clearedUpTo + 1}); q <= last; ++q) {
-                    column[q] = invalid;
+            // Bands of neighbouring outliers overlap: each row is cleared once.
+            int clearedUpTo = -1;
+            for (int r = 0; r < rows; ++r) {
+                const double d = deviation[r];
+                if (d >= threshold && d >= dz) {
+                    const int last = std::min(rows - 1, r + removeRadius);
+                    for (int q = std::max({r - removeRadius, 0, clearedUpTo + 1}); q <= last; ++q) {
+                        column[q] = invalid;
+                    }
+                    clearedUpTo = std::max(clearedUpTo, last);
                 }
-                clearedUpTo = std::max(clearedUpTo, last);
             }
         }
-    }
+    });
 }
 
 // Rows are gathered a block at a time into contiguous lines, scanned and written back: one
-// cache line of each column serves the whole block.
-void scanRows(Eigen::MatrixXf& heights, const std::vector<float>& xCoords, GapScanner& scanner) {
-    const int rows = static_cast<int>(heights.rows());
+// cache line of each column serves the whole block. Rows change alone, so blocks run side by
+// side.
+void scanRows(Eigen::MatrixXf& heights, const std::vector<float>& xCoords, const GapRules& rules,
+              WorkProgress::Stage& stage) {
     const int cols = static_cast<int>(heights.cols());
-    std::vector<float> lines(static_cast<std::size_t>(rowBlock) * cols);
-    for (int r0 = 0; r0 < rows; r0 += rowBlock) {
-        const int count = std::min(rowBlock, rows - r0);
-        for (int c = 0; c < cols; ++c) {
-            const float* column = heights.col(c).data() + r0;
-            for (int i = 0; i < count; ++i)
-                lines[static_cast<std::size_t>(i) * cols + c] = column[i];
+    forEachBlock(heights.rows(), rowBlock, stage, [&](long long begin, long long end) {
+        GapScanner scanner(rules);
+        std::vector<float> lines(static_cast<std::size_t>(rowBlock) * cols);
+        for (long long r0 = begin; r0 < end; r0 += rowBlock) {
+            const int count = static_cast<int>(std::min<long long>(rowBlock, end - r0));
+            for (int c = 0; c < cols; ++c) {
+                const float* column = heights.col(c).data() + r0;
+                for (int i = 0; i < count; ++i)
+                    lines[static_cast<std::size_t>(i) * cols + c] = column[i];
+            }
+            for (int i = 0; i < count; ++i) {
+                scanner.scan(lines.data() + static_cast<std::size_t>(i) * cols, cols,
+                             xCoords.data());
+            }
+            for (int c = 0; c < cols; ++c) {
+                float* column = heights.col(c).data() + r0;
+                for (int i = 0; i < count; ++i)
+                    column[i] = lines[static_cast<std::size_t>(i) * cols + c];
+            }
         }
-        for (int i = 0; i < count; ++i) {
-            scanner.scan(lines.data() + static_cast<std::size_t>(i) * cols, cols, xCoords.data());
-        }
-        for (int c = 0; c < cols; ++c) {
-            float* column = heights.col(c).data() + r0;
-            for (int i = 0; i < count; ++i)
-                column[i] = lines[static_cast<std::size_t>(i) * cols + c];
-        }
-    }
+    });
 }
 
-void scanColumns(Eigen::MatrixXf& heights, const std::vector<float>& yCoords, GapScanner& scanner) {
+void scanColumns(Eigen::MatrixXf& heights, const std::vector<float>& yCoords, const GapRules& rules,
+                 WorkProgress::Stage& stage) {
     const int rows = static_cast<int>(heights.rows());
-    for (Eigen::Index c = 0; c < heights.cols(); ++c) {
-        scanner.scan(heights.col(c).data(), rows, yCoords.data());
-    }
+    forEachBlock(heights.cols(), columnBlock, stage, [&](long long begin, long long end) {
+        GapScanner scanner(rules);
+        for (long long c = begin; c < end; ++c)
+            scanner.scan(heights.col(c).data(), rows, yCoords.data());
+    });
 }
 
 }  // namespace
@@ -185,7 +199,7 @@ void scanColumns(Eigen::MatrixXf& heights, const std::vector<float>& yCoords, Ga
 void filterHeightMap(Eigen::MatrixXf& heights, const std::vector<float>& xCoords,
                      const std::vector<float>& yCoords, int winSize, double k, double dz,
                      int removeRadius, int maxOutlierRun, int maxGap, float slopeLimit,
-                     float invalid) {
+                     float invalid, WorkProgress* progress, WorkProgress::Range range) {
     const int rows = static_cast<int>(heights.rows());
     const int cols = static_cast<int>(heights.cols());
     assert(static_cast<int>(xCoords.size()) >= cols && static_cast<int>(yCoords.size()) >= rows);
@@ -198,9 +212,13 @@ void filterHeightMap(Eigen::MatrixXf& heights, const std::vector<float>& xCoords
     maxOutlierRun = std::max(maxOutlierRun, 0);
     maxGap = std::min(std::max(maxGap, 0), std::min(cols, rows));
 
-    removeOutliers(heights, winSize, k, dz, removeRadius, invalid);
-    GapScanner rowScanner({maxOutlierRun, maxGap, slopeLimit, invalid, 0.1f, true});
-    scanRows(heights, xCoords, rowScanner);
-    GapScanner columnScanner({maxOutlierRun, maxGap, slopeLimit, invalid, 1e-6f, false});
-    scanColumns(heights, yCoords, columnScanner);
+    WorkProgress unwatched;
+    WorkProgress& watched = progress ? *progress : unwatched;
+    WorkProgress::Stage outliers(watched, range.part(0, 500), cols);
+    removeOutliers(heights, winSize, k, dz, removeRadius, invalid, outliers);
+    WorkProgress::Stage alongRows(watched, range.part(500, 750), rows);
+    scanRows(heights, xCoords, {maxOutlierRun, maxGap, slopeLimit, invalid, 0.1f, true}, alongRows);
+    WorkProgress::Stage alongColumns(watched, range.part(750, 1000), cols);
+    scanColumns(heights, yCoords, {maxOutlierRun, maxGap, slopeLimit, invalid, 1e-6f, false},
+                alongColumns);
 }

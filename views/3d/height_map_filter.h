@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "views/3d/work_progress.h"
+
 // heights: rows = profiles (Y), columns = points (X), column-major, changed in place. xCoords
 // holds one coordinate per column, yCoords one per row (millimetres; only differences count).
 // A height within 1e-6 of invalid is invalid.
@@ -17,7 +19,10 @@
 //  - maxOutlierRun: a run of at most this many valid points inside or before a gap is stray.
 //  - maxGap: gaps whose anchors lie at most this many indices apart are filled: linearly when
 //    the slope between the anchors is below slopeLimit (mm per mm), else with the higher anchor.
+// Blocks of columns and of rows run on the machine's cores. When `progress` is given, the filter
+// fills `range` of it and stops early once it is cancelled, leaving the heights partly filtered.
 void filterHeightMap(Eigen::MatrixXf& heights, const std::vector<float>& xCoords,
                      const std::vector<float>& yCoords, int winSize, double k, double dz,
                      int removeRadius, int maxOutlierRun, int maxGap, float slopeLimit,
-                     float invalid);
+                     float invalid, WorkProgress* progress = nullptr,
+                     WorkProgress::Range range = {});

@@ -1,17 +1,27 @@
-// Scaled copies of a height map, the first step of building a cloud or a mesh from it.
+// The grid the builders work on: the height map resized by the window's xy scale, the first step
+// of building a cloud or a mesh from it.
 #pragma once
 
-#include "corvane/kv_cloud.h"
+#include <optional>
 
-// Resizes the height map and, when they hold data, the 8-bit and colour maps by factor in both
-// directions (bilinear; invalid heights are interpolated like any other). The pitches are
-// divided by factor; zmin, zmax and the invalid value are copied. Returns -1, leaving the
-// destination as it was, when the source's height map is empty or the factor would leave it
-// without a row or a column; else 0.
-int resizeHeightMap(const kv::common::kvCloud& source, kv::common::kvCloud& destination,
-                    float factor);
+#include "views/3d/height_rows.h"
+#include "views/3d/resampled_rows.h"
 
-// The working copy of the builders: resized by scale when it is above the float epsilon, else
-// sharing the source's maps at their own resolution. Its height map is empty when the source's
-// is or when the scale leaves no cell.
-kv::common::kvCloud scaledHeightMap(const kv::common::kvCloud& source, float scale);
+class ScaledHeightMap {
+  public:
+    // Resized by scale in both directions (bilinear, see ResampledRows) when it is above the
+    // float epsilon, the pitches divided by it; else the map as it is. `map` must outlive this.
+    ScaledHeightMap(const HeightRows& map, const HeightMapFrame& frame, float scale);
+    ScaledHeightMap(const ScaledHeightMap&) = delete;
+    ScaledHeightMap& operator=(const ScaledHeightMap&) = delete;
+
+    const HeightRows& grid() const { return resized_ ? *resized_ : map_; }
+    const HeightMapFrame& frame() const { return frame_; }
+    // No cell: the map has none, or the scale rounds a side to nothing.
+    bool empty() const { return grid().rows() < 1 || grid().cols() < 1; }
+
+  private:
+    const HeightRows& map_;
+    std::optional<ResampledRows> resized_;
+    HeightMapFrame frame_;
+};

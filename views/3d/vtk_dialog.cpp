@@ -5,14 +5,26 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QIcon>
-#include <optional>
 
 #include "app/client/linelaser_client.h"
-#include "views/3d/cloud_buffer.h"
+#include "app/log_helper.h"
+#include "app/notice_box.h"
+#include "app/wait_loading_dialog.h"
+#include "views/3d/batch_display.h"
+#include "views/3d/cloud_preparation.h"
 #include "views/3d/cloud_view.h"
 #include "views/height_range/d3d_set_dialog.h"
 
-VtkDialog::VtkDialog(QWidget* parent) : QDialog(parent), ui(new Ui::VtkDialog) {
+namespace {
+
+constexpr int progressTickMs = 100;
+
+}  // namespace
+
+VtkDialog::VtkDialog(QWidget* parent)
+    : QDialog(parent),
+      ui(new Ui::VtkDialog),
+      preparation(new CloudPreparation(LinelaserClient::instance(), this)) {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -20,8 +32,22 @@ VtkDialog::VtkDialog(QWidget* parent) : QDialog(parent), ui(new Ui::VtkDialog) {
     setWindowTitle(tr("3d点云"));
     ui->widget_right->addOrientationAxes();
     ui->pushButton_openfile->hide();
+
+    connect(preparation, &CloudPreparation::finished, this, &VtkDialog::showPrepared);
+    connect(preparation, &CloudPreparation::cancelled, this, &VtkDialog::abandonRebuild);
+    connect(preparation, &CloudPreparation::failed, this, [this](const QString& what) {
+        LogHelper::logMessage(CLOG_LEVEL::RERROR, __FILE__, __FUNCTION__, __LINE__,
+                              QStringLiteral("3D display failed: ") + what);
+        QWidget* owner = isVisible() ? this : parentWidget();
+        abandonRebuild();
+        showNotice(owner, tr("3D显示失败!"));
+    });
+    connect(&progressTimer, &QTimer::timeout, this, [this] {
+        if (waiting) waiting->setProgress(preparation->done() * 100 / WorkProgress::whole);
+    });
 }
 
+// The preparation, a child, cancels and joins its build before the view goes.
 VtkDialog::~VtkDialog() = default;
 
 CloudView* VtkDialog::cloudView() const { return ui->widget_right; }
@@ -33,17 +59,46 @@ void VtkDialog::setParams(float scale, int showMode, const D3dyParams* filter, i
     zRate = multiple;
 }
 
+bool VtkDialog::preparing() const { return preparation->running(); }
+
 void VtkDialog::showCloud(bool resetCamera) {
-    const std::optional<CloudBuffer> buffer =
-        cloudBufferFromBatch(LinelaserClient::instance(), zRate, d3dy);
-    if (!buffer) return;
-    const kv::common::kvCloud cloud(buffer->heights.data(), buffer->xPitch, buffer->yPitch,
-                                    buffer->zMin, buffer->zMax, buffer->rows, buffer->cols,
-                                    buffer->invalid);
-    if (mode == 1)
-        ui->widget_right->showPoints(cloud, xyScale, resetCamera);
-    else
-        ui->widget_right->showMesh(cloud, xyScale, resetCamera);
+    LinelaserClient& client = LinelaserClient::instance();
+    if (client.batchCounts().storedRows < 1) return;
+    const HeightDisplay::Kind kind =
+        mode == 1 ? HeightDisplay::Kind::points : HeightDisplay::Kind::mesh;
+    // A rebuild that replaces a running one resets the camera if either asked for it.
+    resetOnShow = resetCamera || (preparing() && resetOnShow);
+    preparation->start(batchDisplayRequest(client, kind, xyScale, zRate, d3dy));
+    if (!waiting) {
+        waiting = std::make_unique<WaitLoadingDialog>();
+        waiting->setWindowModality(Qt::ApplicationModal);
+        connect(waiting.get(), &WaitLoadingDialog::cancelWaiting, preparation,
+                &CloudPreparation::cancel);
+    }
+    waiting->setProgress(0);
+    waiting->centreOn(isVisible() ? static_cast<QWidget*>(this) : parentWidget());
+    waiting->show();
+    progressTimer.start(progressTickMs);
+}
+
+void VtkDialog::showPrepared(const HeightDisplay& display) {
+    stopWaiting();
+    show();
+    ui->widget_right->showDisplay(display, resetOnShow);
+}
+
+void VtkDialog::abandonRebuild() {
+    stopWaiting();
+    if (!isVisible()) emit signal_close();
+}
+
+void VtkDialog::stopWaiting() {
+    progressTimer.stop();
+    if (!waiting) return;
+    // Closing it signals a cancel, which must not reach the next build.
+    disconnect(waiting.get(), nullptr, preparation, nullptr);
+    waiting->stopWaiting();
+    waiting.reset();
 }
 
 void VtkDialog::closeEvent(QCloseEvent* event) {

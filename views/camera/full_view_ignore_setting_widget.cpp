@@ -103,7 +103,7 @@ FullViewIgnoreSettingWidget::FullViewIgnoreSettingWidget(QWidget* parent)
     QTableWidget& table = *ui->tableView_ignore;
     table.setRowCount(rowCount);
     table.setColumnCount(2);
-    table.setHorizontalHeaderLabels({tr("类型"), tr("形状")});
+    setHeaderTexts();
     table.horizontalHeader()->setStretchLastSection(true);
     table.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table.horizontalHeader()->setHighlightSections(false);
@@ -130,8 +130,27 @@ void FullViewIgnoreSettingWidget::on_pushButton_add_Polygon_clicked() {
     if (!listTrusted || static_cast<int>(shapeList.size()) >= rowCount) return;
     ui->pushButton_add_Polygon->setEnabled(false);
     ui->pushButton_add_Polygon_end->setEnabled(true);
-    ui->label_ignore_log->setText(tr("请在图中按住鼠标左键拖拽出图形"));
+    showAddHint();
     emit signal_add_Polygon(0, 0, 0, 0);
+}
+
+void FullViewIgnoreSettingWidget::setHeaderTexts() {
+    ui->tableView_ignore->setHorizontalHeaderLabels({tr("类型"), tr("形状")});
+}
+
+void FullViewIgnoreSettingWidget::showAddHint() {
+    ui->label_ignore_log->setText(tr("请在图中按住鼠标左键拖拽出图形"));
+}
+
+void FullViewIgnoreSettingWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setHeaderTexts();
+        // "取消" is enabled exactly while a rectangle is being added.
+        if (ui->pushButton_add_Polygon_end->isEnabled()) showAddHint();
+        showShapeKinds();
+    }
+    QWidget::changeEvent(event);
 }
 
 void FullViewIgnoreSettingWidget::on_pushButton_add_Polygon_end_clicked() { endAddMode(); }
@@ -248,11 +267,9 @@ void FullViewIgnoreSettingWidget::refreshTable() {
         const ShapeRecord& s = shapeList[j];
         const int row = static_cast<int>(j);
         if (s.type == rectangleType) {
-            table.item(row, 0)->setText(tr("矩形"));
             table.item(row, 1)->setText(
                 QStringLiteral("(%1:%2),(%3:%4)").arg(s.x1).arg(s.y1).arg(s.x2).arg(s.y2));
         } else if (s.type == triangleType) {
-            table.item(row, 0)->setText(tr("三角形"));
             table.item(row, 1)->setText(QStringLiteral("(%1:%2),(%3:%4),(%5:%6)")
                                             .arg(s.x1)
                                             .arg(s.y1)
@@ -261,6 +278,18 @@ void FullViewIgnoreSettingWidget::refreshTable() {
                                             .arg(s.x3)
                                             .arg(s.y3));
         }
+    }
+    showShapeKinds();
+}
+
+void FullViewIgnoreSettingWidget::showShapeKinds() {
+    QTableWidget& table = *ui->tableView_ignore;
+    for (std::size_t j = 0; j < shapeList.size(); ++j) {
+        const int type = shapeList[j].type;
+        const QString kind = type == rectangleType  ? tr("矩形")
+                             : type == triangleType ? tr("三角形")
+                                                    : QString();
+        table.item(static_cast<int>(j), 0)->setText(kind);
     }
 }
 

@@ -56,7 +56,14 @@ class FullViewIgnoreSettingWidget : public QWidget {
     void saveIgnoreAreasPermanently();
     void restoreIgnoreAreas();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void setHeaderTexts();
+    void showAddHint();
+    // Column 0: each listed shape's kind.
+    void showShapeKinds();
     void endAddMode();
     void sendIgnoreAreas();
     void refreshTable();

@@ -18,3 +18,8 @@ FullViewLightABLineSettingWidget::FullViewLightABLineSettingWidget(QWidget* pare
 }
 
 FullViewLightABLineSettingWidget::~FullViewLightABLineSettingWidget() = default;
+
+void FullViewLightABLineSettingWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}

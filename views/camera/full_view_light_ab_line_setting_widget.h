@@ -20,6 +20,9 @@ class FullViewLightABLineSettingWidget : public QWidget {
     // Always 4: the laser power panel.
     void signal_clicked(int btnid);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     std::unique_ptr<Ui::FullViewLightABLineSettingWidget> ui;
 };

@@ -7,6 +7,7 @@
 
 #include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
+#include "app/form_retranslation.h"
 #include "app/notice_box.h"
 #include "views/camera/laser_power_mode.h"
 #include "views/camera/laser_power_reading.h"
@@ -87,6 +88,17 @@ void FullViewLightSettingWidget::applyPowerControlMode(int mode, bool selectInCo
         lower->setVisible(layout.lowerShown);
     ui->label_laser_power_max->setText(layout.upperLabel);
     ui->label_laser_extime_max->setText(layout.upperLabel);
+}
+
+void FullViewLightSettingWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateKeeping([this] { ui->retranslateUi(this); }, {ui->label_extime_range});
+        const QString upper =
+            powerControlLayout(ui->comboBox_laser_power_control->currentIndex()).upperLabel;
+        ui->label_laser_power_max->setText(upper);
+        ui->label_laser_extime_max->setText(upper);
+    }
+    QWidget::changeEvent(event);
 }
 
 void FullViewLightSettingWidget::reportFailure() { showNotice(this, tr("通信失败!")); }

@@ -33,6 +33,9 @@ class FullViewLightSettingWidget : public QWidget {
     void on_spinBox_laser_extime_max_valueChanged(int index);
     void on_spinBox_laser_extime_min_valueChanged(int index);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     // The value controls of a mode; with selectInCombo the combo box shows the mode too.
     void applyPowerControlMode(int mode, bool selectInCombo);

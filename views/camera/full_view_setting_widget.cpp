@@ -9,8 +9,10 @@
 
 #include "app/client/client_direction.h"
 #include "app/client/linelaser_client.h"
+#include "app/form_retranslation.h"
 #include "app/notice_box.h"
 #include "app/pause_lengths.h"
+#include "app/switched_on.h"
 #include "views/camera/exposure_steps.h"
 #include "views/camera/imaging_settings_reading.h"
 #include "views/camera/laser_power_mode.h"
@@ -35,6 +37,8 @@ FullViewSettingWidget::FullViewSettingWidget(QWidget* parent)
     ui->setupUi(this);
     transparencyButtons->addButton(ui->radioButton_transparency_on);
     transparencyButtons->addButton(ui->radioButton_transparency_off);
+    onSwitchedOn(ui->radioButton_transparency_on, this, [this] { writeTransparency(true); });
+    onSwitchedOn(ui->radioButton_transparency_off, this, [this] { writeTransparency(false); });
 
     {
         const QSignalBlocker quiet(ui->comboBox_cmos_exposure_time);
@@ -161,12 +165,14 @@ void FullViewSettingWidget::on_spinBox_many_times_valueChanged(int val) {
     exposureSetup.changeExposureCount(static_cast<std::uint8_t>(val));
 }
 
-void FullViewSettingWidget::on_radioButton_transparency_on_clicked(bool /*checked*/) {
-    bool on = true;
+void FullViewSettingWidget::writeTransparency(bool on) {
     reportIfFailed(LinelaserClient::instance().transparency(clientDirection::write, &on));
 }
 
-void FullViewSettingWidget::on_radioButton_transparency_off_clicked(bool /*checked*/) {
-    bool on = false;
-    reportIfFailed(LinelaserClient::instance().transparency(clientDirection::write, &on));
+void FullViewSettingWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateKeeping([this] { ui->retranslateUi(this); },
+                           {ui->label_lock_msg, ui->pushButton_laser_power_control});
+    }
+    QWidget::changeEvent(event);
 }

@@ -41,8 +41,9 @@ class FullViewSettingWidget : public QWidget {
     void on_comboBox_hdr_range_currentIndexChanged(int index);
     void on_comboBox_cmos_gain_currentIndexChanged(int index);
     void on_spinBox_many_times_valueChanged(int val);
-    void on_radioButton_transparency_on_clicked(bool checked);
-    void on_radioButton_transparency_off_clicked(bool checked);
+
+  protected:
+    void changeEvent(QEvent* event) override;
 
   private:
     // The eleven input controls: loading sets them without writing anything back.
@@ -54,6 +55,7 @@ class FullViewSettingWidget : public QWidget {
     void refreshExposureLater();
     void reportFailure();
     void reportIfFailed(int result);
+    void writeTransparency(bool on);
 
     std::unique_ptr<Ui::FullViewSettingWidget> ui;
     QButtonGroup* transparencyButtons;

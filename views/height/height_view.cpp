@@ -38,17 +38,7 @@ HeightView::HeightView(QWidget* parent)
     for (QPushButton* zoom : {ui->pushButton_y_zoom_in, ui->pushButton_y_zoom_out,
                               ui->pushButton_x_zoom_in, ui->pushButton_x_zoom_out})
         zoom->hide();
-    ui->pushButton_y_zoom_in->setToolTip(tr("Z轴放大"));
-    ui->pushButton_y_zoom_out->setToolTip(tr("Z轴缩小"));
-    ui->pushButton_x_zoom_in->setToolTip(tr("X轴放大"));
-    ui->pushButton_x_zoom_out->setToolTip(tr("X轴缩小"));
-    ui->pushButton_xy_zoom_reset->setToolTip(tr("重置XZ轴"));
-    ui->pushButton_ABLine->setToolTip(tr("横光标"));
-    ui->pushButton_abline_hide->setToolTip(tr("隐藏光标"));
-    ui->pushButton_abline_both->setToolTip(tr("选择双光标"));
-    ui->pushButton_outcsv->setToolTip(tr("导出csv,tiff,pcd,ply"));
-    ui->pushButton_height_set->setToolTip(tr("高度范围设置"));
-    ui->pushButton_3d->setToolTip(tr("3d模型"));
+    setToolTips();
     resetHeightImage(false);
     connect(&timer, &QTimer::timeout, this, &HeightView::slot_ShowVedio);
     timer.start(pauseLengths::heightViewTick);
@@ -64,6 +54,25 @@ QPushButton* HeightView::button3d() const { return ui->pushButton_3d; }
 HeightCahrtView* HeightView::chart() const { return ui->horizontalWidget_2; }
 
 void HeightView::closeEvent(QCloseEvent*) { emit signal_close(); }
+
+void HeightView::setToolTips() {
+    ui->pushButton_y_zoom_in->setToolTip(tr("Z轴放大"));
+    ui->pushButton_y_zoom_out->setToolTip(tr("Z轴缩小"));
+    ui->pushButton_x_zoom_in->setToolTip(tr("X轴放大"));
+    ui->pushButton_x_zoom_out->setToolTip(tr("X轴缩小"));
+    ui->pushButton_xy_zoom_reset->setToolTip(tr("重置XZ轴"));
+    ui->pushButton_ABLine->setToolTip(tr("横光标"));
+    ui->pushButton_abline_hide->setToolTip(tr("隐藏光标"));
+    ui->pushButton_abline_both->setToolTip(tr("选择双光标"));
+    ui->pushButton_outcsv->setToolTip(tr("导出csv,tiff,pcd,ply"));
+    ui->pushButton_height_set->setToolTip(tr("高度范围设置"));
+    ui->pushButton_3d->setToolTip(tr("3d模型"));
+}
+
+void HeightView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) setToolTips();
+    QWidget::changeEvent(event);
+}
 
 void HeightView::updateProfileX() {
     LinelaserClient& client = LinelaserClient::instance();
@@ -167,8 +176,8 @@ void HeightView::on_pushButton_3d_clicked() {
     }
     cloudWindow->setParams(modeDialog.xyScale, modeDialog.mode == 1 ? 1 : 0, &filter,
                            static_cast<int>(modeDialog.zRate));
+    // The window shows itself once its view is built.
     cloudWindow->showCloud(created);
-    cloudWindow->show();
 }
 
 void HeightView::on_pushButton_y_zoom_in_clicked() { chart()->zoomInY(); }

@@ -69,8 +69,13 @@ class HeightView : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // The form holds no texts of its own (its set-up would also replace the title that the
+    // main window gives the sub-window): the tool tips are all there is to translate.
+    void setToolTips();
+
     std::unique_ptr<Ui::HeightView> ui;
     HeightImageFeed feed;
     HeightDisplayImage display;

@@ -1,16 +1,24 @@
 #include "views/height/light_gray_form.h"
 
+#include <QtMath>
 #include <algorithm>
-#include <cstring>
-#include <opencv2/core.hpp>
 
 #include "app/client/linelaser_client.h"
 #include "ui_light_gray_form.h"
-#include "views/height/cv_mat_conversion.h"
+
+namespace {
+
+constexpr int detailDelayMs = 40;
+
+}  // namespace
 
 LightGrayForm::LightGrayForm(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::LightGrayForm>()) {
     ui->setupUi(this);
+    detailTimer.setSingleShot(true);
+    detailTimer.setInterval(detailDelayMs);
+    connect(&detailTimer, &QTimer::timeout, this, &LightGrayForm::updateDetail);
+    connect(ui->label, &PicLabel::viewChanged, &detailTimer, qOverload<>(&QTimer::start));
 }
 
 LightGrayForm::~LightGrayForm() = default;
@@ -25,21 +33,30 @@ void LightGrayForm::slot_homePage_currentChanged(int val) {
 }
 
 void LightGrayForm::updateGrayImage() {
-    LinelaserClient& client = LinelaserClient::instance();
-    const int width = client.profileWidth();
-    cv::Mat gray;
-    client.readBatchStore([&](const BatchStore& store) {
-        const int rows = store.storedRows;
-        if (rows <= 2 || width <= 0) return;
-        gray = cv::Mat::zeros(rows, width, CV_8UC1);
-        for (int r = 0; r < rows; ++r) {
-            const std::vector<std::uint8_t>& row = store.intensities[r];
-            const std::size_t count = std::min(row.size(), static_cast<std::size_t>(width));
-            if (count > 0) std::memcpy(gray.ptr<std::uint8_t>(r), row.data(), count);
-        }
-    });
     // Fewer than three rows make no useful picture; the label keeps what it shows.
-    if (gray.empty()) return;
-    grayImage = CVS::cvMatToQPixmap(gray);
-    ui->label->setImage(grayImage);
+    if (!gray.rebuild(LinelaserClient::instance(), LinelaserClient::instance().profileWidth()))
+        return;
+    grayImage = QPixmap::fromImage(gray.overview());
+    ui->label->setImage(grayImage, gray.fullSize());
+    detailTimer.start();
+}
+
+void LightGrayForm::updateDetail() {
+    const QRectF visible = ui->label->visibleSource();
+    const QSize pixels = ui->label->visibleSourcePixels();
+    if (visible.isEmpty() || pixels.isEmpty()) return;
+    const QSize full = gray.fullSize();
+    const QSize overview = gray.overview().size();
+    // The overview is enough while each of its pixels covers a pixel of the label or more.
+    if (pixels.height() <= visible.height() * overview.height() / full.height() &&
+        pixels.width() <= visible.width() * overview.width() / full.width())
+        return;
+    // Whole intensities around the part in view, no finer than one pixel each: a zoom past
+    // 1:1 shows every intensity as it was stored.
+    const QRect cells = visible.toAlignedRect() & QRect(QPoint(0, 0), full);
+    const QSize size(
+        std::min(cells.width(), qCeil(cells.width() * pixels.width() / visible.width())),
+        std::min(cells.height(), qCeil(cells.height() * pixels.height() / visible.height())));
+    const QImage detail = gray.detail(LinelaserClient::instance(), QRectF(cells), size);
+    if (!detail.isNull()) ui->label->setDetail(QPixmap::fromImage(detail), QRectF(cells));
 }

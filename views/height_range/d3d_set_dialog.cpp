@@ -68,9 +68,13 @@ void D3dSetDialog::on_pushButton_cancal_clicked() {
 
 void D3dSetDialog::on_pushButton_height_auto_clicked() { ui->widget_hset->auto_adjust(upFirst); }
 
-void D3dSetDialog::on_radioButton_auto_up_clicked(bool) { upFirst = true; }
+void D3dSetDialog::on_radioButton_auto_up_toggled(bool checked) {
+    if (checked) upFirst = true;
+}
 
-void D3dSetDialog::on_radioButton_auto_down_clicked(bool) { upFirst = false; }
+void D3dSetDialog::on_radioButton_auto_down_toggled(bool checked) {
+    if (checked) upFirst = false;
+}
 
 void D3dSetDialog::showRange(float min, float max) {
     ui->doubleSpinBox_min->setValue(min);

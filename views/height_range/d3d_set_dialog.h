@@ -38,8 +38,8 @@ class D3dSetDialog : public QDialog {
     void on_pushButton_ok_clicked();
     void on_pushButton_cancal_clicked();
     void on_pushButton_height_auto_clicked();
-    void on_radioButton_auto_up_clicked(bool checked);
-    void on_radioButton_auto_down_clicked(bool checked);
+    void on_radioButton_auto_up_toggled(bool checked);
+    void on_radioButton_auto_down_toggled(bool checked);
 
   private:
     void showRange(float min, float max);

@@ -23,7 +23,19 @@ ABAreaWidgets::ABAreaWidgets(QWidget* parent)
 
 ABAreaWidgets::~ABAreaWidgets() = default;
 
+void ABAreaWidgets::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        if (shown) {
+            slot_recvabdatas(*shown);
+        } else {
+            ui->retranslateUi(this);
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
 void ABAreaWidgets::slot_recvabdatas(qcustomplot_alline::ABStruct datas) {
+    shown = datas;
     const auto setRow = [](QLabel* title, QLabel* value, const QString& titleText,
                            const QString& valueText) {
         title->setText(titleText);

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "views/profile/qcustomplot_alline.h"
 
@@ -22,6 +23,11 @@ class ABAreaWidgets : public QWidget {
     // otherwise the X/Z read-out with both positions, heights and differences.
     void slot_recvabdatas(qcustomplot_alline::ABStruct datas);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     std::unique_ptr<Ui_ABAreaWidgets> ui;
+    // The cursors last read out, shown again in a new language.
+    std::optional<qcustomplot_alline::ABStruct> shown;
 };

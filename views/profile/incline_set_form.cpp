@@ -121,3 +121,8 @@ void InclineSetForm::on_pushButton_k_save_clicked() {
     ui->lineEdit_kval_now->setText(proposal);
     emit signal_thetaangle(theta);
 }
+
+void InclineSetForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}

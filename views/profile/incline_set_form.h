@@ -40,6 +40,9 @@ class InclineSetForm : public QWidget {
     void on_pushButton_k_save_clicked();
     void on_doubleSpinBox_k_cal_after_valueChanged(double val);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     void measureTilt(const kvco::laser_correction& areas);
     void showProposal();

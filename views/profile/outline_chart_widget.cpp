@@ -21,20 +21,7 @@ OutlineChartWidget::OutlineChartWidget(QWidget* parent)
     ui->pushButton_y_zoom_out->hide();
     ui->pushButton_y_zoom_in->hide();
 
-    ui->pushButton_full_img->setToolTip(tr("全副图"));
-    ui->pushButton_select_outline->setToolTip(tr("轮廓"));
-    ui->pushButton_outline_gray->setToolTip(tr("高度图"));
-    ui->pushButton_outline_area->setToolTip(tr("区域图"));
-    ui->pushButton_y_zoom_in->setToolTip(tr("Z轴放大"));
-    ui->pushButton_y_zoom_out->setToolTip(tr("Z轴缩小"));
-    ui->pushButton_x_zoom_in->setToolTip(tr("X轴放大"));
-    ui->pushButton_x_zoom_out->setToolTip(tr("X轴缩小"));
-    ui->pushButton_xy_zoom_reset->setToolTip(tr("重置XZ轴"));
-    ui->pushButton_abline_y->setToolTip(tr("纵光标"));
-    ui->pushButton_ABLine->setToolTip(tr("横光标"));
-    ui->pushButton_abline_hide->setToolTip(tr("隐藏光标"));
-    ui->pushButton_abline_both->setToolTip(tr("选择双光标"));
-    ui->pushButton_out_view_data->setToolTip(tr("导出csv,tiff,pcd,ply"));
+    setToolTips();
     ui->pushButton_full_img->hide();
     ui->pushButton_outline_area->hide();
     ui->pushButton_outline_dead_angle->hide();
@@ -53,6 +40,28 @@ OutlineChartWidget::OutlineChartWidget(QWidget* parent)
 }
 
 OutlineChartWidget::~OutlineChartWidget() = default;
+
+void OutlineChartWidget::setToolTips() {
+    ui->pushButton_full_img->setToolTip(tr("全副图"));
+    ui->pushButton_select_outline->setToolTip(tr("轮廓"));
+    ui->pushButton_outline_gray->setToolTip(tr("高度图"));
+    ui->pushButton_outline_area->setToolTip(tr("区域图"));
+    ui->pushButton_y_zoom_in->setToolTip(tr("Z轴放大"));
+    ui->pushButton_y_zoom_out->setToolTip(tr("Z轴缩小"));
+    ui->pushButton_x_zoom_in->setToolTip(tr("X轴放大"));
+    ui->pushButton_x_zoom_out->setToolTip(tr("X轴缩小"));
+    ui->pushButton_xy_zoom_reset->setToolTip(tr("重置XZ轴"));
+    ui->pushButton_abline_y->setToolTip(tr("纵光标"));
+    ui->pushButton_ABLine->setToolTip(tr("横光标"));
+    ui->pushButton_abline_hide->setToolTip(tr("隐藏光标"));
+    ui->pushButton_abline_both->setToolTip(tr("选择双光标"));
+    ui->pushButton_out_view_data->setToolTip(tr("导出csv,tiff,pcd,ply"));
+}
+
+void OutlineChartWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) setToolTips();
+    QWidget::changeEvent(event);
+}
 
 void OutlineChartWidget::updateOutLine() {
     if (shown.takeLatest(LinelaserClient::instance()))

@@ -47,8 +47,13 @@ class OutlineChartWidget : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // The form holds no texts of its own (its set-up would also replace the title that the
+    // main window gives the sub-window): the tool tips are all there is to translate.
+    void setToolTips();
+
     std::unique_ptr<Ui_OutlineChartWidget> ui;
     ShownProfile shown;
 };

@@ -317,3 +317,67 @@ TEST(ImgMergeSimple, RefusesInputsItCannotMergeAndLeavesThemUntouched) {
 }
 
 }  // namespace
+
+namespace {
+
+// A capture of `count` exposures, brighter each, with a wavy laser line, and its peak rows.
+struct Capture {
+    std::vector<cv::Mat> images;
+    cv::Mat peaks;
+};
+
+Capture capture(int count, int rows, int cols, int seed) {
+    Capture made;
+    cv::RNG rng(seed);
+    made.peaks.create(count, cols, CV_32F);
+    for (int i = 0; i < count; ++i) {
+        cv::Mat image(rows, cols, CV_8U);
+        rng.fill(image, cv::RNG::UNIFORM, 0, 30);
+        for (int c = 0; c < cols; ++c) {
+            const int peak = rows / 2 + static_cast<int>(rows / 4 * std::sin(c / 9.0));
+            made.peaks.at<float>(i, c) = c % 13 == 0 ? -1.0f : static_cast<float>(peak);
+            for (int r = std::max(peak - 3, 0); r <= std::min(peak + 3, rows - 1); ++r)
+                image.at<uchar>(r, c) = cv::saturate_cast<uchar>(50 * (i + 1) + rng.uniform(0, 40));
+        }
+        made.images.push_back(image);
+    }
+    return made;
+}
+
+// The merger keeps its working buffers from call to call: a kept merger gives what a new one
+// gives, whatever the captures before it were, and never writes into images a caller kept.
+TEST(ImgMergeSimple, RepeatedMergesGiveWhatAFreshMergerGives) {
+    for (const char* mode : kModes) {
+        SCOPED_TRACE(mode);
+        const std::shared_ptr<line_laser::ImgMergeSimple> kept =
+            createMergeSimple(kHalfWindow, kTarget, kOffset, mode);
+        std::vector<cv::Mat> keptByCaller;
+        const struct {
+            int count, rows, cols;
+        } sizes[] = {{4, 128, 256}, {4, 128, 256}, {2, 128, 256}, {3, 96, 200}, {4, 128, 256}};
+        int seed = 1;
+        for (const auto& size : sizes) {
+            const Capture fresh = capture(size.count, size.rows, size.cols, seed++);
+            std::vector<cv::Mat> images;
+            for (const cv::Mat& image : fresh.images) images.push_back(image.clone());
+            cv::Mat peaks = fresh.peaks.clone();
+            cv::Mat output;
+            kept->process(images, peaks, output);
+            EXPECT_EQ(cv::countNonZero(output != merge(mode, fresh.images, fresh.peaks)), 0)
+                << size.count << " x " << size.rows << " x " << size.cols;
+
+            // The converted images of the call before stay as they were.
+            for (std::size_t i = 0; i < keptByCaller.size(); ++i) {
+                cv::Mat expected;
+                capture(static_cast<int>(keptByCaller.size()), keptByCaller[i].rows,
+                        keptByCaller[i].cols, seed - 2)
+                    .images[i]
+                    .convertTo(expected, keptByCaller[i].type());
+                EXPECT_EQ(cv::norm(keptByCaller[i], expected, cv::NORM_INF), 0.0) << i;
+            }
+            keptByCaller = images;
+        }
+    }
+}
+
+}  // namespace

@@ -63,6 +63,8 @@ TEST(MainWindowFormTest, BuildsTheWidgetTreeWithItsNamesSizesAndTexts) {
     const QSize none(0, 0);
     const QSize unboundedSize(unbounded, unbounded);
     const QSize bar(64, 56);  // the large buttons of the top bar
+    // Those shown grow with a longer text.
+    const QSize growingBar(unbounded, 56);
     const struct {
         const char* name;
         const char* className;
@@ -75,13 +77,13 @@ TEST(MainWindowFormTest, BuildsTheWidgetTreeWithItsNamesSizesAndTexts) {
         // clang-format off
         {"centralWidget", "QWidget", none, unboundedSize, nullptr, "QtLineLaserClientClass", -1},
         {"horizontalWidget_top", "QWidget", {0, 60}, {unbounded, 60}, nullptr, "centralWidget", 0},
-        {"pushButton_start", "QPushButton", bar, bar, "开始监控", "horizontalWidget_top", 0},
-        {"pushButton_end", "QPushButton", bar, bar, "暂停", "horizontalWidget_top", 1},
-        {"pushButton_nowset", "QPushButton", bar, bar, "实时设定", "horizontalWidget_top", 2},
+        {"pushButton_start", "QPushButton", bar, growingBar, "开始监控", "horizontalWidget_top", 0},
+        {"pushButton_end", "QPushButton", bar, growingBar, "暂停", "horizontalWidget_top", 1},
+        {"pushButton_nowset", "QPushButton", bar, growingBar, "实时设定", "horizontalWidget_top", 2},
         {"widget_2", "QWidget", none, unboundedSize, nullptr, "horizontalWidget_top", 3},
         {"widget_hr", "QWidget", {1, 48}, {1, 48}, nullptr, "widget_2", 0},
-        {"pushButton_view_outline", "QPushButton", bar, bar, "轮廓", "horizontalWidget_top", 4},
-        {"pushButton_view_height", "QPushButton", bar, bar, "高度图", "horizontalWidget_top", 5},
+        {"pushButton_view_outline", "QPushButton", bar, growingBar, "轮廓", "horizontalWidget_top", 4},
+        {"pushButton_view_height", "QPushButton", bar, growingBar, "高度图", "horizontalWidget_top", 5},
         {"pushButton_view_3d", "QPushButton", bar, bar, "3d图", "horizontalWidget_top", 6},
         {"pushButton_view_math", "QPushButton", bar, bar, "3d测量", "horizontalWidget_top", 7},
         {"horizontalWidget_content", "QWidget", none, unboundedSize, nullptr, "centralWidget", 1},
@@ -95,16 +97,16 @@ TEST(MainWindowFormTest, BuildsTheWidgetTreeWithItsNamesSizesAndTexts) {
         {"pushButton_clearcache", "QPushButton",
          {70, 25}, {70, 25}, "清除缓存", "horizontalWidget_btm", 2},
         {"widget_status_bar", "QWidget", {0, 24}, {unbounded, 24}, nullptr, "centralWidget", 3},
-        {"label_sb_lmodel", "QLabel", {80, 0}, {80, unbounded}, "--", "widget_status_bar", 0},
+        {"label_sb_lmodel", "QLabel", {80, 0}, {unbounded, unbounded}, "--", "widget_status_bar", 0},
         {"label_sb_connstr", "QLabel",
-         {140, 0}, {140, unbounded}, "未连接...", "widget_status_bar", 1},
-        {"label_sb_frame", "QLabel", {140, 0}, {140, unbounded}, "--", "widget_status_bar", 2},
-        {"label_sb_row", "QLabel", {140, 0}, {140, unbounded}, "--", "widget_status_bar", 3},
+         {140, 0}, {unbounded, unbounded}, "未连接...", "widget_status_bar", 1},
+        {"label_sb_frame", "QLabel", {140, 0}, {unbounded, unbounded}, "--", "widget_status_bar", 2},
+        {"label_sb_row", "QLabel", {140, 0}, {unbounded, unbounded}, "--", "widget_status_bar", 3},
         {"label_sb_sdkversion", "QLabel",
-         {80, 0}, {80, unbounded}, "SDK:0.0.0.0", "widget_status_bar", 4},
-        {"label_sb_sn", "QLabel", {240, 0}, {240, unbounded}, "--", "widget_status_bar", 5},
+         {80, 0}, {unbounded, unbounded}, "SDK:0.0.0.0", "widget_status_bar", 4},
+        {"label_sb_sn", "QLabel", {240, 0}, {unbounded, unbounded}, "--", "widget_status_bar", 5},
         {"label_sb_fpga_version", "QLabel",
-         {120, 0}, {120, unbounded}, "--", "widget_status_bar", 6},
+         {120, 0}, {unbounded, unbounded}, "--", "widget_status_bar", 6},
         {"menuBar", "QMenuBar", none, unboundedSize, nullptr, "QtLineLaserClientClass", -1},
         // clang-format on
     };
@@ -200,7 +202,7 @@ TEST(MainWindowFormTest, LaysOutWithItsSpacingsMarginsAndSpacers) {
     EXPECT_EQ(w.form.widget_hr->styleSheet(), "QWidget{\nbackground-color: #FFC4C4C4;\n}");
     EXPECT_EQ(w.form.comboBox_selectno->styleSheet(),
               "QMainWindow#QtLineLaserClientClass QComboBox:hover {\n"
-              "    background-color: rgb(240, 240, 240, 20);\n"
+              "    background-color: rgba(240, 240, 240, 20);\n"
               "    color: rgb(255, 255, 255);\n}");
     EXPECT_EQ(w.form.label_sb_fpga_version->styleSheet(),
               "QWidget#widget_status_bar QLabel#label_sb_fpga_version{\n    border: 0px;\n}");
@@ -323,8 +325,12 @@ TEST(MainWindowFormTest, TheStyleSheetParsesAndStylesTheMainWindow) {
     AppliedStyleSheet sheet(QString::fromLatin1(bytes));
     FormWindow w;
     w.window.show();
+    // The program combo's own sheet is read when the mouse is over it.
+    w.form.comboBox_selectno->setAttribute(Qt::WA_UnderMouse);
+    w.form.comboBox_selectno->grab();
     const QImage shot = w.window.grab().toImage();
     for (const QString& message : messages.taken()) {
+        EXPECT_FALSE(message.contains("QCssParser")) << message.toStdString();
         EXPECT_FALSE(message.contains("Could not parse")) << message.toStdString();
     }
 

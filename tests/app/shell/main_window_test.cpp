@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/client/client_test_access.h"
@@ -59,6 +60,55 @@ TEST(MainWindow, OpensBothHalvesAtStartWithoutSensorAndReopensTheClosedProfile) 
     EXPECT_EQ(height->geometry(), QRect(w / 2, 0, w / 2 - 2, h));
     EXPECT_EQ(window.ui->mdiArea->subWindowList().size(), 2);
     savePicture(window, QDir::tempPath() + "/corvane-main-window.png");
+}
+
+// A maximised sub-window covers the area wherever it is put: the tool bar's buttons return it
+// to normal first, and the window they place shows in its half with its title bar.
+TEST(MainWindow, ArrangingReturnsAMaximisedOrMinimisedSubWindowToNormalFirst) {
+    enum which { profile, height };
+    const struct {
+        const char* name;
+        which changed;
+        bool minimise;
+        const char* button;
+    } cases[] = {
+        {"the height window maximised, then 高度图", height, false, "pushButton_view_height"},
+        {"the profile window maximised, then 高度图", profile, false, "pushButton_view_height"},
+        {"the profile window maximised, then 轮廓", profile, false, "pushButton_view_outline"},
+        {"the height window minimised, then 高度图", height, true, "pushButton_view_height"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown_window shown;
+        QtLineLaserClient& window = shown.window;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.mdiManage.heightWindow != nullptr; }, 5000));
+        QMdiSubWindow* subWindows[] = {window.mdiManage.profileWindow,
+                                       window.mdiManage.heightWindow};
+        QMdiSubWindow* changed = subWindows[c.changed];
+        if (c.minimise) {
+            changed->showMinimized();
+        } else {
+            changed->showMaximized();
+        }
+        window.findChild<QPushButton*>(QLatin1String(c.button))->click();
+        const int w = window.ui->mdiArea->width();
+        const int h = window.ui->mdiArea->height();
+        for (QMdiSubWindow* sub : subWindows) {
+            EXPECT_FALSE(sub->isMaximized());
+            // The title code's size state, which the style draws the title bar from.
+            EXPECT_EQ(sub->windowTitle().mid(1, 1), QStringLiteral("0"))
+                << sub->windowTitle().toStdString();
+        }
+        EXPECT_FALSE(changed->isMinimized());
+        const QRect half = QLatin1String(c.button) == QLatin1String("pushButton_view_height")
+                               ? QRect(w / 2, 0, w / 2 - 2, h)
+                               : QRect(0, 0, w / 2 - 2, h);
+        QMdiSubWindow* placed = QLatin1String(c.button) == QLatin1String("pushButton_view_height")
+                                    ? subWindows[height]
+                                    : subWindows[profile];
+        EXPECT_EQ(placed->geometry(), half);
+    }
 }
 
 TEST(MainWindow, LanguageFollowsTheStoredIndex) {

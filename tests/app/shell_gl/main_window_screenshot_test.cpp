@@ -13,18 +13,24 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -37,6 +43,7 @@
 #include "emulator/scene.h"
 #include "emulator/sensor_emulator.h"
 #include "settings/real_time_setting_dlg.h"
+#include "support/modal_dialogs.h"
 #include "support/run_folder_settings.h"
 #include "ui_qt_line_laser_client.h"
 #include "views/camera/full_view_widget.h"
@@ -485,6 +492,132 @@ TEST_P(MainWindowScreenshot, SettingsDialogOnTheCameraMenuShowsTheCameraImage) {
     window.profileView->clearOutLine();
     QImage picture;
     EXPECT_TRUE(profileDrawn(window, &picture)) << "no profile after the dialog closed";
+}
+
+// The texts a language shows in the connection dialog and in the profile export's file dialog,
+// whose buttons and labels are Qt's own.
+struct DialogTexts {
+    const char* connectionTitle;
+    const char* address;
+    const char* port;
+    const char* disconnect;
+    const char* connect;
+    const char* exportTitle;
+    const char* exportFilter;
+    const char* lookIn;
+    const char* save;
+    const char* cancel;
+};
+
+const DialogTexts& dialogTexts(const Language& language) {
+    static const DialogTexts chinese{"通信设置",
+                                     "地址选择",
+                                     "端口",
+                                     "断开",
+                                     "连接",
+                                     "保存轮廓(毫米)）",
+                                     "轮廓数据(毫米) (*.csv)",
+                                     "查找范围：",
+                                     "保存(&S)",
+                                     "取消"};
+    static const DialogTexts english{"Connection settings",
+                                     "Address",
+                                     "Port",
+                                     "Disconnect",
+                                     "Connect",
+                                     "Save profile (mm)",
+                                     "Profile data (mm) (*.csv)",
+                                     "Look in:",
+                                     "&Save",
+                                     "Cancel"};
+    return QLatin1String(language.index) == QLatin1String("1") ? english : chinese;
+}
+
+// Colours in an area of a picture: a drawn dialog shows its texts and frames, not one colour.
+int coloursIn(const QImage& picture, const QRect& area) {
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) colours.insert(picture.pixel(x, y));
+    }
+    return colours.size();
+}
+
+QString pictureFile(const char* name, const Language& language) {
+    return QCoreApplication::applicationDirPath() +
+           QStringLiteral("/%1-%2.png")
+               .arg(QLatin1String(name))
+               .arg(QString::fromLatin1(language.name).toLower());
+}
+
+// 通信 -> 通信设置 over the main window, pictured from the screen as the user sees both.
+TEST_P(MainWindowScreenshot, TheConnectionDialogOverTheMainWindow) {
+    const DialogTexts& expected = dialogTexts(GetParam());
+    QtLineLaserClient window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.profileView && window.heightView; }, waitMs));
+    QImage picture;
+    QRect dialogArea;
+    modal_dialogs modals;
+    modals.expect("ConnectSetDialog", [&](QDialog& dialog) {
+        if (!QTest::qWaitForWindowExposed(&dialog)) ADD_FAILURE() << "the dialog was not shown";
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(expected.connectionTitle));
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("label"))->text(),
+                  QString::fromUtf8(expected.address));
+        auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tableWidget_tcpconn"));
+        EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QString::fromUtf8(expected.port));
+        EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_disconn"))->text(),
+                  QString::fromUtf8(expected.disconnect));
+        EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_open"))->text(),
+                  QString::fromUtf8(expected.connect));
+        const QRect both = window.frameGeometry().united(dialog.frameGeometry());
+        picture = QGuiApplication::primaryScreen()
+                      ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
+        dialogArea = QRect(dialog.geometry().topLeft() - both.topLeft(), dialog.size());
+    });
+    window.ui->actiontcpset->trigger();
+    ASSERT_TRUE(modals.allVisited()) << "通信设置 opened no connection dialog";
+    const QString file = pictureFile("main-window-connection-dialog", GetParam());
+    ASSERT_TRUE(picture.save(file)) << file.toStdString();
+    EXPECT_TRUE(picture.rect().contains(dialogArea)) << "the dialog lies outside the picture";
+    EXPECT_GT(coloursIn(picture, dialogArea), 20)
+        << "nothing drawn in the dialog; see " << file.toStdString();
+}
+
+// The profile window's export button: Qt's file dialog with our title and filter, its own
+// buttons and labels in the interface language.
+TEST_P(MainWindowScreenshot, TheProfileExportFileDialog) {
+    const DialogTexts& expected = dialogTexts(GetParam());
+    QtLineLaserClient window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.profileView != nullptr; }, waitMs));
+    QImage picture;
+    modal_dialogs modals;
+    modals.expect("QFileDialog", [&](QDialog& dialog) {
+        if (!QTest::qWaitForWindowExposed(&dialog)) ADD_FAILURE() << "the dialog was not shown";
+        auto& files = static_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(files.windowTitle(), QString::fromUtf8(expected.exportTitle));
+        EXPECT_EQ(files.nameFilters(), QStringList{QString::fromUtf8(expected.exportFilter)});
+        EXPECT_EQ(files.findChild<QLabel*>(QStringLiteral("lookInLabel"))->text(),
+                  QString::fromUtf8(expected.lookIn));
+        auto* buttons = files.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Save)->text(),
+                  QString::fromUtf8(expected.save));
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(),
+                  QString::fromUtf8(expected.cancel));
+        picture = files.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    });
+    window.profileView->findChild<QPushButton*>(QStringLiteral("pushButton_out_view_data"))
+        ->click();
+    ASSERT_TRUE(modals.allVisited()) << "the export button opened no file dialog";
+    const QString file = pictureFile("profile-export-file-dialog", GetParam());
+    ASSERT_TRUE(picture.save(file)) << file.toStdString();
+    EXPECT_GT(coloursIn(picture, picture.rect()), 20)
+        << "nothing drawn; see " << file.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -91,6 +91,30 @@ TEST_F(emulator_batches, BlocksFollowTheLimitThenReportTheFinishedBatch) {
     EXPECT_TRUE(client->silent_for(50)) << "no block after an empty header";
 }
 
+// A block is built once for what it holds: a read of the same profiles sends the same bytes,
+// while another surface, another position or another batch sends a block of its own.
+TEST_F(emulator_batches, RepeatedReadsSendTheSameBlockUntilItsContentChanges) {
+    sensor.state().add_batch({4, 6, true, true, 0});
+    auto client = connect();
+    const auto read_from = [&](std::uint32_t profile) {
+        exchange(*client, 161, profile << 16 | 277, 4);
+        return read_batch(*client).block;
+    };
+    const bytes first = read_from(0);
+    ASSERT_EQ(first.size(), 6u * 11280 + 30);
+    EXPECT_EQ(read_from(0), first);
+
+    const bytes later = read_from(2);
+    ASSERT_EQ(later.size(), 4u * 11280 + 30);
+    EXPECT_EQ(emulator::get_u32_le(&later[15 + 8 + 8192 + 2048]), 3u) << "word0 of profile 2";
+
+    sensor.state().set_scene(emulator::scene{emulator::scene_kind::slope, 0, 0, 0, 0.1});
+    const bytes sloped = read_from(0);
+    const auto peaks = sensor.state().raw_peaks();
+    EXPECT_NE(sloped, first);
+    EXPECT_EQ(emulator::get_u32_le(&sloped[15 + 8 + 4 * 2000]), peaks[2000]);
+}
+
 TEST_F(emulator_batches, NumbersKeepRisingAndMoveTheFrameCounter) {
     sensor.state().set_batch_capacity(1);
     sensor.state().add_batch({});

@@ -14,6 +14,7 @@
 
 #include "plain_profile_chain.h"
 #include "sdk/algo/profile_processor.h"
+#include "sdk/algo/wide_vectors.h"
 #include "support/flat_target.h"
 
 namespace {
@@ -159,7 +160,23 @@ void expect_same(const outputs& fast, plain::profile_chain& reference, int resul
     ASSERT_EQ(fast.levels, reference.intensity_out) << where;
 }
 
-TEST(ProfileChainDifferential, SingleProfilesMatchThePlainChain) {
+// The chain's vectorised loops run in the processor's widest variant and in the default one;
+// both must give the plain chain's bits.
+class ProfileChainDifferential : public testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        use_wide_vectors(GetParam());
+        if (GetParam() && !wide_vectors_available()) GTEST_SKIP() << "the processor has no AVX2";
+    }
+    void TearDown() override { use_wide_vectors(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Vectors, ProfileChainDifferential, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "widest" : "default";
+                         });
+
+TEST_P(ProfileChainDifferential, SingleProfilesMatchThePlainChain) {
     std::mt19937 random(41);
     for (int scenario = 0; scenario < 60; ++scenario) {
         random_sensor sensor(random);
@@ -178,7 +195,7 @@ TEST(ProfileChainDifferential, SingleProfilesMatchThePlainChain) {
     }
 }
 
-TEST(ProfileChainDifferential, TemporalRunsMatchThePlainChain) {
+TEST_P(ProfileChainDifferential, TemporalRunsMatchThePlainChain) {
     std::mt19937 random(43);
     for (int scenario = 0; scenario < 24; ++scenario) {
         random_sensor sensor(random);
@@ -212,7 +229,7 @@ TEST(ProfileChainDifferential, TemporalRunsMatchThePlainChain) {
     }
 }
 
-TEST(ProfileChainDifferential, RawModeFillsThePeakLineAsThePlainChain) {
+TEST_P(ProfileChainDifferential, RawModeFillsThePeakLineAsThePlainChain) {
     std::mt19937 random(47);
     for (int scenario = 0; scenario < 30; ++scenario) {
         random_sensor sensor(random);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/algo/profile_pool.h"
 #include "support/batch_wire.h"
 #include "support/flat_target.h"
 
@@ -239,6 +240,61 @@ TEST(BatchBlockReader, TemporalFiltersRestartOnlyAtTheBatchsFirstProfile) {
         for (std::size_t i = 0; i < s.expected.size(); ++i)
             EXPECT_NEAR(out.height(i, centre), height_x100(s.expected[i]), 100) << i;
     }
+}
+
+// The profiles of a read go through the profile pool; what comes out is what one processor
+// gives taking them one after the other, whatever the number of workers and the order in
+// which they finish.
+TEST(BatchBlockReader, ProfilesAreThoseOfTheProfileAfterProfileChainWithAnyNumberOfWorkers) {
+    constexpr int profiles = 60;
+    const std::pair<std::uint32_t, std::uint32_t> filters[] = {
+        {186, 5}, {187, 8}, {183, 16}, {185, 1}, {192, 5}, {moving_average_register, 4}};
+    std::vector<batch_wire::profile> sent;
+    for (std::uint32_t n = 0; n < profiles; ++n) {
+        batch_wire::profile p = profile_at(0, n);
+        for (std::size_t c = 0; c < batch_wire::columns; ++c) {
+            const double tilt = (0.5 + 0.01 * n) * (static_cast<double>(c) - 1024.0);
+            p.peaks[c] = flat_target::peak(50000.0 + 30.0 * n + tilt + (c * 7 + n) % 5);
+            p.intensity[c] = static_cast<unsigned char>(1 + (c + 3 * n) % 250);
+        }
+        for (std::size_t c = 20 + n; c < batch_wire::columns; c += 97) p.peaks[c] = 0xFFFFFFFFu;
+        sent.push_back(p);
+    }
+    batch_read read;
+    read.header.batch_no = 3;
+    read.header.profile_count = profiles;
+    read.header.has_intensity = 1;
+    read.block = batch_wire::block(sent, true);
+
+    flat_target reference;
+    for (const auto& [reg, value] : filters) reference.settings.set_regvals(reg, value);
+    delivered expected;
+    for (int n = 0; n < profiles; ++n) {
+        reference.run(sent[n].peaks, sent[n].intensity.data(), true, n == 0);
+        for (const std::int32_t height : reference.heights) {
+            for (int b = 0; b < 4; ++b)
+                expected.heights.push_back(static_cast<unsigned char>(height >> (8 * b)));
+        }
+        expected.intensities.insert(expected.intensities.end(), reference.intensities.begin(),
+                                    reference.intensities.end());
+    }
+
+    for (const int workers : {1, 2, 4}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        profile_pool::shared().set_workers(workers);
+        profile_pool::shared().set_jitter_us(200);
+        flat_target target;
+        for (const auto& [reg, value] : filters) target.settings.set_regvals(reg, value);
+        batch_block_reader reader(target.processor, 4096);
+        delivered out;
+        ASSERT_EQ(reader.read(read.header, read.block, batch_block_reader::unlimited, out.outputs(),
+                              &out.info, &out.response),
+                  0);
+        EXPECT_EQ(out.heights, expected.heights);
+        EXPECT_EQ(out.intensities, expected.intensities);
+        for (std::uint32_t n = 0; n < profiles; ++n) EXPECT_EQ(out.word0s.at(n), n + 1);
+    }
+    profile_pool::shared().set_jitter_us(0);
 }
 
 }  // namespace

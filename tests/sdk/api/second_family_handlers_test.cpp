@@ -8,12 +8,15 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "opened_device.h"
+#include "sdk/algo/profile_pool.h"
 #include "sdk/api/data_connection.h"
 #include "sdk/net/laserclient_height.h"
 #include "support/low_port.h"
+#include "support/time_limit.h"
 
 namespace {
 
@@ -297,6 +300,43 @@ TEST_F(SecondFamilyHandlers, TriggerOneBatchStartsAndMarksTheMeasurement) {
     EXPECT_EQ(TRQ5_2_TriggerOneBatch(link.id), TRQ5_OK);
     EXPECT_EQ(link.frames(), std::vector<frame>{write_of(141, 1)});
     EXPECT_TRUE(link.device()->cmd.measuring_flag);
+}
+
+TEST_F(SecondFamilyHandlers, ClosingTheDeviceInTheMiddleOfAStreamNeitherHangsNorLeavesWork) {
+    opened_device link("127.0.12.8", 59);
+    link.open_quietly();
+    // Workers that still hold frames while the device goes.
+    profile_pool::shared().set_workers(4);
+    profile_pool::shared().set_jitter_us(500);
+    ASSERT_EQ(TRQ5_2_HighSpeedDataEthernetCommunicationInitalize(
+                  link.id, link.config().address, link.sensor.data_port(), on_data, nullptr,
+                  caller_value),
+              TRQ5_OK);
+    ASSERT_TRUE(link.sensor.data().wait_connections(1, wait_ms));
+    emulator::stream_plan plan;
+    plan.frames = 3000;
+    plan.intensity = true;
+    plan.rate_hz = 1e9;
+    ASSERT_TRUE(link.sensor.data().start_stream(plan));
+    const auto stored = [&] {
+        int count = 0;
+        if (const client_manager::device open = link.device())
+            open->data.get_batch_word1_point(&count);
+        return count;
+    };
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    while (stored() == 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(stored(), 0);
+    {
+        const time_limit limit(std::chrono::milliseconds(10000));
+        EXPECT_EQ(TRQ5_CommunicationClose(link.id), TRQ5_OK);
+        EXPECT_TRUE(limit.kept());
+    }
+    EXPECT_FALSE(link.device());
+    profile_pool::shared().set_jitter_us(0);
+    std::lock_guard<std::mutex> hold(calls().mutex);
+    EXPECT_TRUE(calls().data.empty());  // the batch never ended
 }
 
 }  // namespace

@@ -4,22 +4,15 @@
 #include <vtkObjectFactory.h>
 #include <vtkRenderer.h>
 
-#include <string>
-
 #include "support/debug_log.h"
 #include "views/3d/height_map_display.h"
-
-// PCL's prebuilt visualization library allocates part of a mesh's buffers with malloc and frees
-// them with operator delete inside addPolygonMesh: harmless with glibc, but AddressSanitizer
-// reports it. The sanitizer build of this program checks everything else.
-extern "C" const char* __asan_default_options() { return "alloc_dealloc_mismatch=0"; }
 
 namespace {
 
 using kv::common::kvCloud;
 
 // A render window that only counts the renders asked of it: the show functions run without
-// OpenGL, as in a widget that has not been painted yet.
+// OpenGL, as in a widget that has not been painted yet, and leave the render to their caller.
 class CountingRenderWindow : public vtkGenericOpenGLRenderWindow {
   public:
     static CountingRenderWindow* New();
@@ -49,7 +42,7 @@ class HeightMapDisplay : public testing::Test {
     const kvCloud map{cv::Mat(40, 60, CV_32F, cv::Scalar(1.0f)), 0.1f, 0.1f, -6, 6, -9999.0f};
 };
 
-TEST_F(HeightMapDisplay, PointsReplaceTheMeshAndRenderOnce) {
+TEST_F(HeightMapDisplay, PointsReplaceTheMeshAndNothingRenders) {
     QStringList logged;
     {
         debug_log log;
@@ -61,13 +54,12 @@ TEST_F(HeightMapDisplay, PointsReplaceTheMeshAndRenderOnce) {
     EXPECT_TRUE(logged[0].startsWith("size:")) << logged[0].toStdString();
     EXPECT_TRUE(logged[1].startsWith("Time use: ")) << logged[1].toStdString();
     EXPECT_TRUE(logged[1].endsWith("s")) << logged[1].toStdString();
-    EXPECT_EQ(window->renders, 1);
 
     EXPECT_EQ(showHeightCloud(map, viewer, 0.5f), 0);
     EXPECT_TRUE(viewer->contains("main cloud"));
     EXPECT_FALSE(viewer->contains("mesh"));
     EXPECT_TRUE(blackBackground());
-    EXPECT_EQ(window->renders, 2);
+    EXPECT_EQ(window->renders, 0);
 }
 
 TEST_F(HeightMapDisplay, MeshReplacesThePoints) {
@@ -93,7 +85,7 @@ TEST_F(HeightMapDisplay, EmptyMapLeavesTheViewerClearedAndBlack) {
     EXPECT_FALSE(viewer->contains("mesh"));
     ASSERT_EQ(logged.size(), 1) << logged.join('\n').toStdString();
     EXPECT_TRUE(logged[0].startsWith("Time use: ")) << logged[0].toStdString();
-    EXPECT_EQ(window->renders, 3);
+    EXPECT_EQ(window->renders, 0);
 }
 
 }  // namespace

@@ -1,23 +1,45 @@
 #include <gtest/gtest.h>
 
-#include <pcl/PolygonMesh.h>
-#include <pcl/conversions.h>
-#include <pcl/point_cloud.h>
-#include <pcl/point_types.h>
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
+#include <vtkPointData.h>
+#include <vtkUnsignedCharArray.h>
+#include <opencv2/core.hpp>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
-#include <string>
+#include <vector>
 
 #include "support/debug_log.h"
 #include "views/3d/height_mesh_builder.h"
 
 namespace {
 
-using kv::common::kvCloud;
-
 constexpr float invalid = -9999.0f;
+
+using Triangle = std::array<vtkIdType, 3>;
+
+// What the builder made, read back from the viewer's data.
+struct BuiltMesh {
+    int width = 0;  // of the halved grid
+    int height = 0;
+    std::vector<Triangle> triangles;
+    vtkSmartPointer<vtkPolyData> data;
+
+    std::array<float, 3> position(vtkIdType v) const {
+        double p[3];
+        data->GetPoint(v, p);
+        return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
+    }
+    std::array<unsigned char, 4> colour(vtkIdType v) const {
+        std::array<unsigned char, 4> rgba{};
+        vtkUnsignedCharArray::SafeDownCast(data->GetPointData()->GetScalars())
+            ->GetTypedTuple(v, rgba.data());
+        return rgba;
+    }
+};
 
 // A triangle of the cell whose top-left vertex is origin: (o, o + s, o + s W) or
 // (o + s, o + s W, o + s W + s), s = 5 for a coarse cell and 1 for a fine one.
@@ -26,14 +48,13 @@ struct TriangleCell {
     int row, column;
 };
 
-TriangleCell cellOf(const pcl::Vertices& triangle, int width) {
-    const pcl::index_t v0 = triangle.vertices[0], v1 = triangle.vertices[1],
-                       v2 = triangle.vertices[2];
+TriangleCell cellOf(const Triangle& triangle, int width) {
+    const vtkIdType v0 = triangle[0], v1 = triangle[1], v2 = triangle[2];
     const bool upper = v1 - v0 == 1 || v1 - v0 == 5;
     const bool fine = upper ? v1 - v0 == 1 : v2 - v1 == 1;
     const int side = fine ? 1 : 5;
-    const int origin = upper ? v0 : v0 - side;
-    return {fine, origin / width, origin % width};
+    const vtkIdType origin = upper ? v0 : v0 - side;
+    return {fine, static_cast<int>(origin / width), static_cast<int>(origin % width)};
 }
 
 struct MeshCounts {
@@ -41,10 +62,10 @@ struct MeshCounts {
     std::size_t fine = 0;
 };
 
-MeshCounts countTriangles(const pcl::PolygonMesh& mesh) {
+MeshCounts countTriangles(const BuiltMesh& mesh) {
     MeshCounts counts;
-    for (const pcl::Vertices& triangle : mesh.polygons) {
-        if (cellOf(triangle, static_cast<int>(mesh.cloud.width)).fine) {
+    for (const Triangle& triangle : mesh.triangles) {
+        if (cellOf(triangle, mesh.width).fine) {
             ++counts.fine;
         } else {
             ++counts.coarse;
@@ -53,10 +74,13 @@ MeshCounts countTriangles(const pcl::PolygonMesh& mesh) {
     return counts;
 }
 
-pcl::PointCloud<pcl::PointXYZRGB> vertices(const pcl::PolygonMesh& mesh) {
-    pcl::PointCloud<pcl::PointXYZRGB> points;
-    pcl::fromPCLPointCloud2(mesh.cloud, points);
-    return points;
+struct Map {
+    cv::Mat heights;
+    HeightMapFrame frame;
+};
+
+Map mapOf(const cv::Mat& heights, float xPitch, float yPitch, float zmin, float zmax) {
+    return {heights, {xPitch, yPitch, zmin, zmax, invalid}};
 }
 
 // The threshold is process-wide: every test starts from and returns to the default.
@@ -65,11 +89,27 @@ class HeightMeshBuilder : public testing::Test {
     void SetUp() override { ASSERT_FLOAT_EQ(meshEdgeThreshold(), 0.05f); }
     void TearDown() override { meshEdgeThreshold() = 0.05f; }
 
-    static pcl::PolygonMesh build(const kvCloud& map, float scale, QStringList* logged = nullptr) {
-        pcl::PolygonMesh mesh;
+    static BuiltMesh build(const Map& map, float scale, QStringList* logged = nullptr) {
+        WorkProgress progress;
+        const ImageRows rows(map.heights);
+        const std::optional<MeshHeights> grid = meshHeights(rows, map.frame, scale, progress, {});
+        EXPECT_TRUE(grid.has_value());
+        if (!grid) return {};
         debug_log log;
-        EXPECT_EQ(buildHeightMesh(map, mesh, scale), 0);
+        BuiltMesh mesh{grid->heights.cols,
+                       grid->heights.rows,
+                       {},
+                       meshOfHeights(*grid, meshEdgeThreshold(), progress, {})};
         if (logged != nullptr) *logged = log.messages();
+        EXPECT_NE(mesh.data, nullptr);
+        if (!mesh.data) return mesh;
+        vtkCellArray* polys = mesh.data->GetPolys();
+        vtkSmartPointer<vtkIdList> ids = vtkSmartPointer<vtkIdList>::New();
+        for (vtkIdType cell = 0; cell < polys->GetNumberOfCells(); ++cell) {
+            polys->GetCellAtId(cell, ids);
+            EXPECT_EQ(ids->GetNumberOfIds(), 3);
+            mesh.triangles.push_back({ids->GetId(0), ids->GetId(1), ids->GetId(2)});
+        }
         return mesh;
     }
 };
@@ -79,25 +119,23 @@ TEST_F(HeightMeshBuilder, FlatMapIsCoarseExceptTheLastFiveRowsAndColumns) {
     // Coarse cells start at rows 0, 5 ... 40 (9) and columns 0, 5 ... 1015 (204): 3672
     // triangles. Fine cells: rows 45 ... 48 across 1023 columns plus rows 0 ... 44 across
     // columns 1019 ... 1022, 4272 cells: 8544 triangles.
-    const kvCloud flat(cv::Mat(100, 4096, CV_32F, cv::Scalar(0.0f)), 1.0f, 1.0f, -6.0f, 6.0f,
-                       invalid);
+    const Map flat = mapOf(cv::Mat(100, 4096, CV_32F, cv::Scalar(0.0f)), 1.0f, 1.0f, -6.0f, 6.0f);
     QStringList logged;
-    const pcl::PolygonMesh mesh = build(flat, 0.5f, &logged);
-    EXPECT_EQ(mesh.cloud.width, 1024u);
-    EXPECT_EQ(mesh.cloud.height, 50u);
+    const BuiltMesh mesh = build(flat, 0.5f, &logged);
+    EXPECT_EQ(mesh.width, 1024);
+    EXPECT_EQ(mesh.height, 50);
     const MeshCounts counts = countTriangles(mesh);
     EXPECT_EQ(counts.coarse, 3672u);
     EXPECT_EQ(counts.fine, 8544u);
-    EXPECT_EQ(mesh.polygons.size(), 12216u);
+    EXPECT_EQ(mesh.triangles.size(), 12216u);
     EXPECT_EQ(logged, QStringList{QStringLiteral("size:12216")});
 
-    const auto points = vertices(mesh);
-    ASSERT_EQ(points.size(), 1024u * 50u);
+    ASSERT_EQ(mesh.data->GetNumberOfPoints(), 1024 * 50);
     // X step = 2 x the copy's 2 mm pitch, Y step = its 2 mm pitch.
-    const auto& last = points[points.size() - 1];
-    EXPECT_FLOAT_EQ(last.x, 1023 * 4.0f);
-    EXPECT_FLOAT_EQ(last.y, -49 * 2.0f);
-    EXPECT_EQ(last.z, 0.0f);
+    const std::array<float, 3> last = mesh.position(1024 * 50 - 1);
+    EXPECT_FLOAT_EQ(last[0], 1023 * 4.0f);
+    EXPECT_FLOAT_EQ(last[1], -49 * 2.0f);
+    EXPECT_EQ(last[2], 0.0f);
 }
 
 TEST_F(HeightMeshBuilder, StepPutsFineCellsAlongItOnly) {
@@ -105,13 +143,13 @@ TEST_F(HeightMeshBuilder, StepPutsFineCellsAlongItOnly) {
     // columns 99 and 100 of the halved map.
     cv::Mat heights(60, 400, CV_32F, cv::Scalar(0.0f));
     heights.colRange(200, 400).setTo(1.0f);
-    const pcl::PolygonMesh mesh = build(kvCloud(heights, 0.05f, 0.1f, -6, 6, invalid), 0.0f);
+    const BuiltMesh mesh = build(mapOf(heights, 0.05f, 0.1f, -6, 6), 0.0f);
     constexpr int width = 200, rows = 60, step = 100;
     // The edge reaches half a 31-pixel box and the two dilations (1 + 4) beyond the kernel.
     constexpr int reach = 3 + 15 + 1 + 4 + 1;
     std::vector<int> fineAtStep(rows, 0);
     std::size_t coarseFarLeft = 0;
-    for (const pcl::Vertices& triangle : mesh.polygons) {
+    for (const Triangle& triangle : mesh.triangles) {
         const TriangleCell cell = cellOf(triangle, width);
         const int r = cell.row, c = cell.column;
         if (cell.fine) {
@@ -144,14 +182,10 @@ TEST_F(HeightMeshBuilder, TrianglesNeverUseVerticesAtOrBelowZmin) {
 
     for (const cv::Mat& heights : {noisy, stepped}) {
         for (float scale : {0.0f, 0.5f}) {
-            const pcl::PolygonMesh mesh =
-                build(kvCloud(heights, 0.1f, 0.1f, zmin, 3.0f, invalid), scale);
-            const auto points = vertices(mesh);
-            EXPECT_FALSE(mesh.polygons.empty());
-            for (const pcl::Vertices& triangle : mesh.polygons) {
-                ASSERT_EQ(triangle.vertices.size(), 3u);
-                for (pcl::index_t v : triangle.vertices) ASSERT_GT(points[v].z, zmin);
-            }
+            const BuiltMesh mesh = build(mapOf(heights, 0.1f, 0.1f, zmin, 3.0f), scale);
+            EXPECT_FALSE(mesh.triangles.empty());
+            for (const Triangle& triangle : mesh.triangles)
+                for (vtkIdType v : triangle) ASSERT_GT(mesh.position(v)[2], zmin);
         }
     }
 }
@@ -159,25 +193,35 @@ TEST_F(HeightMeshBuilder, TrianglesNeverUseVerticesAtOrBelowZmin) {
 TEST_F(HeightMeshBuilder, SingleRowOrColumnGivesVerticesButNoTriangle) {
     for (const cv::Size& size : {cv::Size(40, 1), cv::Size(1, 40), cv::Size(5, 5)}) {
         SCOPED_TRACE(testing::Message() << size);
-        const kvCloud map(cv::Mat(size, CV_32F, cv::Scalar(1.0f)), 1, 1, -6, 6, invalid);
-        const pcl::PolygonMesh mesh = build(map, 0.0f);
-        EXPECT_GT(mesh.cloud.width * mesh.cloud.height, 0u);
+        const BuiltMesh mesh =
+            build(mapOf(cv::Mat(size, CV_32F, cv::Scalar(1.0f)), 1, 1, -6, 6), 0.0f);
+        EXPECT_GT(mesh.data->GetNumberOfPoints(), 0);
         if (size.width == 1 || size.height == 1) {
-            EXPECT_TRUE(mesh.polygons.empty());
+            EXPECT_TRUE(mesh.triangles.empty());
         }
         // A map too small for a coarse cell is meshed finely only.
         EXPECT_EQ(countTriangles(mesh).coarse, 0u);
     }
 }
 
-TEST_F(HeightMeshBuilder, EmptyMapFailsAndLeavesTheMesh) {
-    pcl::PolygonMesh mesh;
-    mesh.polygons.resize(2);
-    EXPECT_EQ(buildHeightMesh(kvCloud(), mesh, 0.5f), -1);
+TEST_F(HeightMeshBuilder, MapsWithoutACellGiveNothing) {
+    WorkProgress progress;
+    const HeightMapFrame frame{1, 1, -6, 6, invalid};
+    const cv::Mat none(0, 5, CV_32F);
+    EXPECT_EQ(buildHeightMesh(ImageRows(none), frame, 0.5f, 0.05f, progress), nullptr);
     // 2 rows at scale 0.2 keep no cell.
-    const kvCloud tiny(cv::Mat(2, 100, CV_32F, cv::Scalar(0.0f)), 1, 1, -6, 6, invalid);
-    EXPECT_EQ(buildHeightMesh(tiny, mesh, 0.2f), -1);
-    EXPECT_EQ(mesh.polygons.size(), 2u);
+    const cv::Mat tiny(2, 100, CV_32F, cv::Scalar(0.0f));
+    EXPECT_EQ(buildHeightMesh(ImageRows(tiny), frame, 0.2f, 0.05f, progress), nullptr);
+}
+
+TEST_F(HeightMeshBuilder, CancelledBuildGivesNothing) {
+    WorkProgress progress;
+    progress.cancel();
+    const cv::Mat flat(60, 80, CV_32F, cv::Scalar(0.0f));
+    const HeightMapFrame frame{1, 1, -6, 6, invalid};
+    debug_log log;
+    EXPECT_EQ(buildHeightMesh(ImageRows(flat), frame, 0.0f, 0.05f, progress), nullptr);
+    EXPECT_TRUE(log.messages().isEmpty());
 }
 
 TEST_F(HeightMeshBuilder, ThresholdZeroMakesEveryBentPixelFine) {
@@ -185,7 +229,7 @@ TEST_F(HeightMeshBuilder, ThresholdZeroMakesEveryBentPixelFine) {
     for (int r = 0; r < wavy.rows; ++r)
         for (int c = 0; c < wavy.cols; ++c)
             wavy.at<float>(r, c) = static_cast<float>(0.01 * std::sin(c * 0.3) * std::cos(r * 0.2));
-    const kvCloud map(wavy, 0.1f, 0.1f, -6, 6, invalid);
+    const Map map = mapOf(wavy, 0.1f, 0.1f, -6, 6);
     const MeshCounts usual = countTriangles(build(map, 0.0f));
     meshEdgeThreshold() = 0.0f;
     const MeshCounts everywhere = countTriangles(build(map, 0.0f));
@@ -220,15 +264,15 @@ TEST_F(HeightMeshBuilder, VertexColoursFollowTheRampAndDegenerateRangesTakeColum
     for (const ColourCase& e : cases) {
         SCOPED_TRACE(e.what);
         // Equal column pairs survive the halving in X unchanged.
-        const kvCloud map(cv::Mat(3, 4, CV_32F, cv::Scalar(e.height)), 1, 1, e.zmin, e.zmax,
-                          invalid);
-        const auto points = vertices(build(map, 0.0f));
-        ASSERT_EQ(points.size(), 6u);
-        for (const pcl::PointXYZRGB& p : points) {
-            EXPECT_EQ(p.r, e.red);
-            EXPECT_EQ(p.g, e.green);
-            EXPECT_EQ(p.b, e.blue);
-            EXPECT_EQ(p.a, 255);
+        const BuiltMesh mesh =
+            build(mapOf(cv::Mat(3, 4, CV_32F, cv::Scalar(e.height)), 1, 1, e.zmin, e.zmax), 0.0f);
+        ASSERT_EQ(mesh.data->GetNumberOfPoints(), 6);
+        for (vtkIdType v = 0; v < 6; ++v) {
+            const std::array<unsigned char, 4> rgba = mesh.colour(v);
+            EXPECT_EQ(rgba[0], e.red);
+            EXPECT_EQ(rgba[1], e.green);
+            EXPECT_EQ(rgba[2], e.blue);
+            EXPECT_EQ(rgba[3], 255);
         }
     }
 }

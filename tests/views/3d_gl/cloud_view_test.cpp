@@ -5,6 +5,7 @@
 #include <vtkCamera.h>
 #include <vtkRenderer.h>
 #include <vtkWeakPointer.h>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <opencv2/imgcodecs.hpp>
@@ -13,7 +14,6 @@
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
-#include "views/3d/cloud_buffer.h"
 #include "views/3d/cloud_view.h"
 #include "views/3d/vtk_dialog.h"
 
@@ -36,16 +36,18 @@ Eigen::Vector3d viewDirection(vtkCamera* camera) {
 Eigen::Vector3d viewUp(vtkCamera* camera) { return Eigen::Vector3d(camera->GetViewUp()); }
 
 // A dome of heights 0 to 2 mm over 40 rows, 0.01 mm between points and between profiles.
+double domeHeight(int r, int p) {
+    const double dx = (p - width / 2) / double(width / 2), dy = (r - 20) / 20.0;
+    return 2.0 * (1.0 - std::min(1.0, dx * dx + dy * dy));
+}
+
 void storeDome(LinelaserClient& client) {
     DeviceInfo info;
     info.xPitch = 0.01;
     info.zMin = -1.0;
     info.zMax = 3.0;
     set_device_info(client, info);
-    fill_batch_store(client, 40, width, [](int r, int p) {
-        const double dx = (p - width / 2) / double(width / 2), dy = (r - 20) / 20.0;
-        return 2.0 * (1.0 - std::min(1.0, dx * dx + dy * dy));
-    });
+    fill_batch_store(client, 40, width, domeHeight);
 }
 
 QImage screenOf(CloudView& view) {
@@ -53,13 +55,22 @@ QImage screenOf(CloudView& view) {
     return view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
 }
 
-// The batch as the window hands it to the view.
-kv::common::kvCloud cloudOfBatch(LinelaserClient& client) {
-    const std::optional<CloudBuffer> buffer = cloudBufferFromBatch(client, 1, D3dyParams{});
-    EXPECT_TRUE(buffer.has_value());
-    if (!buffer) return {};
-    return kv::common::kvCloud(buffer->heights.data(), buffer->xPitch, buffer->yPitch, buffer->zMin,
-                               buffer->zMax, buffer->rows, buffer->cols, buffer->invalid);
+// The dome as a height map of its own.
+kv::common::kvCloud domeCloud() {
+    cv::Mat heights(40, width, CV_32F);
+    for (int r = 0; r < heights.rows; ++r)
+        for (int p = 0; p < width; ++p)
+            heights.at<float>(r, p) = static_cast<float>(domeHeight(r, p));
+    return kv::common::kvCloud(heights, 0.01f, 0.01f, -1.0f, 3.0f, -9999.0f);
+}
+
+// Lets the window's rebuild end: its worker, then the viewer's data and render.
+void waitForRebuild(VtkDialog& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (window.preparing() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(window.preparing()) << "the rebuild never ended";
 }
 
 bool isBlack(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel) == 0; }
@@ -78,8 +89,7 @@ class CloudViewTest : public ::testing::Test {
 };
 
 TEST_F(CloudViewTest, ShownBatchDrawsTheCloudAndTheAxesOnlyInTheTopRightCorner) {
-    storeDome(client);
-    const kv::common::kvCloud cloud = cloudOfBatch(client);
+    const kv::common::kvCloud cloud = domeCloud();
     CloudView marked;
     CloudView bare;
     marked.addOrientationAxes();
@@ -111,8 +121,7 @@ TEST_F(CloudViewTest, ShownBatchDrawsTheCloudAndTheAxesOnlyInTheTopRightCorner) 
 }
 
 TEST_F(CloudViewTest, ResetViewRestoresTheDirectionOfTheLastShow) {
-    storeDome(client);
-    const kv::common::kvCloud cloud = cloudOfBatch(client);
+    const kv::common::kvCloud cloud = domeCloud();
     CloudView view;
     showAndWait(view, QSize(320, 240));
     vtkCamera* camera = cameraOf(view);
@@ -166,14 +175,13 @@ TEST_F(CloudViewTest, OnlyOneChannelFloatTiffsAreShown) {
 }
 
 TEST_F(CloudViewTest, ItsRenderPipelineGoesWithTheView) {
-    storeDome(client);
     vtkWeakPointer<vtkRenderWindow> window;
     vtkWeakPointer<vtkRenderer> renderer;
     {
         CloudView view;
         view.addOrientationAxes();
         showAndWait(view, QSize(200, 150));
-        view.showPoints(cloudOfBatch(client), 1.0f, true);
+        view.showPoints(domeCloud(), 1.0f, true);
         window = view.renderWindow();
         renderer = view.viewer->getRendererCollection()->GetFirstRenderer();
         ASSERT_NE(window, nullptr);
@@ -220,6 +228,7 @@ TEST_F(CloudViewTest, WindowShowsPointsForModeOneAndTheMeshOtherwise) {
         SCOPED_TRACE(c.mode);
         window.setParams(1.0f, c.mode, &noFilter, 1);
         window.showCloud(false);
+        waitForRebuild(window);
         EXPECT_TRUE(window.cloudView()->viewer->contains(c.shown));
         EXPECT_FALSE(window.cloudView()->viewer->contains(c.gone));
     }
@@ -239,10 +248,16 @@ TEST_F(CloudViewTest, HeightButtonTakesTheRangeAndRedrawsEvenAfterCancel) {
     ClientTestAccess(client).setHeightRange(following);
     const D3dyParams noFilter;
     window.setParams(1.0f, 1, &noFilter, 1);
-    modal_answerer answers({modal_answer::cancel()});
-    QMetaObject::invokeMethod(&window, "on_pushButton_heightset_clicked");
-    ASSERT_EQ(answers.boxes().size(), 1u);
-    EXPECT_EQ(answers.boxes()[0].kind, QStringLiteral("D3dSetDialog"));
+    std::vector<modal_box> boxes;
+    {
+        // Gone before the wait dialog would be answered too.
+        modal_answerer answers({modal_answer::cancel()});
+        QMetaObject::invokeMethod(&window, "on_pushButton_heightset_clicked");
+        boxes = answers.boxes();
+    }
+    waitForRebuild(window);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, QStringLiteral("D3dSetDialog"));
     EXPECT_TRUE(window.cloudView()->viewer->contains("main cloud"));
     const HeightDisplayRange range = client.copyHeightRange();
     EXPECT_TRUE(range.fixedRange);

@@ -6,6 +6,10 @@
 
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTest>
+
+#include "app/pic_label.h"
+#include "support/widget_render.h"
 
 #include "support/client_fixture.h"
 
@@ -66,6 +70,51 @@ TEST_F(LightGrayFormTest, OtherPagesDoNotRebuild) {
 
     pages.setCurrentIndex(LightGrayForm::pageIndex);
     EXPECT_EQ(form.image().height(), 5);
+}
+
+// A full batch shows as an overview; zoomed in as far as one screen pixel per intensity and
+// beyond, the page shows every intensity as it was stored.
+TEST_F(LightGrayFormTest, ZoomedPastTheOverviewTheIntensitiesShowAsStored) {
+    const int rows = 6000;
+    const int width = client.profileWidth();
+    // Every row differs from the next, which the overview's pixels (three rows each) average
+    // away; along a row, runs of 8 equal intensities.
+    const auto blocky = [](int row, int point) {
+        return static_cast<std::uint8_t>((row * 37 + point / 8 * 11) % 256);
+    };
+    fill_batch_store(
+        client, rows, width, [](int, int) { return 0.0; }, blocky);
+    form.resize(617, 592);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    pages.setCurrentIndex(LightGrayForm::pageIndex);
+    EXPECT_EQ(form.picture().fullSize(), QSize(width, rows));
+    EXPECT_LE(form.image().height(), GrayBatchPicture::overviewSide);
+
+    PicLabel* label = form.findChild<PicLabel*>();
+    ASSERT_NE(label, nullptr);
+    while (label->visibleSourcePixels().height() < 2 * label->visibleSource().height())
+        label->OnZoomInImage();
+    QTest::qWait(200);  // the page draws the part in view a moment after the last step
+
+    const QImage shown = renderWidget(*label);
+    const QRectF visible = label->visibleSource();
+    const QRectF drawn(QPointF(0, 0), QSizeF(label->size()));
+    int checked = 0;
+    for (int y = 20; y < shown.height() - 20; y += 37)
+        for (int x = 20; x < shown.width() - 20; x += 41) {
+            const double row = visible.y() + (y + 0.5) / drawn.height() * visible.height();
+            const double point = visible.x() + (x + 0.5) / drawn.width() * visible.width();
+            // Away from the edges of rows and runs, where rounding may pick the neighbour.
+            if (std::fmod(row, 1.0) < 0.25 || std::fmod(row, 1.0) > 0.75 ||
+                std::fmod(point, 8.0) < 1.0 || std::fmod(point, 8.0) > 7.0)
+                continue;
+            EXPECT_EQ(qGray(shown.pixel(x, y)),
+                      blocky(static_cast<int>(row), static_cast<int>(point)))
+                << x << ", " << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, 20);
 }
 
 }  // namespace

@@ -2,20 +2,29 @@
 // keeps between clicks and opens anew after a close. Address 127.0.141.1 to 127.0.141.9.
 #include <gtest/gtest.h>
 
+#include <tbb/parallel_for.h>
 #include <vtkCamera.h>
 #include <vtkRenderer.h>
 #include <Eigen/Core>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/client/client_registers.h"
+#include "app/ini_settings.h"
+#include "app/wait_loading_dialog.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
 #include "views/3d/cloud_view.h"
+#include "views/3d/d3dy_settings.h"
 #include "views/3d/height_mesh_builder.h"
 #include "views/3d/vtk_dialog.h"
 #include "views/height/height_view.h"
@@ -42,6 +51,12 @@ void turnCamera(VtkDialog& window) {
     camera->Azimuth(40);
     camera->Elevation(15);
     camera->OrthogonalizeViewUp();
+}
+
+// The threads of this process.
+long threadCount() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                         std::filesystem::directory_iterator());
 }
 
 class HeightView3dTest : public ::testing::Test {
@@ -84,13 +99,69 @@ class HeightView3dTest : public ::testing::Test {
         EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
     }
 
+    // The window shows itself once its view is built.
     static void waitShown(VtkDialog* window) {
         ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([window] { return !window->preparing(); }, 30000))
+            << "the 3D view was never built";
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << "the 3D window never appeared";
     }
 
     float savedThreshold = 0.0f;
 };
+
+// The builders' worker threads stay for the process once made: make them all before counting.
+void startTheBuildersWorkers() {
+    tbb::parallel_for(0, 256,
+                      [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+}
+
+TEST_F(HeightView3dTest, CancelWhileTheViewIsPreparedLeavesNoWindowNoThreadAndNoLeak) {
+    const auto sensor = batchSensor(3);
+    LinelaserClient& client = sensor->client;
+    // Long enough to build that the cancel, right after the click, comes while it runs.
+    const int width = client.profileWidth();
+    fill_batch_store(client, 4000, width,
+                     [](int r, int p) { return std::sin(r * 0.01 + p * 0.002); });
+    HeightView view;
+    startTheBuildersWorkers();
+    for (const std::uint8_t filterOn : {0, 1}) {
+        SCOPED_TRACE(static_cast<int>(filterOn));
+        D3dyParams filter;
+        readD3dySettings(filter, *appSettings());
+        filter.open = filterOn;
+        writeD3dySettings(filter, *appSettings(), false);
+        const long threadsBefore = threadCount();
+
+        click3d(view, modal_answer::buttonText(renderOk));
+        QPointer<VtkDialog> window(view.currentCloudWindow());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->preparing());
+        WaitLoadingDialog* waiting = window->waitDialog();
+        ASSERT_NE(waiting, nullptr);
+        EXPECT_TRUE(waiting->isVisible());
+        EXPECT_NE(waiting->findChild<QProgressBar*>(), nullptr);
+        QTest::mouseClick(waiting->findChild<QPushButton*>(QStringLiteral("cancelBtn")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(window->preparing()) << "the build ends by itself, not at the click";
+
+        // The build stops at its next block; the window it was for goes.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return window.isNull();
+            },
+            30000))
+            << "the window stayed";
+        EXPECT_EQ(view.currentCloudWindow(), nullptr);
+        EXPECT_EQ(threadCount(), threadsBefore);
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            EXPECT_FALSE(shown->isVisible() && qobject_cast<WaitLoadingDialog*>(shown));
+    }
+    // The next click builds and shows the window as usual.
+    click3d(view, modal_answer::buttonText(renderOk));
+    waitShown(view.currentCloudWindow());
+}
 
 TEST_F(HeightView3dTest, WindowIsKeptBetweenClicksAndMadeAnewAfterItsClose) {
     const auto sensor = batchSensor(1);
