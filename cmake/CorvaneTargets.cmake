@@ -3,6 +3,13 @@ function(corvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# A test program's own code: the cases, fixtures and helpers around the code under test, which
+# keeps its flags. Their speed does not matter, and unoptimised they compile in about half the
+# time (most of a build is spent on the tests) and step through plainly in a debugger.
+function(corvane_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # Sources of one area of the tree: every .cpp/.c in the listed folders.
 function(corvane_sources out)
   set(files "")

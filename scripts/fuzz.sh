@@ -15,15 +15,30 @@ cmake --build "$build" --target fuzzers -j "$(nproc)"
 corpus="$build/corpus"
 "$build/tests/fuzz/fuzz_seeds" "$corpus"
 
-failed=0
-for harness in "$build"/tests/fuzz/*_fuzz; do
+# One harness per core at a time; each still runs for SECONDS. Logs and results are reported
+# in the harnesses' order once all have run.
+run_harness() {
+  local harness=$1 name
   name=$(basename "$harness")
   mkdir -p "$corpus/$name"
-  inputs=("$corpus/$name")
+  local inputs=("$corpus/$name")
   [ -d "$root/tests/fuzz/regressions/$name" ] && inputs+=("$root/tests/fuzz/regressions/$name")
+  local status=0
+  (cd "$corpus" && "$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -malloc_limit_mb=1024 -print_final_stats=1 "${inputs[@]}" 2>"$build/$name.log") || status=$?
+  echo "$status" >"$build/$name.status"
+}
+export -f run_harness
+export root build corpus seconds
+harnesses=("$build"/tests/fuzz/*_fuzz)
+rm -f "$build"/*.status
+printf '%s\0' "${harnesses[@]}" | xargs -0 -n 1 -P "$(nproc)" bash -c 'run_harness "$1"' _
+
+failed=0
+for harness in "${harnesses[@]}"; do
+  name=$(basename "$harness")
   echo "== $name: ${seconds}s"
-  if ! (cd "$corpus" && "$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-          -malloc_limit_mb=1024 -print_final_stats=1 "${inputs[@]}" 2>"$build/$name.log"); then
+  if [ "$(cat "$build/$name.status" 2>/dev/null)" != 0 ]; then
     failed=1
     tail -n 40 "$build/$name.log"
   fi

@@ -7,7 +7,7 @@ packages=(
   qtbase5-dev libqt5charts5-dev libqt5svg5-dev libgif-dev qttools5-dev qttools5-dev-tools libqcustomplot-dev
   libopencv-dev libpcl-dev libvtk9-dev libvtk9-qt-dev libeigen3-dev libboost-dev libtbb-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils imagemagick libgl1-mesa-dri
-  binutils fonts-noto-cjk qttranslations5-l10n
+  binutils lld fonts-noto-cjk qttranslations5-l10n
   clang libclang-rt-14-dev
 )
 

@@ -14,6 +14,7 @@
 #include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/ini_settings.h"
+#include "app/pause_lengths.h"
 #include "app/settings_keys.h"
 #include "settings/change_procedure_dlg.h"
 #include "settings/measurement_common_settings_dlg.h"
@@ -25,9 +26,6 @@ namespace {
 LinelaserClient& client() { return LinelaserClient::instance(); }
 
 constexpr int statusIntervalMs = 500;
-// The start button stays disabled a moment so that a double click starts one batch.
-constexpr int batchStartPauseMs = 300;
-constexpr std::chrono::milliseconds closePause{500};
 
 const QString closedWord = QStringLiteral("loaddlg_close");
 const QString saveFailedWord = QStringLiteral("loaddlg_close_2");
@@ -318,7 +316,8 @@ void RealTimeSettingDlg::startBatch() {
     client().startMeasure(0);
     ui->pushButton_content_right_2->setEnabled(false);
     ui->page_camera_trigger_0->resetBatchView();
-    QTimer::singleShot(batchStartPauseMs, this,
+    // The button stays disabled a moment so that a double click starts one batch.
+    QTimer::singleShot(pauseLengths::batchStartButton, this,
                        [this] { ui->pushButton_content_right_2->setEnabled(true); });
 }
 
@@ -342,7 +341,8 @@ void RealTimeSettingDlg::runCloseWorker(bool save) {
     statusText.clear();
     // The GUI thread waits at once: the join orders the worker's write of statusText before
     // the read below.
-    std::thread worker([this, save] {
+    const std::chrono::milliseconds closePause(pauseLengths::settingsClose);
+    std::thread worker([this, save, closePause] {
         std::this_thread::sleep_for(closePause);
         if (!save) {
             statusText = closedWord;

@@ -12,6 +12,7 @@
 #include "app/client/sensor_address.h"
 #include "app/client/setting_conversions.h"
 #include "app/log_helper.h"
+#include "app/pause_lengths.h"
 #include "corvane/laser_model.h"
 #include "corvane/trq5_api.h"
 #include "sdk/api/scope_guard.h"
@@ -24,7 +25,6 @@ constexpr float noPeak = -9999.0f;
 constexpr double micrometresPerMm = 1000.0;
 constexpr int heartbeatFirstDelayMs = 1000;
 constexpr int heartbeatPeriodMs = 2000;
-constexpr int acquisitionStartDelayMs = 200;
 
 // The pitch's mm added up point by point, as the grid is built.
 double measuringWidth(double pitchMm) {
@@ -151,7 +151,7 @@ void LinelaserClient::startHeartbeat(bool ok) {
     connected = true;
     heartbeatWorker = std::thread(&LinelaserClient::thread_heartbeat, this);
 
-    workerPause.sleepFor(acquisitionStartDelayMs, connected);
+    workerPause.sleepFor(pauseLengths::acquisitionStart, connected);
     resumeAcquisitionLocked();
 }
 

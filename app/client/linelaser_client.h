@@ -80,6 +80,9 @@ class LinelaserClient : public QObject {
     // Clears `running`; false while no sensor is connected, else joins the acquisition
     // threads (the running one ends after its current pass) and returns true.
     bool stopAcquisition();
+    // Passes the acquisition threads have ended since construction, whether a pass read
+    // anything or not: a later pass shows that an earlier one is over.
+    int acquisitionPasses() const { return passesEnded; }
 
     // Setting and register access, all on the GUI thread. None takes kitCallMutex: the kit's
     // own locks let them interleave with the workers' reads. Results: 0, the kit's code, or
@@ -308,6 +311,7 @@ class LinelaserClient : public QObject {
     std::mutex deviceMutex;
 
     ThreadPause workerPause;
+    std::atomic<int> passesEnded{0};
     ExposureMerge exposureMerge;  // the outline thread's
     // Held by connectSensor (with startHeartbeat), disconnectSensor, shutdown and the
     // acquisition starters, which start and join the workers.

@@ -6,13 +6,13 @@
 #include "app/client/client_direction.h"
 #include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
+#include "app/pause_lengths.h"
 #include "corvane/trq5_api.h"
 #include "sdk/api/trq5_private.h"
 
 namespace {
 
 constexpr int stopSettleMs = 20;
-constexpr int triggerSettleMs = 1000;
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -70,7 +70,7 @@ int LinelaserClient::reflectSetting() { return trq5_pri_reflect_setting(deviceId
 
 int LinelaserClient::triggerOnce() {
     TRQ5_Trigger(deviceId);
-    sleepMs(triggerSettleMs);
+    sleepMs(pauseLengths::triggerSettle);
     std::vector<std::vector<unsigned char>> images;
     std::vector<std::vector<int>> centres;
     std::vector<std::vector<unsigned char>> extra;

@@ -111,6 +111,7 @@ void LinelaserClient::thread_get_outline() {
                     if (merged == 0) readImageAndCenter();
                 }
             }
+            ++passesEnded;
             workerPause.sleepFor(outlinePeriodMs, running);
         }
     });
@@ -147,11 +148,13 @@ void LinelaserClient::thread_get_batchon() {
             if (trq5_pri_get_cached_reg(deviceId, clientRegisters::batchMode, &batchMode) !=
                     TRQ5_OK ||
                 batchMode != 1) {
+                ++passesEnded;
                 workerPause.sleepFor(batchModeRetryMs, running);
                 continue;
             }
             // Waiting for the trigger leaves kitCallMutex free for the heartbeat.
             if (trq5_pri_startiomeasure(deviceId, ioArmWaitMs, ioArmKeep) == TRQ5_OK) readBatch();
+            ++passesEnded;
         }
     });
     get_sdk_tools().log("thread_get_batchon exit");
@@ -162,6 +165,7 @@ void LinelaserClient::ioStatusThread() {
         while (running) {
             workerPause.sleepFor(ioPollPauseMs, running);
             if (running) pollIoStatus();
+            ++passesEnded;
         }
     });
 }

@@ -5,28 +5,33 @@
 #include <QHeaderView>
 #include <QTableWidgetItem>
 
-#include "app/notice_box.h"
 #include "app/ini_settings.h"
+#include "app/notice_box.h"
+#include "app/pause_lengths.h"
 #include "app/settings_keys.h"
 #include "app/wait_loading_dialog.h"
 
 namespace {
 
-constexpr int outcomePollMs = 200;
 constexpr int addressColumn = 0;
 constexpr int portColumn = 1;
 
 }  // namespace
 
 ConnectSetDialog::ConnectSetDialog(QWidget* parent, LinelaserClient& client)
-    : QDialog(parent), ui(new Ui::ConnectSetDialog), client(client), attempt(client) {
+    : QDialog(parent),
+      ui(new Ui::ConnectSetDialog),
+      client(client),
+      attempt(client),
+      timer(new QTimer(this)) {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    connect(&timer, &QTimer::timeout, this, &ConnectSetDialog::slot_OnTimmerTask);
-    timer.setSingleShot(false);
+    timer->setObjectName(QStringLiteral("outcomeTimer"));
+    connect(timer, &QTimer::timeout, this, &ConnectSetDialog::slot_OnTimmerTask);
+    timer->setSingleShot(false);
     setButtonState(false);
     setUpAddressTable();
-    timer.start(outcomePollMs);
+    timer->start(pauseLengths::connectOutcomePoll);
 }
 
 ConnectSetDialog::~ConnectSetDialog() = default;

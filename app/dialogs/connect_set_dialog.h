@@ -45,5 +45,5 @@ class ConnectSetDialog : public QDialog {
     std::unique_ptr<WaitLoadingDialog> waitDialog;  // of the running attempt
     LinelaserClient& client;
     ConnectAttempt attempt;
-    QTimer timer;
+    QTimer* timer;  // "outcomeTimer"
 };

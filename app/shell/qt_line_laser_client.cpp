@@ -15,6 +15,7 @@
 #include "app/form_retranslation.h"
 #include "app/log_helper.h"
 #include "app/notice_box.h"
+#include "app/pause_lengths.h"
 #include "app/qt_dialog.h"
 #include "app/settings_keys.h"
 #include "app/version_dialog.h"
@@ -54,7 +55,7 @@ QtLineLaserClient::QtLineLaserClient(QWidget* parent)
     statusTimer = new QTimer(this);
     connect(statusTimer, &QTimer::timeout, this, &QtLineLaserClient::slot_OnTimmerTask);
     statusTimer->setSingleShot(false);
-    statusTimer->start(200);
+    statusTimer->start(pauseLengths::mainWindowStatusPoll);
     setWindowTitle(windowTitleText());
     setWindowIcon(QIcon(QStringLiteral(":/res/logo.png")));
     ui->pushButton_view_3d->hide();
@@ -84,7 +85,7 @@ void QtLineLaserClient::initUiState() {
     } else {
         slot_ChangeChinese();
     }
-    QTimer::singleShot(300, this, &QtLineLaserClient::openDefaultViews);
+    QTimer::singleShot(pauseLengths::defaultViewsDelay, this, &QtLineLaserClient::openDefaultViews);
     ui->comboBox_selectno->setCurrentIndex(readSelectedProgram());
     QString version;
     LinelaserClient::instance().sdkVersion(&version);

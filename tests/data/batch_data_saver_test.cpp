@@ -305,6 +305,59 @@ TEST(BatchDataSaverDispatch, SuffixChoosesTheWriterAndPseudoExtensionsBecomeReal
     EXPECT_TRUE(fs::exists(folder / "scan_row.csv"));
 }
 
+// Names with more than one point, in a folder with a point: every writer takes the suffix, and
+// the grid forms their intensity companion, from the last point of the file name.
+TEST(BatchDataSaverDispatch, ANameWithSeveralPointsKeepsAllButItsLastSuffix) {
+    const auto store = gridBatch(2, 3);
+    const struct {
+        const char* chosen;
+        std::vector<const char*> written;  // the first is the data file
+        const char* firstBytes;
+    } cases[] = {
+        {"scan.2024.row_csv", {"scan.2024_row.csv"}, "0,0,0,"},
+        {"scan.2024.csv", {"scan.2024.csv", "scan.2024.bmp"}, "-9999"},
+        {"scan.2024.tiff", {"scan.2024.tiff", "scan.2024.bmp"}, "II*"},
+        {"scan.2024.pcd", {"scan.2024.pcd"}, "# .PCD"},
+        {"scan.2024.ascii_pcd", {"scan.2024_ascii.pcd"}, "# .PCD"},
+        {"scan.2024.ply", {"scan.2024.ply"}, "ply\nformat binary"},
+        {"scan.2024.ascii_ply", {"scan.2024_ascii.ply"}, "ply\nformat ascii"},
+        {"scan.2024.txt", {"scan.2024.txt"}, "0,-0.750000,-9999.000000\n"},
+        {"scan.2024.ypitch_txt", {"scan.2024_ypitch.txt"}, "0.000000,-0.750000,-9999.000000\n"},
+        {"scan.tiff.csv", {"scan.tiff.csv", "scan.tiff.bmp"}, "-9999"},
+        {"scan.csv.tiff", {"scan.csv.tiff", "scan.csv.bmp"}, "II*"},
+        {"scan.row_csv.txt", {"scan.row_csv.txt"}, "0,-0.750000,-9999.000000\n"},
+        {"scan.txt.ascii_ply", {"scan.txt_ascii.ply"}, "ply\nformat ascii"},
+        {"scan.csv.2024", {}, nullptr},
+        {"scan.tiff.", {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        temp_dir dir;
+        const fs::path folder = dir.path() / "run.1";
+        fs::create_directory(folder);
+        const SaveStatus status =
+            referenceSaver.save(*store, 2, true, (folder / c.chosen).string());
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files.push_back(entry.path().filename().string());
+        if (c.written.empty()) {
+            EXPECT_EQ(status, SaveStatus::unknownFormat) << c.chosen;
+            EXPECT_THAT(files, testing::IsEmpty()) << c.chosen;
+            continue;
+        }
+        EXPECT_EQ(status, SaveStatus::saved) << c.chosen;
+        EXPECT_THAT(files, testing::UnorderedElementsAreArray(
+                               std::vector<std::string>(c.written.begin(), c.written.end())))
+            << c.chosen;
+        const std::string text = read_file_text(folder / c.written[0]);
+        EXPECT_EQ(text.substr(0, std::string(c.firstBytes).size()), c.firstBytes) << c.chosen;
+        if (c.written.size() > 1) {
+            const cv::Mat bmp = cv::imread((folder / c.written[1]).string(), cv::IMREAD_UNCHANGED);
+            ASSERT_EQ(bmp.size(), cv::Size(3, 2)) << c.chosen;
+            EXPECT_EQ(bmp.at<std::uint8_t>(1, 2), 5) << c.chosen;
+        }
+    }
+}
+
 TEST(BatchDataSaverToCloud, HoldsTheNarrowedHeightsAndTheSaversScalars) {
     const auto store = gridBatch(2, 3);
     const BatchDataSaver saver(0.2f, 0.1f, 10.0f, -1.0f, -9999.0f);

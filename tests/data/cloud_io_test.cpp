@@ -1,5 +1,6 @@
 #include "corvane/cloud_io.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <pcl/io/pcd_io.h>
 #include <pcl/io/ply_io.h>
@@ -138,6 +140,68 @@ TEST(TiffCloud, IsAFloatImageWithAnIntensityCompanion) {
     const std::string zOnly = (dir.path() / "z.tiff").string();
     ASSERT_EQ(write(cloud, zOnly, 1, 0), 0);
     EXPECT_FALSE(fs::exists(dir.path() / "z.bmp"));
+}
+
+// The extension runs from the file name's last point; the companions replace only that part,
+// and a point in a folder's name is no extension.
+TEST(CloudFileNames, TheLastPointOfTheFileNameDecides) {
+    temp_dir dir;
+    const fs::path folder = dir.path() / "run.2024.tiff";
+    fs::create_directory(folder);
+    kvCloud cloud = sampleCloud();
+    cloud.rgb = cv::Mat(3, 4, CV_8UC3, cv::Scalar(200, 100, 20));
+    const struct {
+        const char* name;
+        int type;
+        int channel;
+        int result;
+        std::vector<const char*> written;
+    } cases[] = {
+        {"scan.2024.tiff", 1, 1, 0, {"scan.2024.tiff", "scan.2024.bmp"}},
+        {"scan.2024.csv", 2, 1, 0, {"scan.2024.csv", "scan.2024.bmp"}},
+        {"scan.2024.tiff", 1, 2, 0, {"scan.2024.tiff", "scan.2024.jpg"}},
+        {"scan.2024.csv", 2, 2, 0, {"scan.2024.csv", "scan.2024.jpg"}},
+        {"scan.2024.pcd", 3, 1, 0, {"scan.2024.pcd"}},
+        {"scan.2024.pcd", 4, 0, 0, {"scan.2024.pcd"}},
+        {"scan.2024.ply", 5, 1, 0, {"scan.2024.ply"}},
+        {"scan.2024.ply", 6, 0, 0, {"scan.2024.ply"}},
+        {"a.b.c.d.tiff", 1, 1, 0, {"a.b.c.d.tiff", "a.b.c.d.bmp"}},
+        {".tiff", 1, 1, 0, {".tiff", ".bmp"}},
+        {"scan.tiff.csv", 1, 1, -1, {}},
+        {"scan.csv.tiff", 2, 1, -1, {}},
+        {"scan.pcd.ply", 3, 0, -1, {}},
+        {"scan.ply.pcd", 5, 0, -1, {}},
+        {"scan.tiff.2024", 1, 0, -1, {}},
+        {"scan.tiff.", 1, 0, -1, {}},
+        {"scan", 1, 0, -1, {}},
+        // Type none checks the name and writes nothing.
+        {"scan.2024", 0, 0, 0, {}},
+        {"scan", 0, 0, -1, {}},
+        {".", 0, 0, -1, {}},
+        {"..", 0, 0, -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(c.type) + " channel " +
+                     std::to_string(c.channel));
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        EXPECT_EQ(write(cloud, (folder / c.name).string(), c.type, c.channel), c.result);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files.push_back(entry.path().filename().string());
+        EXPECT_THAT(files, testing::UnorderedElementsAreArray(
+                               std::vector<std::string>(c.written.begin(), c.written.end())));
+    }
+
+    // Reading takes the companion of the same name back.
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const std::string path = (folder / "scan.2024.tiff").string();
+    ASSERT_EQ(write(cloud, path, 1, 1), 0);
+    cv::imwrite((folder / "scan.bmp").string(), cv::Mat(3, 4, CV_8U, cv::Scalar(77)));
+    kvCloud back;
+    ASSERT_EQ(read(path, 1, back, 0.5f, 0.25f, 0, 0, -1.0f, 5.0f, 1), 0);
+    EXPECT_TRUE(sameGrid(back.a, cloud.a));
 }
 
 TEST(TiffCloud, ReadingNeedsPitchesAndARange) {

@@ -242,7 +242,13 @@ TEST(IOListenForm, AStoppedMonitorLeavesThePageAsItWas) {
         },
         wait_ms))
         << "the client never took the new inputs";
-    QTest::qWait(3 * IOListenForm::refreshIntervalMs);  // room for ticks that must not come
+    // A twin page started after the stop ticks at the same interval: once it shows the new
+    // inputs, a tick of the stopped page would have come too.
+    IOListenForm twin;
+    twin.startMonitor();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return encoder_text(twin) == "77"; }, wait_ms))
+        << "the twin page never ticked";
+    EXPECT_EQ(colours(twin), "ggggg");
     EXPECT_EQ(encoder_text(sensor.page), encoder);
     EXPECT_EQ(colours(sensor.page), "rrgrr");
 }

@@ -8,6 +8,7 @@
 #endif
 
 #include "app/font_substitutes.h"
+#include "short_pauses.h"
 #ifdef CORVANE_PINNED_GL_DRIVER
 #include <dlfcn.h>
 #endif
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     substituteWindowsFonts();  // as the application's main does
+    shorten_application_pauses();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -12,6 +12,7 @@
 #include "app/client/linelaser_client.h"
 #include "app/hex_text.h"
 #include "app/log_helper.h"
+#include "app/pause_lengths.h"
 #include "app/settings_keys.h"
 #include "app/wait_loading_dialog.h"
 #include "ui_full_view_ignore_setting_widget.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int messageIntervalMs = 200;
 constexpr int defaultSendPause = 10;
 constexpr int writeSub = 1;
 constexpr int readSub = 1;
@@ -27,7 +27,6 @@ constexpr int restoreSub = 2;
 constexpr int keepSub = 3;
 constexpr std::uint16_t rectangleType = 1;
 constexpr std::uint16_t triangleType = 2;
-constexpr auto settleBeforeRead = std::chrono::milliseconds(100);
 
 const QString closeWait = QStringLiteral("CloseWait");
 const QString updateTable = QStringLiteral("update_table");
@@ -47,7 +46,7 @@ void readIgnoreAreas(MaskAreaQueue queue) {
     MaskAreaMessage message{updateTable, true, {}};
     try {
         IgnoreAreaBlock block{};
-        std::this_thread::sleep_for(settleBeforeRead);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseLengths::maskReadSettle));
         if (LinelaserClient::instance().ignoreAreaBlock(clientDirection::read, readSub,
                                                         block.data(), ignoreAreaBlockSize) == 0) {
             message.shapes = decodeIgnoreAreas(block);
@@ -97,7 +96,7 @@ FullViewIgnoreSettingWidget::FullViewIgnoreSettingWidget(QWidget* parent)
     connect(ui->pushButton_ignore_monitor_settisetting_close, &QPushButton::clicked, this,
             &FullViewIgnoreSettingWidget::restoreIgnoreAreas);
     connect(messageTimer, &QTimer::timeout, this, &FullViewIgnoreSettingWidget::slot_OnTimmerTask);
-    messageTimer->start(messageIntervalMs);
+    messageTimer->start(pauseLengths::maskMessagePoll);
     ui->pushButton_add_Polygon->setEnabled(true);
     ui->pushButton_add_Polygon_end->setEnabled(false);
 

@@ -36,6 +36,9 @@ class FullViewIgnoreSettingWidget : public QWidget {
 
     const std::vector<ShapeRecord>& shapes() const { return shapeList; }
     WaitLoadingDialog& waitDialog() const { return *waitLoading; }
+    // The queue the workers post into, shared: whoever holds it sees what a worker posts
+    // after the panel has gone.
+    MaskAreaQueue messageQueue() const { return messages; }
 
   signals:
     void signal_clicked(int btnid);

@@ -11,6 +11,7 @@
 #include "app/client/linelaser_client.h"
 #include "app/form_retranslation.h"
 #include "app/notice_box.h"
+#include "app/pause_lengths.h"
 #include "app/switched_on.h"
 #include "views/camera/exposure_steps.h"
 #include "views/camera/imaging_settings_reading.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int laserPowerPage = 4;
 constexpr int maskAreasPage = 3;
-constexpr int exposureRefreshDelayMs = 300;
 // The exposure step item may hold raw microseconds; only values up to this are taken as steps.
 constexpr int highestStepIndex = 100;
 
@@ -110,7 +110,7 @@ void FullViewSettingWidget::applyExposureStep(int index) {
 }
 
 void FullViewSettingWidget::refreshExposureLater() {
-    QTimer::singleShot(exposureRefreshDelayMs, Qt::PreciseTimer, this, [this] {
+    QTimer::singleShot(pauseLengths::exposureReadBack, Qt::PreciseTimer, this, [this] {
         int step = 0;
         // Nobody waits for this read: a failure passes silently.
         if (LinelaserClient::instance().exposureTime(clientDirection::read, &step) == 0)

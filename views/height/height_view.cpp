@@ -8,6 +8,7 @@
 #include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/notice_box.h"
+#include "app/pause_lengths.h"
 #include "ui_height_view.h"
 #include "views/3d/height_mesh_builder.h"
 #include "views/3d/select_vtk_dialg.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int tickMs = 250;
 constexpr int fewestLines = 10;
 
 // The batch size setting; false when it cannot be read.
@@ -41,7 +41,7 @@ HeightView::HeightView(QWidget* parent)
     setToolTips();
     resetHeightImage(false);
     connect(&timer, &QTimer::timeout, this, &HeightView::slot_ShowVedio);
-    timer.start(tickMs);
+    timer.start(pauseLengths::heightViewTick);
     connect(&LinelaserClient::instance(), &LinelaserClient::signal_laser_batch_state, this,
             &HeightView::slot_laser_batch_state);
     ui->pushButton_abline_both->hide();

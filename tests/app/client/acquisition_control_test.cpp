@@ -49,16 +49,23 @@ TEST(AcquisitionControl, EachStartStopsTheThreadThatRuns) {
     client_fixture fixture("127.0.21.50");
     ASSERT_EQ(fixture.connect(), 0);
     LinelaserClient& client = fixture.client;
+    debug_log lines;
     emitted_signals log(client);
     ASSERT_EQ(client.startOutlineThread(), 1);
     ASSERT_TRUE(pump_until([&] { return log.has("recv_type_datas(0)"); }));
 
     ASSERT_EQ(client.startBatchThread(), 1);
+    EXPECT_EQ(lines.count("thread_get_outline exit..."), 1)
+        << "the outline thread had not ended when the batch thread started";
     EXPECT_FALSE(ClientTestAccess(client).outlineThread()) << "the outline thread was not joined";
     EXPECT_TRUE(ClientTestAccess(client).batchThread());
     EXPECT_TRUE(ClientTestAccess(client).running());
     fixture.sensor.clear_traffic();
-    QTest::qWait(500);  // five periods of the outline thread
+    // Outside batch mode each pass of the batch thread pauses twice as long as the outline
+    // thread's period: two passes leave room for two of its reads.
+    const int passes = client.acquisitionPasses();
+    ASSERT_TRUE(pump_until([&] { return client.acquisitionPasses() >= passes + 2; }))
+        << "the batch thread made no passes";
     EXPECT_EQ(count_frames(fixture.sensor, read_command, sensor_registers::data_request), 0)
         << "profiles read after the outline thread was stopped";
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "acquisition_support.h"
 #include "app/client/client_test_access.h"
 #include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
@@ -41,6 +42,7 @@ TEST(Heartbeat, ReadsTheSensorWhileItAnswers) {
 TEST(Heartbeat, AFailedReadQueuesCloseOnceAndLeavesTheClientConnected) {
     client_fixture fixture("127.0.20.41");
     ASSERT_EQ(fixture.connect(), 0);
+    debug_log lines;
     QSignalSpy connections(&fixture.client, &LinelaserClient::signal_laser_conn);
     QSignalSpy closes(&fixture.client, &LinelaserClient::signal_sendclose);
     fixture.sensor.inject(
@@ -52,8 +54,13 @@ TEST(Heartbeat, AFailedReadQueuesCloseOnceAndLeavesTheClientConnected) {
     // The kit closes the device on the failed read itself.
     EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
     EXPECT_FALSE(get_client_manager().get(ClientTestAccess(fixture.client).deviceId()));
-    // A heartbeat that went on would find no device at its next read, 2 s on, and queue again.
-    EXPECT_FALSE(closes.wait(3000)) << "a second close";
+    // A heartbeat that went on would find no device at its next read, 2 s on, and queue again:
+    // it ends instead, and once it has, the close it queued is the only one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines.count("thread_heartbeat exit...") == 1; },
+                                wait_ms))
+        << "the heartbeat did not end";
+    EXPECT_TRUE(fixture.take_events().empty()) << "a second close";
+    EXPECT_EQ(closes.count(), 1);
     EXPECT_EQ(heartbeat_reads(fixture.sensor), 1);
 }
 

@@ -83,11 +83,15 @@ TEST(OutlineThread, ReadsNothingWhileRegister149IsSet) {
     const int frames_before = client.framesReceived();
 
     emitted_signals log(client);
+    const int passes_before = client.acquisitionPasses();
     ASSERT_EQ(client.startOutlineThread(), 1);
-    QTest::qWait(600);  // six passes of the thread
+    ASSERT_TRUE(pump_until([&] { return client.acquisitionPasses() >= passes_before + 2; }))
+        << "the thread made no passes";
     EXPECT_EQ(count_frames(fixture.sensor, read_command, sensor_registers::data_request), 0);
-    EXPECT_TRUE(log.seen.empty()) << log.seen.front();
     EXPECT_EQ(client.framesReceived(), frames_before);
+    // Whatever those passes queued has been announced by now: nothing.
+    EXPECT_TRUE(fixture.take_events().empty());
+    EXPECT_TRUE(log.seen.empty()) << log.seen.front();
 
     // The thread kept going: once the register clears, profiles come.
     fixture.set_device_register(clientRegisters::batchBusy, 0);

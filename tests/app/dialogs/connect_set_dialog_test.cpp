@@ -3,8 +3,10 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -258,7 +260,11 @@ TEST(ConnectSetDialog, ConnectWhileConnectedOnlySwapsTheButtons) {
     EXPECT_TRUE(view.disconnect().isEnabled());
     EXPECT_EQ(shown_wait_dialogs(), 0);
     expect_saved("10.9.9.9", "99");
-    QTest::qWait(500);  // two ticks of the dialog's timer: no outcome may arrive
+    // Two ticks of the dialog's timer, which would bring an outcome: none may arrive.
+    QSignalSpy ticks(dialog.findChild<QTimer*>("outcomeTimer"), &QTimer::timeout);
+    ASSERT_TRUE(ticks.isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, wait_ms));
+    EXPECT_EQ(shown_wait_dialogs(), 0);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(fixture.sensor.command_connections(), 1);
     EXPECT_TRUE(fixture.client.isConnected());

@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "app/ini_settings.h"
 #include "app/wait_loading_dialog.h"
 #include "mask_slot_bytes.h"
 #include "sdk/net/sensor_registers.h"
 #include "support/client_traffic.h"
 #include "support/modal_answer.h"
+#include "support/qt_print.h"
 #include "support/temp_dir.h"
 #include "views/camera/full_view_widget.h"
 #include "views/camera/img_graphics_view.h"
@@ -125,13 +127,38 @@ TEST(MaskAreasPanel, ADraggedRectangleIsSentWithItsColumnsPlusEightAndListed) {
     EXPECT_EQ(shown.page.graphicsView()->drawingMode(), 0);
 }
 
+// The page shows camera columns 8 to 2039 of the 2048 x 1024 reset image: 2032 x 1024 pixels.
 TEST(MaskAreasPanel, AStartCornerOutsideTheImageIsHeldInside) {
     mask_panel shown(address(41).c_str());
-    shown.button("pushButton_add_Polygon").click();
-    shown.drag({-3.5, 2000.0}, {30.3, 40.3});
-    ASSERT_TRUE(shown.transfer_handled());
-    ASSERT_EQ(shown.panel.shapes().size(), 1u);
-    EXPECT_EQ(shown.cell(0, 1), "(0:1023),(30:40)");
+    const struct {
+        QPointF start;
+        std::uint16_t x1;  // the listed corner, inside the image
+        std::uint16_t y1;
+    } cases[] = {
+        {{-3.5, 2000.0}, 0, 1023}, {{2031.5, 5.5}, 2031, 5},  // the last column stays
+        {{2032.0, 5.5}, 2031, 5},                             // the first past the right edge
+        {{2100.7, -4.0}, 2031, 0}, {{5000.0, 1023.9}, 2031, 1023},
+        {{65546.0, 5.5}, 2031, 5},  // cut to 16 bits it would be column 10
+        {{0.5, 1024.0}, 0, 1023},
+    };
+    std::vector<std::pair<int, wire>> sent;
+    int index = 0;
+    for (const auto& c : cases) {
+        const QString listed = QStringLiteral("(%1:%2),(30:40)").arg(c.x1).arg(c.y1);
+        SCOPED_TRACE(listed.toStdString());
+        shown.button("pushButton_add_Polygon").click();
+        // The page's fit timers may have fitted the view while the last transfer was handled.
+        shown.page.graphicsView()->resetTransform();
+        shown.drag(c.start, {30.3, 40.3});
+        ASSERT_TRUE(shown.transfer_handled());
+        ASSERT_EQ(shown.panel.shapes().size(), static_cast<std::size_t>(index + 1));
+        EXPECT_EQ(shown.cell(index, 1), listed);
+        // On the wire every column is the page's plus 8.
+        sent.push_back(
+            {index, slot({1, static_cast<std::uint16_t>(c.x1 + 8), c.y1, 38, 40, 8, 0, 0})});
+        EXPECT_EQ(shown.fixture.sensor.state().mask_block(false), block_with(sent));
+        ++index;
+    }
 }
 
 TEST(MaskAreasPanel, ClicksThatChangeNothingSendNothing) {
@@ -302,17 +329,32 @@ TEST(MaskAreasPanel, AMissingSendPauseIsWrittenAsTen) {
 TEST(MaskAreasPanel, APanelDestroyedDuringARead) {
     client_fixture fixture(address(49).c_str());
     ASSERT_EQ(fixture.connect(), 0);
+    fixture.sensor.state().set_mask_block(false,
+                                          block_with({{0, slot({1, 18, 20, 38, 40, 0, 0, 0})}}));
+    fixture.sensor.clear_traffic();
     emulator::fault slow =
         setting_exchange::fault_on(emulator::fault_kind::delayed_reply, block_command, 0x100);
     slow.delay_ms = 400;
     fixture.sensor.inject(slow);
+    MaskAreaQueue queue;
     {
         FullViewIgnoreSettingWidget panel;
+        queue = panel.messageQueue();
         panel.refreshIgnoreAreas();
+        ASSERT_TRUE(fixture.sensor.wait_traffic(1, 5000)) << "the read never reached the sensor";
     }
-    // The worker finishes into a queue nobody reads.
-    ASSERT_TRUE(fixture.sensor.wait_traffic(1, 2000));
-    QTest::qWait(700);
+    // The worker finishes into the queue that nobody reads any more, with the list it read;
+    // under AddressSanitizer a touch of the gone panel would end the test here.
+    MaskAreaMessage message;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->tryPopEvent(message); }, 5000))
+        << "the read worker never finished";
+    EXPECT_EQ(message.text, "update_table");
+    EXPECT_FALSE(message.failed);
+    EXPECT_EQ(message.shapes.size(), 1u);
+    // Nobody handled the message: nothing sent after the read, acquisition not restarted.
+    const frame read{block_command, 0x100, 0, 0};
+    EXPECT_EQ(sensor_frames(fixture), std::vector<frame>{read});
+    EXPECT_FALSE(ClientTestAccess(fixture.client).running());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "app/client/client_registers.h"
 #include "app/client/client_test_access.h"
 #include "support/client_fixture.h"
+#include "support/flushed_events.h"
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
 #include "views/camera/camera_image_dump.h"
@@ -313,7 +314,7 @@ TEST(CameraImageDump, AnUnwritablePathShowsTheFailureAndUsesUpTheRequest) {
     }
     modal_answerer none(std::vector<modal_answer>{});
     shown.page.updateImage();
-    QTest::qWait(50);
+    ASSERT_TRUE(flush_posted_events());
     EXPECT_TRUE(none.boxes().empty()) << "a second box for one request";
 }
 

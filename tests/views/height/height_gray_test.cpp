@@ -51,6 +51,42 @@ TEST(HeightToGray, BothMappingsAndTheirBounds) {
         EXPECT_EQ(heightToGray(c.mm, c.mapping), c.gray) << c.name << " " << c.mm;
 }
 
+// The device's Z range decides before the display range: with the device range inside the
+// display range, the device's ends are where the levels jump to 20 and 255.
+TEST(HeightToGray, FixedMappingAtTheEdgesOfTheDeviceRange) {
+    const HeightGrayMapping wide{true, -10.0, 10.0, -6.0, 6.0};     // (mm + 10) x 11.8
+    const HeightGrayMapping topAtHigh{true, -2.0, 6.0, -6.0, 6.0};  // (mm + 2) x 29.5
+    const HeightGrayMapping narrow{true, -2.0, 2.0, -6.0, 6.0};     // (mm + 2) x 59
+    const HeightGrayMapping unit{true, 0.0, 1.0, -6.0, 6.0};        // mm x 236
+    const struct {
+        const char* name;
+        HeightGrayMapping mapping;
+        double mm;
+        int gray;
+    } cases[] = {
+        {"wide, zMax", wide, 6.0, 188},
+        {"wide, just below zMax", wide, 5.999, 188},
+        {"wide, just above zMax", wide, 6.0001, 255},
+        {"wide, between zMax and high", wide, 8.0, 255},
+        {"wide, high", wide, 10.0, 255},
+        {"wide, zMin", wide, -6.0, 20},
+        {"wide, just above zMin", wide, -5.999, 47},
+        {"wide, between low and zMin", wide, -8.0, 20},
+        {"wide, 0 mm", wide, 0.0, 118},
+        {"top at high, zMax", topAtHigh, 6.0, 236},
+        {"top at high, above", topAtHigh, 6.0001, 255},
+        {"narrow, between zMin and low", narrow, -3.0, 20},
+        {"narrow, just above low", narrow, -1.9, 20},
+        {"narrow, between high and zMax", narrow, 2.5, 255},
+        // Truncated, not rounded.
+        {"unit, 0.999", unit, 0.999, 235},
+        {"unit, 0.5", unit, 0.5, 118},
+        {"unit, 0.0999", unit, 0.0999, 23},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(heightToGray(c.mm, c.mapping), c.gray) << c.name << " " << c.mm;
+}
+
 TEST(ConvertHeightRows, StaysInsideRowsAndImage) {
     const HeightGrayMapping automatic{false, 0.0, 0.0, -6.0, 6.0};
     // Rows 2048 wide on a 4096-column image, one row shorter, fewer rows than asked for.
