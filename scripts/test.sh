@@ -30,7 +30,11 @@ if [ -z "$sanitizer" ]; then
   # A short smoke run of every fuzz harness; scripts/fuzz.sh SECONDS runs longer.
   "$root/scripts/fuzz.sh" 10
 fi
-export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
+# Qt, VTK, PCL and OpenCV are not built for ThreadSanitizer: it cannot see the futex-based
+# locks with which they hand work between their own threads (Qt's image conversion pool, its
+# event queues), so the allocations and copies they make would show as races. Their calls are
+# left out of the race checks; every access of our own code stays checked.
+export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ignore_noninstrumented_modules=1 ${TSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp ${LSAN_OPTIONS:-}"
 if [ -n "$sanitizer" ]; then
   # The sanitizers intercept dlopen, so a module named without a path is looked up with the
