@@ -122,7 +122,7 @@ void RealTimeSettingDlg::initConnections() {
 
 void RealTimeSettingDlg::initWindow() {
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    if (appSettings()->getInt(QStringLiteral("system"), QStringLiteral("supperSetEn"), 0) == 0)
+    if (appSettings()->getInt(settings_keys::rawRegisterButton) == 0)
         ui->pushButton_supper_settings->hide();
     ui->page_camera_trigger_0->setBatchControls(ui->pushButton_content_right_2);
     ui->page_camera_trigger_0->setLeftPages(ui->stackedWidget_left);

@@ -48,7 +48,6 @@ class OutLineOpenGLWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3
     int buildBoxGrid(int sizeX, int sizeZ, int sizeY);
 
     const ProfileViewCamera& camera() const { return camera_; }
-    bool axesShown() const { return axesShown_; }
     // Whether each pass's shaders compiled and linked (known once OpenGL is initialised).
     bool gridPassReady() const { return gridProgram.isLinked(); }
     bool axisPassReady() const { return axisProgram.isLinked(); }

@@ -40,7 +40,6 @@ class HeightView : public QWidget {
     QPushButton* button3d() const;
     HeightCahrtView* chart() const;
     const HeightImageFeed& imageFeed() const { return feed; }
-    const HeightDisplayImage& displayImage() const { return display; }
     HeightExportControl& exportControl() { return exporter; }
     // The 3D window kept between clicks of the 3D button; null while none is open.
     VtkDialog* currentCloudWindow() const { return cloudWindow; }

@@ -29,8 +29,6 @@ class HeightHistogramBar {
     bool laidOut() const { return frameWidth_ != 0; }
 
     void setLimits(double lower, double upper);
-    double lowerLimit() const { return lowerLimit_; }
-    double upperLimit() const { return upperLimit_; }
     // A range of heights needs an upper limit above the lower one; until then the markers
     // stand for no height and the bar leaves them alone.
     bool hasRange() const { return upperLimit_ > lowerLimit_; }

@@ -131,7 +131,6 @@ class PlotCanvas {
     QColor lineColour() const { return lineColour_; }
     QColor pointColour() const { return pointColour_; }
     // Deques: appending never moves the shapes the selection may point to.
-    const std::deque<kvco::Rectangle>& freeRectangles() const { return freeRectangles_; }
     const std::deque<kvco::Rectangle>& correctionBands() const { return correctionBands_; }
     const std::deque<kvco::Rectangle>& singleBand() const { return singleBand_; }
     const std::deque<kvco::Line>& verticalLines() const { return verticalLines_; }
