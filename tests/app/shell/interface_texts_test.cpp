@@ -96,6 +96,13 @@ class language_check {
 
     void window(QWidget& shown, const std::string& where) {
         settle();
+        windowAsItStands(shown, where);
+    }
+
+    // For a window that closes itself, and is deleted, once the pending events run (the wait
+    // dialog of a connection attempt): only its layout is brought up to date first.
+    void windowAsItStands(QWidget& shown, const std::string& where) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         SCOPED_TRACE(where);
         ++windows_;
         EXPECT_FALSE(visibleTexts(shown).empty());
@@ -202,7 +209,7 @@ class main_window_walk {
             connect.click();
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (auto* wait = qobject_cast<WaitLoadingDialog*>(top); wait && wait->isVisible())
-                    check.window(*wait, "wait dialog");
+                    check.windowAsItStands(*wait, "wait dialog");
             }
             ASSERT_TRUE(QTest::qWaitFor([&] { return modals.allVisited(); }, connectWaitMs))
                 << "no failure box";
