@@ -217,8 +217,9 @@ TEST(BatchThread, ABatchBeyond30000ProfilesKeeps30000RowsAndStillEnds) {
     emitted_signals log(client);
     ASSERT_TRUE(fixture.start_armed());
     fixture.sensor.state().add_batch({0, 30005, true, false, 0});
-    // About 20 s; three minutes under ThreadSanitizer, which slows the kit's conversion.
-    const int whole_batch_wait_ms = 240000;
+    // About 20 s; three to four minutes under ThreadSanitizer on a busy machine, which slows
+    // the kit's conversion.
+    const int whole_batch_wait_ms = 480000;
     ASSERT_TRUE(fixture.wait_batch_stop(log, whole_batch_wait_ms))
         << "rows stored: " << stored_rows(client);
 
