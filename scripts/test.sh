@@ -35,12 +35,6 @@ fi
 # event queues), so the allocations and copies they make would show as races. Their calls are
 # left out of the race checks; every access of our own code stays checked.
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ignore_noninstrumented_modules=1 ${TSAN_OPTIONS:-}"
-if [ "$sanitizer" = thread ]; then
-  # OpenCV hands its parallel loops to TBB's workers through TBB's own queue, which
-  # ThreadSanitizer cannot see either, so our loop bodies would race with their own setup:
-  # OpenCV runs them on the calling thread instead.
-  export OPENCV_FOR_THREADS_NUM=1
-fi
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp ${LSAN_OPTIONS:-}"
 if [ -n "$sanitizer" ]; then
   # The sanitizers intercept dlopen, so a module named without a path is looked up with the
