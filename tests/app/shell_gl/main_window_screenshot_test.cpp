@@ -54,7 +54,9 @@
 // Loopback block of these tests: 127.0.174.x.
 namespace {
 
-constexpr int waitMs = 20000;
+// A bound, not a pace: under a sanitizer on a busy machine the first camera images take more
+// than 20 s to reach the page.
+constexpr int waitMs = 60000;
 const QColor activeBar(244, 77, 1);
 const QColor inactiveBar(255, 255, 255);
 const QString cjkFamily = QStringLiteral("Noto Sans CJK SC");
