@@ -99,10 +99,11 @@ class HeightView3dTest : public ::testing::Test {
         EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
     }
 
-    // The window shows itself once its view is built.
+    // The window shows itself once its view is built (minutes under ThreadSanitizer, where the
+    // builders run on one thread).
     static void waitShown(VtkDialog* window) {
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([window] { return !window->preparing(); }, 30000))
+        ASSERT_TRUE(QTest::qWaitFor([window] { return !window->preparing(); }, 240000))
             << "the 3D view was never built";
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << "the 3D window never appeared";
     }
