@@ -10,13 +10,13 @@
 #include "support/batch_wire.h"
 #include "support/emulated_device.h"
 #include "support/time_limit.h"
+#include "support/register_commands.h"
 
 namespace {
 
 using emulator::fault;
 using emulator::fault_kind;
 
-constexpr std::uint8_t read_command = 161;
 constexpr std::uint32_t header_register = 278;
 
 // The requests the sensor received, as (command, register field).

@@ -7,11 +7,11 @@
 
 #include "sdk/api/trq5_private.h"
 #include "support/registered_sensor.h"
+#include "support/profile_size.h"
 
 namespace {
 
 using bytes = std::vector<unsigned char>;
-constexpr int columns = 2048;
 
 bytes mask_pattern() {
     bytes block(256);

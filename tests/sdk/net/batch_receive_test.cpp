@@ -8,14 +8,13 @@
 #include "sdk/net/batch_header.h"
 #include "support/emulated_device.h"
 #include "support/time_limit.h"
+#include "support/register_commands.h"
 
 namespace {
 
 using emulator::batch_plan;
 using emulator::fault_kind;
 
-constexpr std::uint8_t read_command = 161;
-constexpr std::uint8_t write_command = 160;
 constexpr std::uint32_t header_register = 278;
 constexpr std::uint32_t position_register = 277;
 constexpr std::uint32_t status_complete = 0x10000;

@@ -10,12 +10,12 @@
 #include <limits>
 
 #include "views/3d/height_cloud_builder.h"
+#include "support/invalid_height.h"
 
 namespace {
 
 constexpr float zmin = -1.0f;
 constexpr float zmax = 2.0f;
-constexpr float invalid = -9999.0f;
 
 struct CellCase {
     const char* what;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "views/3d/height_map_filter.h"
+#include "support/invalid_height.h"
 
 namespace {
 
-constexpr float I = -9999.0f;
 // Close to the invalid value without being invalid: it ends a valid run along rows only.
 constexpr float N = I + 0.0625f;
 // A tolerance no test column reaches: the outlier pass removes nothing.

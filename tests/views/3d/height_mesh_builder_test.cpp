@@ -14,10 +14,10 @@
 
 #include "support/debug_log.h"
 #include "views/3d/height_mesh_builder.h"
+#include "support/invalid_height.h"
 
 namespace {
 
-constexpr float invalid = -9999.0f;
 
 using Triangle = std::array<vtkIdType, 3>;
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "views/3d/moving_average_ignoring_invalid.h"
+#include "support/invalid_height.h"
 
 namespace {
 
-constexpr float I = -9999.0f;
 
 struct AverageCase {
     const char* what;

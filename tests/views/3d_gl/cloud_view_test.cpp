@@ -16,10 +16,10 @@
 #include "support/temp_dir.h"
 #include "views/3d/cloud_view.h"
 #include "views/3d/vtk_dialog.h"
+#include "support/closed_profile_width.h"
 
 namespace {
 
-constexpr int width = 4096;  // profileWidth() while no sensor is open
 
 vtkCamera* cameraOf(CloudView& view) {
     return view.viewer->getRendererCollection()->GetFirstRenderer()->GetActiveCamera();

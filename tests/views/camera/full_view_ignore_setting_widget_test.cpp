@@ -28,6 +28,7 @@
 #include "support/temp_dir.h"
 #include "views/camera/full_view_widget.h"
 #include "views/camera/img_graphics_view.h"
+#include "full_view_address.h"
 
 namespace {
 
@@ -38,7 +39,6 @@ using setting_exchange::w;
 
 constexpr std::uint8_t block_command = 178;
 
-std::string address(int last) { return "127.0.90." + std::to_string(last); }
 
 // A block transfer names its sub-command and, when it carries the block, the block's size.
 frame block_frame(std::uint32_t sub, std::size_t payload) {

@@ -30,13 +30,13 @@
 #include "views/camera/camera_image_dump.h"
 #include "views/camera/img_graphics_view.h"
 #include "views/profile/outline_chart_widget.h"
+#include "full_view_address.h"
+#include "camera_picture_units.h"
 
 namespace {
 constexpr int columns = 2048;
 constexpr int shown_columns = columns - 16;
-constexpr float no_peak = -9999.0f;
 
-std::string address(int last) { return "127.0.90." + std::to_string(last); }
 
 struct shown_page {
     shown_page() {

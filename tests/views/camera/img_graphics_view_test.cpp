@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "views/camera/full_view_widget.h"
+#include "camera_picture_units.h"
 
 namespace {
 
-constexpr double units = 50.0;  // scene units per image pixel
 
 void send_mouse(ImgGraphicsView& view, QEvent::Type type, QPointF pixel, Qt::MouseButtons held) {
     const QPoint at = view.mapFromScene(pixel * units);

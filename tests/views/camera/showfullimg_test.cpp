@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "views/camera/img_graphics_view.h"
+#include "camera_picture_units.h"
 
 namespace {
 
-constexpr double units = 50.0;  // scene units per image pixel
-constexpr float no_peak = -9999.0f;
 
 QPixmap black_image(int columns, int rows) {
     QPixmap pixmap(columns, rows);
