@@ -6,9 +6,9 @@
 #include <QFile>
 
 #include "app/log_helper.h"
+#include "support/qt_files.h"
 #include "support/qt_print.h"
 #include "support/temp_app_dir.h"
-#include "support/qt_files.h"
 
 namespace {
 

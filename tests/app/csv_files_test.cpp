@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/message_capture.h"
-#include "support/qt_print.h"
 #include "support/qt_files.h"
+#include "support/qt_print.h"
 #include "support/temp_app_dir.h"
 
 namespace {

@@ -17,8 +17,8 @@
 
 #include "corvane/cloud_conversion.h"
 #include "support/file_text.h"
-#include "support/temp_dir.h"
 #include "support/same_grid.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -244,7 +244,8 @@ TEST(MeasurementCommonSettingsDlg, OpeningShowsTheSensorsValuesAndUnchangedOkWri
 }
 
 TEST(MeasurementCommonSettingsDlg, OkWritesWhatTheUserChose) {
-    measurement_dialog_on_sensor sensor(3, with(loadable, {{sensor_registers::power_consumption, 0}}));
+    measurement_dialog_on_sensor sensor(3,
+                                        with(loadable, {{sensor_registers::power_consumption, 0}}));
     ASSERT_TRUE(sensor.connect_and_open());
     EXPECT_EQ(sensor.combo_text("comboBox_consumption"), text_of("快速响应模式"));
     sensor.control<QComboBox>("comboBox_encoder").setCurrentText("1ms");
@@ -397,9 +398,9 @@ TEST(MeasurementCommonSettingsDlg, ValuesThatLoadIntoNoEntryAreNotWritten) {
 }
 
 TEST(MeasurementCommonSettingsDlg, AnUnmatchedTimeKeepsItsEntryAndIsWrittenOnceTheUserPicksOne) {
-    measurement_dialog_on_sensor sensor(30,
-                            with(loadable, {{sensor_registers::encoder_input_time, 2000000 / 20},
-                                            {clientRegisters::batchStartEdge, 2}}));
+    measurement_dialog_on_sensor sensor(
+        30, with(loadable, {{sensor_registers::encoder_input_time, 2000000 / 20},
+                            {clientRegisters::batchStartEdge, 2}}));
     ASSERT_TRUE(sensor.connect_and_open());
     EXPECT_EQ(sensor.combo_text("comboBox_encoder"), "50ns");
     EXPECT_EQ(sensor.combo_index("comboBox_batch_start_ns"), -1);

@@ -421,7 +421,8 @@ TEST(RealTimeSettingDlgMenus, LeaveTheirViewPageSensorModeAndThread) {
     int last_part = 30;
     for (const menu_case& c : cases) {
         SCOPED_TRACE(c.name);
-        real_time_dialog_on_sensor sensor(last_part++, {{clientRegisters::batchMode, c.batch ? 1u : 0u}});
+        real_time_dialog_on_sensor sensor(last_part++,
+                                          {{clientRegisters::batchMode, c.batch ? 1u : 0u}});
         ASSERT_TRUE(sensor.open());
         modal_answerer none(std::vector<modal_answer>{});
         for (const menu_step& step : c.before) press(sensor, step);
@@ -442,7 +443,8 @@ TEST(RealTimeSettingDlgMenus, CameraMenuStartsFromABlankImageWithPeaksOnTheLastR
     int last_part = 50;
     for (const bool batch : {false, true}) {
         SCOPED_TRACE(batch ? "batch mode" : "profile mode");
-        real_time_dialog_on_sensor sensor(last_part++, {{clientRegisters::batchMode, batch ? 1u : 0u}});
+        real_time_dialog_on_sensor sensor(last_part++,
+                                          {{clientRegisters::batchMode, batch ? 1u : 0u}});
         ASSERT_TRUE(sensor.open());
         press(sensor, camera_button);
         showfullimg& drawing =
@@ -750,7 +752,9 @@ TEST(RealTimeSettingDlgClose, LeavingTheCorrectionFormSwitchesTiltCorrectionOnOn
         bool from_correction;
         way_out leave;
     };
-    auto by = [](menu_step step) { return [step](real_time_dialog_on_sensor& s) { press(s, step); }; };
+    auto by = [](menu_step step) {
+        return [step](real_time_dialog_on_sensor& s) { press(s, step); };
+    };
     const leave_case cases[] = {
         {"menu 0", true, by(trigger_button)},
         {"menu 1", true, by(camera_button)},

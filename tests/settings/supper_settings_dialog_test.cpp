@@ -159,7 +159,8 @@ TEST(SupperSettingsDialog, OpeningSelectsTheSensorsWindowSize) {
     int last_part = 73;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        supper_dialog_on_sensor sensor(last_part++, {{clientRegisters::sharpeningWindowSize, c.code}});
+        supper_dialog_on_sensor sensor(last_part++,
+                                       {{clientRegisters::sharpeningWindowSize, c.code}});
         ASSERT_TRUE(sensor.connect());
         sensor.open();
         EXPECT_EQ(sensor.frames(), c.frames);

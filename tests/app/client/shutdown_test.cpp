@@ -14,8 +14,8 @@
 #include "own_client.h"
 #include "sdk/api/device_lookup.h"
 #include "sdk/net/sensor_registers.h"
-#include "support/scoped_storage_root.h"
 #include "support/register_commands.h"
+#include "support/scoped_storage_root.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 using registers = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 template <typename T>

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 TEST(DistancesToHeights, InvalidBelowZeroAndTheReferenceMinusTheRestBitForBit) {
     const std::vector<double> distances = {-1.0,  -1e-300, -0.0, 0.0,  1e-300, 59999.99609375,
                                            60000, 80000,   inf,  -inf, nan};

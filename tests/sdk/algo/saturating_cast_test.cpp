@@ -8,7 +8,6 @@
 
 namespace {
 
-
 TEST(SaturatingCast, TruncatesTowardZeroAndClampsToInt32) {
     constexpr int32_t marker = -999900000;
     constexpr int32_t lowest = std::numeric_limits<int32_t>::min();

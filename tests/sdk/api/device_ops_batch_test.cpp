@@ -9,8 +9,8 @@
 #include "sdk/net/scripted_peer.h"
 #include "support/batch_wire.h"
 #include "support/emulated_device.h"
-#include "support/time_limit.h"
 #include "support/register_commands.h"
+#include "support/time_limit.h"
 
 namespace {
 

@@ -30,9 +30,12 @@ TRQ5_TARGET_SETTING imaging_item(std::uint8_t item) { return address(16, 1, item
 // The exposure writer's frames: the exposure, the reads that refresh the frame-rate limit, a
 // longer sampling period when one is due, the split over multiple exposures and the
 // synchronisation period.
-std::vector<setting_exchange::frame> exposure_frames(std::uint32_t exposure_us, std::vector<setting_exchange::frame> period,
-                                   std::vector<setting_exchange::frame> split, std::uint32_t sync_period) {
-    std::vector<setting_exchange::frame> frames = then({w(162, exposure_us), r(289), r(144)}, period);
+std::vector<setting_exchange::frame> exposure_frames(std::uint32_t exposure_us,
+                                                     std::vector<setting_exchange::frame> period,
+                                                     std::vector<setting_exchange::frame> split,
+                                                     std::uint32_t sync_period) {
+    std::vector<setting_exchange::frame> frames =
+        then({w(162, exposure_us), r(289), r(144)}, period);
     frames = then(then(frames, {r(238)}), split);
     return then(frames, {r(206), w(260, sync_period)});
 }
@@ -60,7 +63,8 @@ std::map<std::uint32_t, std::uint32_t> with(std::map<std::uint32_t, std::uint32_
 }
 
 // The exposure 100 µs of `quiet_sensor` written again.
-const std::vector<setting_exchange::frame> renewed_exposure = then({r(162)}, exposure_frames(100, {}, {}, 0));
+const std::vector<setting_exchange::frame> renewed_exposure =
+    then({r(162)}, exposure_frames(100, {}, {}, 0));
 
 TEST(ImagingItems, ExposureLengthensThePeriodAndSplitsTheExposure) {
     const std::vector<setting_case> cases = {

@@ -21,7 +21,8 @@ using frame = opened_device::frame;
 constexpr int rolling_wait_ms = 10000;
 
 bool eventually(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(rolling_wait_ms);
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(rolling_wait_ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

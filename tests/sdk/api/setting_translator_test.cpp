@@ -291,16 +291,17 @@ TEST(SettingTranslator, ItemWritesSendTheirRegistersInOrder) {
 }
 
 TEST(SettingTranslator, BatchModeSequences) {
-    const std::vector<setting_exchange::frame> batch_on_prefix = {r(292),     w(208, 0), w(149, 1), w(159, 1),
-                                                w(157, 10), w(194, 5), r(293)};
+    const std::vector<setting_exchange::frame> batch_on_prefix = {
+        r(292), w(208, 0), w(149, 1), w(159, 1), w(157, 10), w(194, 5), r(293)};
     auto batch_on = [&](std::uint32_t rows, std::uint32_t trigger, std::uint32_t content) {
         std::vector<setting_exchange::frame> frames = batch_on_prefix;
-        for (const setting_exchange::frame& f : {w(138, rows), w(143, trigger), r(318), w(233, content), w(287, 1)})
+        for (const setting_exchange::frame& f :
+             {w(138, rows), w(143, trigger), r(318), w(233, content), w(287, 1)})
             frames.push_back(f);
         return frames;
     };
-    const std::vector<setting_exchange::frame> batch_off = {r(292),    w(143, 1),    w(149, 0), w(208, 1),
-                                          w(159, 1), w(157, 3000), w(287, 0)};
+    const std::vector<setting_exchange::frame> batch_off = {
+        r(292), w(143, 1), w(149, 0), w(208, 1), w(159, 1), w(157, 3000), w(287, 0)};
     const std::vector<setting_case> cases = {
         {"on with no batch points and trigger mode 1",
          write_item,
@@ -513,7 +514,8 @@ TEST(SettingTranslator, ProgramChangeSelectsThenRewrites) {
          le(0),
          {},
          {},
-         setting_exchange::fault_on(fault_kind::reply_value, program_command, program_rewrite_field, 0)},
+         setting_exchange::fault_on(fault_kind::reply_value, program_command, program_rewrite_field,
+                                    0)},
         {"a failed select sends no rewrite",
          write_at(2),
          address(16, 0, 0),
@@ -523,7 +525,8 @@ TEST(SettingTranslator, ProgramChangeSelectsThenRewrites) {
          le(0),
          {},
          {},
-         setting_exchange::fault_on(fault_kind::wrong_register, program_command, program_select_field)},
+         setting_exchange::fault_on(fault_kind::wrong_register, program_command,
+                                    program_select_field)},
     };
     run_all(cases, "127.0.7.7");
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "sdk/api/trq5_private.h"
-#include "support/registered_sensor.h"
 #include "support/profile_size.h"
+#include "support/registered_sensor.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "sdk/net/batch_header.h"
 #include "support/emulated_device.h"
-#include "support/time_limit.h"
 #include "support/register_commands.h"
+#include "support/time_limit.h"
 
 namespace {
 

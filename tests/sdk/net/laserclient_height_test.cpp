@@ -19,9 +19,9 @@
 #include "support/flat_target.h"
 #include "support/kit_log_file.h"
 #include "support/loopback_sender.h"
+#include "support/profile_size.h"
 #include "support/temp_dir.h"
 #include "support/time_limit.h"
-#include "support/profile_size.h"
 
 namespace {
 

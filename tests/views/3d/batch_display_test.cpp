@@ -9,8 +9,8 @@
 #include "app/client/client_registers.h"
 #include "app/client/client_test_access.h"
 #include "support/client_fixture.h"
-#include "views/3d/batch_display.h"
 #include "support/invalid_height.h"
+#include "views/3d/batch_display.h"
 
 namespace {
 

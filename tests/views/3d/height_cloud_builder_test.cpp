@@ -9,8 +9,8 @@
 #include <cmath>
 #include <limits>
 
-#include "views/3d/height_cloud_builder.h"
 #include "support/invalid_height.h"
+#include "views/3d/height_cloud_builder.h"
 
 namespace {
 

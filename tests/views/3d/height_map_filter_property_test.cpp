@@ -10,11 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "views/3d/height_map_filter.h"
 #include "support/invalid_height.h"
+#include "views/3d/height_map_filter.h"
 
 namespace {
-
 
 struct CaseParameters {
     int winSize;
@@ -220,8 +219,9 @@ TEST(FilterHeightMapProperty, MatchesTheLiteralRulesOnRandomMaps) {
         const double ks[] = {-1.0, 0.0, 0.5, 1.0, 2.0};
         const double dzs[] = {0.0, 0.5, 2.0, 1e9};
         const float slopes[] = {0.0f, 0.3f, 1.0f, 5.0f};
-        const CaseParameters p{uniform(-2, 12), ks[uniform(0, 4)], dzs[uniform(0, 3)],   uniform(-1, 3),
-                           uniform(0, 6),   uniform(0, 12),    slopes[uniform(0, 3)]};
+        const CaseParameters p{uniform(-2, 12),      ks[uniform(0, 4)], dzs[uniform(0, 3)],
+                               uniform(-1, 3),       uniform(0, 6),     uniform(0, 12),
+                               slopes[uniform(0, 3)]};
 
         Eigen::MatrixXf output = input;
         filterHeightMap(output, x, y, p.winSize, p.k, p.dz, p.removeRadius, p.maxOutlierRun,

@@ -3,8 +3,8 @@
 #include <set>
 #include <vector>
 
-#include "views/3d/height_map_filter.h"
 #include "support/invalid_height.h"
+#include "views/3d/height_map_filter.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "support/client_fixture.h"
+#include "support/closed_profile_width.h"
+#include "support/invalid_height.h"
 #include "views/3d/batch_display.h"
 #include "views/3d/height_color_ramp.h"
-#include "support/invalid_height.h"
-#include "support/closed_profile_width.h"
 
 namespace {
 

@@ -3,11 +3,10 @@
 
 #include <vector>
 
-#include "views/3d/moving_average_ignoring_invalid.h"
 #include "support/invalid_height.h"
+#include "views/3d/moving_average_ignoring_invalid.h"
 
 namespace {
-
 
 struct AverageCase {
     const char* what;

@@ -16,9 +16,9 @@
 #include <vtkRenderer.h>
 
 #include "support/client_fixture.h"
+#include "support/closed_profile_width.h"
 #include "views/3d/cloud_view.h"
 #include "views/3d/vtk_dialog.h"
-#include "support/closed_profile_width.h"
 
 namespace {
 

@@ -23,6 +23,8 @@
 
 #include "app/client/client_registers.h"
 #include "app/client/client_test_access.h"
+#include "camera_picture_units.h"
+#include "full_view_address.h"
 #include "support/client_fixture.h"
 #include "support/flushed_events.h"
 #include "support/modal_answer.h"
@@ -30,13 +32,10 @@
 #include "views/camera/camera_image_dump.h"
 #include "views/camera/img_graphics_view.h"
 #include "views/profile/outline_chart_widget.h"
-#include "full_view_address.h"
-#include "camera_picture_units.h"
 
 namespace {
 constexpr int columns = 2048;
 constexpr int shown_columns = columns - 16;
-
 
 struct shown_page {
     shown_page() {

@@ -11,11 +11,10 @@
 #include <QWheelEvent>
 #include <vector>
 
-#include "views/camera/img_graphics_view.h"
 #include "camera_picture_units.h"
+#include "views/camera/img_graphics_view.h"
 
 namespace {
-
 
 QPixmap black_image(int columns, int rows) {
     QPixmap pixmap(columns, rows);
