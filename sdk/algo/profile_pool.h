@@ -4,6 +4,7 @@
 // start with the first job and end with the process (or the kit's unloading).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -23,9 +24,9 @@ class profile_pool {
       private:
         friend class profile_pool;
         enum class stage { idle, queued, running, done };
-        // Under the pool's mutex.
-        stage state = stage::idle;
-        std::exception_ptr failure;
+        // Changed under the pool's mutex; read without it while its stream's thread spins.
+        std::atomic<stage> state{stage::idle};
+        std::exception_ptr failure;  // under the pool's mutex
     };
 
     // The kit's pool: as many workers as the machine has cores (at least 1), or the number in
@@ -64,6 +65,8 @@ class profile_pool {
     std::condition_variable queued;
     std::condition_variable finished;
     std::deque<job*> queue;
+    std::atomic<std::size_t> queued_jobs{0};  // queue.size(), changed under the mutex
+    std::atomic<std::size_t> spinning_workers{0};  // looking for a job without sleeping
     std::vector<std::thread> threads;
     int wanted_workers;
     int jitter_us;
