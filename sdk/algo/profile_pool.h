@@ -65,7 +65,7 @@ class profile_pool {
     std::condition_variable queued;
     std::condition_variable finished;
     std::deque<job*> queue;
-    std::atomic<std::size_t> queued_jobs{0};  // queue.size(), changed under the mutex
+    std::atomic<std::size_t> queued_jobs{0};       // queue.size(), changed under the mutex
     std::atomic<std::size_t> spinning_workers{0};  // looking for a job without sleeping
     std::vector<std::thread> threads;
     int wanted_workers;
