@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "platform/usable_cores.h"
+
 #ifndef CORVANE_POOL_JITTER_US
 #define CORVANE_POOL_JITTER_US 0
 #endif
@@ -33,17 +35,17 @@ bool spin_until(Ready ready) {
     }
 }
 
-int configured_workers() {
+}  // namespace
+
+int profile_pool::configured_workers() {
     if (const char* text = std::getenv("CORVANE_PROFILE_WORKERS")) {
         char* end = nullptr;
         const long count = std::strtol(text, &end, 10);
         if (end != text && *end == '\0' && count >= 1 && count <= most_workers)
             return static_cast<int>(count);
     }
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::min(platform::usable_cores(), most_workers);
 }
-
-}  // namespace
 
 profile_pool& profile_pool::shared() {
     static profile_pool pool(configured_workers());

@@ -29,9 +29,11 @@ class profile_pool {
         std::exception_ptr failure;  // under the pool's mutex
     };
 
-    // The kit's pool: as many workers as the machine has cores (at least 1), or the number in
-    // the environment variable CORVANE_PROFILE_WORKERS (1 to 64).
+    // The kit's pool, of configured_workers() workers.
     static profile_pool& shared();
+    // The number in the environment variable CORVANE_PROFILE_WORKERS (1 to 64), else as many
+    // as the cores the process may run on (at most 64).
+    static int configured_workers();
 
     explicit profile_pool(int workers);
     ~profile_pool();
