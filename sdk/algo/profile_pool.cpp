@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "platform/usable_cores.h"
+#include "sdk/algo/usable_cores.h"
 
 #ifndef CORVANE_POOL_JITTER_US
 #define CORVANE_POOL_JITTER_US 0
@@ -44,7 +44,7 @@ int profile_pool::configured_workers() {
         if (end != text && *end == '\0' && count >= 1 && count <= most_workers)
             return static_cast<int>(count);
     }
-    return std::min(platform::usable_cores(), most_workers);
+    return std::min(usable_cores(), most_workers);
 }
 
 profile_pool& profile_pool::shared() {

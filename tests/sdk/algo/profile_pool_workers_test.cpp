@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/usable_cores.h"
 #include "sdk/algo/profile_pool.h"
+#include "sdk/algo/usable_cores.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class PoolWorkers : public testing::Test {
 };
 
 TEST_F(PoolWorkers, FollowTheVariableWhenValidElseTheUsableCores) {
-    const int cores = std::min(platform::usable_cores(), 64);
+    const int cores = std::min(usable_cores(), 64);
     const struct {
         const char* value;  // nullptr: unset
         int workers;

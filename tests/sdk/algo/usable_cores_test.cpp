@@ -1,4 +1,4 @@
-#include "platform/usable_cores.h"
+#include "sdk/algo/usable_cores.h"
 
 #include <sched.h>
 
@@ -32,11 +32,11 @@ void on_fewer_cores(int count, Check check) {
 TEST(UsableCores, CountsTheCoresOfTheAffinityNotOfTheMachine) {
     for (int count : {1, 2}) {
         SCOPED_TRACE(count);
-        on_fewer_cores(count, [count] { EXPECT_EQ(platform::usable_cores(), count); });
+        on_fewer_cores(count, [count] { EXPECT_EQ(usable_cores(), count); });
     }
     cpu_set_t allowed;
     ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-    EXPECT_EQ(platform::usable_cores(), CPU_COUNT(&allowed));
+    EXPECT_EQ(usable_cores(), CPU_COUNT(&allowed));
 }
 
 }  // namespace
