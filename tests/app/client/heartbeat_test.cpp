@@ -45,8 +45,13 @@ TEST(Heartbeat, AFailedReadQueuesCloseOnceAndLeavesTheClientConnected) {
     debug_log lines;
     QSignalSpy connections(&fixture.client, &LinelaserClient::signal_laser_conn);
     QSignalSpy closes(&fixture.client, &LinelaserClient::signal_sendclose);
-    fixture.sensor.inject(
-        {emulator::fault_kind::close_connection, read_command, sensor_registers::heartbeat});
+    {
+        // Between two heartbeat reads: the next one is the first after the plant, and fails.
+        const auto kit = ClientTestAccess::holdKitCalls();
+        fixture.sensor.clear_traffic();
+        fixture.sensor.inject(
+            {emulator::fault_kind::close_connection, read_command, sensor_registers::heartbeat});
+    }
 
     ASSERT_TRUE(wait_for_signals(closes, 1)) << "no close within 5 s";
     EXPECT_EQ(connections.count(), 1) << "open comes before close";
@@ -54,7 +59,7 @@ TEST(Heartbeat, AFailedReadQueuesCloseOnceAndLeavesTheClientConnected) {
     // The kit closes the device on the failed read itself.
     EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
     EXPECT_FALSE(get_client_manager().get(ClientTestAccess(fixture.client).deviceId()));
-    // A heartbeat that went on would find no device at its next read, 2 s on, and queue again:
+    // A heartbeat that went on would find no device at its next read and queue again:
     // it ends instead, and once it has, the close it queued is the only one.
     ASSERT_TRUE(QTest::qWaitFor([&] { return lines.count("thread_heartbeat exit...") == 1; },
                                 wait_ms))

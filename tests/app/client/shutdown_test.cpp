@@ -15,6 +15,7 @@
 #include "sdk/api/device_lookup.h"
 #include "sdk/net/sensor_registers.h"
 #include "support/scoped_storage_root.h"
+#include "support/short_pauses.h"
 
 namespace {
 
@@ -81,6 +82,9 @@ TEST(Shutdown, WaitsForAConnectInProgressAndLeavesNoHeartbeatBehind) {
                                   sensor_registers::fpga_version};
     slow_firmware.delay_ms = 500;
     fixture.sensor.inject(slow_firmware);
+    // The application's own: the shutdown that follows the connect comes before the first
+    // heartbeat read is due, which the traffic check below relies on.
+    const scoped_pause first_heartbeat(pauseLengths::heartbeatFirstDelay, 1000);
     own_client client;
 
     std::atomic<int> result{-1};

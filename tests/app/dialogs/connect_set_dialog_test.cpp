@@ -21,6 +21,7 @@
 #include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
+#include "support/short_pauses.h"
 #include "views/profile/profile_chart_limits.h"
 
 namespace {
@@ -342,6 +343,9 @@ class own_client : public LinelaserClient {};
 
 TEST(ConnectSetDialog, DestroyedDuringAnAttemptBeforeShutdownEndsCleanly) {
     scoped_storage_root storage_root;  // the connect saves the model's extension block
+    // The application's own: the shutdown that follows the connect comes before the first
+    // heartbeat read is due, which the traffic check below relies on.
+    const scoped_pause first_heartbeat(pauseLengths::heartbeatFirstDelay, 1000);
     emulator::sensor_emulator sensor("127.0.100.30");
     ASSERT_TRUE(sensor.start()) << sensor.error();
     sensor.inject(slow_firmware_read());
