@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "sdk/algo/usable_cores.h"
+
 #ifndef CORVANE_POOL_JITTER_US
 #define CORVANE_POOL_JITTER_US 0
 #endif
@@ -14,17 +16,36 @@ namespace {
 
 constexpr int most_workers = 64;
 
-int configured_workers() {
+// A frame takes some tens of microseconds. A thread that waits for one (a worker for the next
+// frame, a stream for its oldest) first spins this long: sleeping and being woken costs two
+// system calls, several microseconds each, which on the stream's thread would hold back every
+// worker.
+constexpr auto spin_time = std::chrono::microseconds(50);
+
+// Until ready() holds or spin_time has passed; gives whether it holds.
+template <typename Ready>
+bool spin_until(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + spin_time;
+    for (int round = 1;; ++round) {
+        if (ready()) return true;
+        if (round % 64 == 0 && std::chrono::steady_clock::now() > until) return false;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+
+}  // namespace
+
+int profile_pool::configured_workers() {
     if (const char* text = std::getenv("CORVANE_PROFILE_WORKERS")) {
         char* end = nullptr;
         const long count = std::strtol(text, &end, 10);
         if (end != text && *end == '\0' && count >= 1 && count <= most_workers)
             return static_cast<int>(count);
     }
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::min(usable_cores(), most_workers);
 }
-
-}  // namespace
 
 profile_pool& profile_pool::shared() {
     static profile_pool pool(configured_workers());
@@ -64,13 +85,21 @@ void profile_pool::submit(job& work) {
         work.state = job::stage::queued;
         work.failure = nullptr;
         queue.push_back(&work);
+        queued_jobs = queue.size();
     }
-    queued.notify_one();
+    // A spinning worker takes the job without being woken; one that stops spinning meanwhile
+    // sees the queue before it sleeps.
+    if (queued_jobs > spinning_workers) queued.notify_one();
 }
 
 void profile_pool::wait(job& work) {
     std::unique_lock<std::mutex> hold(mutex);
     if (take_from_queue(work)) run(work, hold, 0);
+    if (work.state != job::stage::done) {
+        hold.unlock();
+        spin_until([&] { return work.state == job::stage::done; });
+        hold.lock();
+    }
     finished.wait(hold, [&] { return work.state == job::stage::done; });
     if (work.failure) std::rethrow_exception(work.failure);
 }
@@ -106,10 +135,18 @@ void profile_pool::work() {
     std::minstd_rand random(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     std::unique_lock<std::mutex> hold(mutex);
     for (;;) {
+        if (queue.empty() && !stopping) {
+            ++spinning_workers;
+            hold.unlock();
+            spin_until([this] { return queued_jobs > 0; });
+            --spinning_workers;
+            hold.lock();
+        }
         queued.wait(hold, [this] { return stopping || !queue.empty(); });
         if (stopping) return;
         job& next = *queue.front();
         queue.pop_front();
+        queued_jobs = queue.size();
         const int pause_us = jitter_us > 0 ? static_cast<int>(random() % (jitter_us + 1)) : 0;
         run(next, hold, pause_us);
     }
@@ -137,5 +174,6 @@ void profile_pool::run(job& work, std::unique_lock<std::mutex>& hold, int pause_
 bool profile_pool::take_from_queue(job& work) {
     if (work.state != job::stage::queued) return false;
     queue.erase(std::find(queue.begin(), queue.end(), &work));
+    queued_jobs = queue.size();
     return true;
 }

@@ -4,6 +4,7 @@
 // start with the first job and end with the process (or the kit's unloading).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -23,14 +24,16 @@ class profile_pool {
       private:
         friend class profile_pool;
         enum class stage { idle, queued, running, done };
-        // Under the pool's mutex.
-        stage state = stage::idle;
-        std::exception_ptr failure;
+        // Changed under the pool's mutex; read without it while its stream's thread spins.
+        std::atomic<stage> state{stage::idle};
+        std::exception_ptr failure;  // under the pool's mutex
     };
 
-    // The kit's pool: as many workers as the machine has cores (at least 1), or the number in
-    // the environment variable CORVANE_PROFILE_WORKERS (1 to 64).
+    // The kit's pool, of configured_workers() workers.
     static profile_pool& shared();
+    // The number in the environment variable CORVANE_PROFILE_WORKERS (1 to 64), else as many
+    // as the cores the process may run on (at most 64).
+    static int configured_workers();
 
     explicit profile_pool(int workers);
     ~profile_pool();
@@ -64,6 +67,8 @@ class profile_pool {
     std::condition_variable queued;
     std::condition_variable finished;
     std::deque<job*> queue;
+    std::atomic<std::size_t> queued_jobs{0};       // queue.size(), changed under the mutex
+    std::atomic<std::size_t> spinning_workers{0};  // looking for a job without sleeping
     std::vector<std::thread> threads;
     int wanted_workers;
     int jitter_us;

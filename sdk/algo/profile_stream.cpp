@@ -10,6 +10,7 @@ void profile_stream::frame::run() {
     thread_local profile_columns work;
     thread_local output_grid grid;
     thread_local std::vector<int> flags(points);
+    if (fill_inputs) fill_inputs(*this);
     std::copy(column_levels.begin(), column_levels.end(), work.levels.begin());
     work.convert(settings, peaks.data(), columns);
     work.resample(settings, grid.of_pitch(settings.x_pitch), z.data(), levels.data(), flags.data());

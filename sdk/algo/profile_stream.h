@@ -33,6 +33,9 @@ class profile_stream {
         // Out: resampled distances (µm, -1.0 invalid) and intensities on the X grid.
         std::array<double, points> z{};
         std::array<unsigned char, points> levels{};
+        // When set, fills the inputs above (not the settings) on the worker, before the
+        // steps: work that the stream's thread would otherwise do alone for every frame.
+        std::function<void(frame&)> fill_inputs;
 
         void run() override;
     };

@@ -107,16 +107,19 @@ int batch_block_reader::read(const batch_header& header, const std::vector<unsig
             if (info) info->points = static_cast<std::uint16_t>(-1);
             continue;
         }
-        opened->copy_peaks(i, frame.peaks.data());
-        // A block without intensities gives the chain zeros.
-        if (const unsigned char* levels = opened->intensity(i)) {
-            std::copy_n(levels, batch_block::columns, frame.column_levels.begin());
-        } else {
-            frame.column_levels.fill(0);
-        }
-        frame_info record;
-        decode_frame_info(record, opened->info_block(i), info_block_size);
-        std::memcpy(frame.info.data(), &record, sizeof record);
+        // The block's profile is unpacked by the worker that runs it.
+        frame.fill_inputs = [block = &*opened, i](profile_stream::frame& filled) {
+            block->copy_peaks(i, filled.peaks.data());
+            // A block without intensities gives the chain zeros.
+            if (const unsigned char* levels = block->intensity(i)) {
+                std::copy_n(levels, batch_block::columns, filled.column_levels.begin());
+            } else {
+                filled.column_levels.fill(0);
+            }
+            frame_info record;
+            decode_frame_info(record, block->info_block(i), info_block_size);
+            std::memcpy(filled.info.data(), &record, sizeof record);
+        };
         // Temporal filters start afresh at the batch's first profile only, so a read that
         // continues a batch carries them on.
         frame.recreate = header.top_profile_no + i == 0;
