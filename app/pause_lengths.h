@@ -9,6 +9,13 @@ namespace pauseLengths {
 
 // The client, between starting the heartbeat and the first acquisition thread.
 inline int acquisitionStart = 200;
+// The client's heartbeat reads the sensor this long after connecting, then this often.
+inline int heartbeatFirstDelay = 1000;
+inline int heartbeatPeriod = 2000;
+// The batch thread looks again this long after it found batch mode off; armed, it waits this
+// long for a trigger before it arms again.
+inline int batchModeRetry = 200;
+inline int ioArmWait = 200;
 // The client, between a software trigger and the read of its images.
 inline int triggerSettle = 1000;
 // The connection dialog looks this often for the outcome of an attempt.
@@ -17,8 +24,9 @@ inline int connectOutcomePoll = 200;
 // this long after it was built.
 inline int mainWindowStatusPoll = 200;
 inline int defaultViewsDelay = 300;
-// The settings dialog waits this long before it closes, and again after it has saved; its
-// batch start button stays disabled this long.
+// The settings dialog refreshes its status line this often. It waits this long before it
+// closes, and again after it has saved; its batch start button stays disabled this long.
+inline int settingsStatusPoll = 500;
 inline int settingsClose = 500;
 inline int batchStartButton = 300;
 // The height view converts new batch rows this often.

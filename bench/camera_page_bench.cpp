@@ -20,6 +20,7 @@
 #include "app/client/exposure_merge.h"
 #include "app/client/kit_call_mutex.h"
 #include "app/client/linelaser_client.h"
+#include "emulated_sensor.h"
 #include "emulator/sensor_emulator.h"
 #include "offscreen_benchmarks.h"
 #include "sdk/api/device_lookup.h"
@@ -87,18 +88,10 @@ double msBetween(std::chrono::steady_clock::time_point from,
 void five_exposure_pass(benchmark::State& state) {
     scoped_storage_root storageRoot;
     emulator::sensor_emulator sensor("127.0.143.1");
-    if (!sensor.start()) {
-        state.SkipWithError("the emulator did not start");
-        return;
-    }
+    if (!startEmulator(state, sensor)) return;
     PassClient client;
     client.initSdk();
-    if (client.connectSensor(QString::fromStdString(sensor.address()), sensor.command_port()) !=
-            0 ||
-        !client.stopAcquisition()) {
-        state.SkipWithError("no connection to the emulator");
-        return;
-    }
+    if (!connectStopped(state, client, sensor)) return;
     // 1,024 rows, four additional exposures, multiple-exposure and camera-image mode, on the
     // sensor and in the kit's image of its registers.
     const int deviceId = ClientTestAccess(client).deviceId();

@@ -11,7 +11,8 @@
 // stages: the same build step by step: read_ms, the pass over the stored rows under the batch
 // lock (with the filter: the copy into its matrix, and the pass over the filtered matrix);
 // filter_ms; build_ms, the rest of the build (colours, or edges, vertices and triangles);
-// viewer_ms, the viewer taking the data and the first render; peak_MB as above.
+// viewer_ms, the viewer taking the data (take_ms) and the first render (render_ms: VTK's upload
+// of the arrays and Mesa drawing every point); peak_MB as above.
 //
 // Budgets, points: 30,000 profiles within 3 s and 1 GB, 10,000 within 1.5 s; mesh at most
 // twice the points.
@@ -37,6 +38,7 @@
 #include "views/3d/batch_display.h"
 #include "views/3d/cloud_view.h"
 #include "views/3d/height_cloud_builder.h"
+#include "views/3d/height_map_display.h"
 #include "views/3d/height_mesh_builder.h"
 #include "views/3d/vtk_dialog.h"
 
@@ -196,9 +198,16 @@ void stages(benchmark::State& state) {
             display.data = meshOfHeights(*mesh, request.meshEdgeThreshold, progress, {});
         mesh.reset();
         state.counters["build_ms"] = msSince(start);
+        // CloudView::showDisplay's two steps, timed apart.
         start = clock_type::now();
-        view.showDisplay(display, true);
-        state.counters["viewer_ms"] = msSince(start);
+        showHeightDisplay(*view.viewer, display);
+        const double takeMs = msSince(start);
+        start = clock_type::now();
+        view.viewer->resetCamera();
+        view.renderWindow()->Render();
+        state.counters["render_ms"] = msSince(start);
+        state.counters["take_ms"] = takeMs;
+        state.counters["viewer_ms"] = takeMs + state.counters["render_ms"];
         state.counters["read_ms"] = readMs;
         state.counters["filter_ms"] = filterMs;
     }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "emulated_sensor.h"
 #include "emulator/sensor_emulator.h"
 #include "emulator/stream_messages.h"
 #include "sdk/algo/profile_pool.h"
@@ -80,10 +81,7 @@ BENCHMARK(processing_one_frame);
 void emulator_batches(benchmark::State& state) {
     constexpr int frames = 4000;
     emulator::sensor_emulator sensor("127.0.6.50");
-    if (!sensor.start()) {
-        state.SkipWithError("the emulator did not start");
-        return;
-    }
+    if (!startEmulator(state, sensor)) return;
     laserclient_cmd command;
     prepare(command, sensor.state());
     laserclient_height data;

@@ -24,6 +24,7 @@
 
 #include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
+#include "emulated_sensor.h"
 #include "emulator/sensor_emulator.h"
 #include "offscreen_benchmarks.h"
 #include "peak_memory.h"
@@ -179,20 +180,12 @@ BENCHMARK(tick_background)->Unit(benchmark::kMillisecond);
 void tick_400_new_rows(benchmark::State& state) {
     scoped_storage_root storageRoot;
     emulator::sensor_emulator sensor("127.0.142.1");
-    if (!sensor.start()) {
-        state.SkipWithError("the emulator did not start");
-        return;
-    }
+    if (!startEmulator(state, sensor)) return;
     for (const auto& [reg, value] : {std::pair{287u, 1u}, {138u, 30000u}, {293u, 30000u}})
         sensor.state().set_register(reg, value);
     LinelaserClient& client = LinelaserClient::instance();
     client.initSdk();
-    if (client.connectSensor(QString::fromStdString(sensor.address()), sensor.command_port()) !=
-            0 ||
-        !client.stopAcquisition()) {
-        state.SkipWithError("no connection to the emulator");
-        return;
-    }
+    if (!connectStopped(state, client, sensor)) return;
     const int width = client.profileWidth();
     storeFullBatch(client, width);
     {

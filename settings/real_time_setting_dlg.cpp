@@ -25,8 +25,6 @@ namespace {
 
 LinelaserClient& client() { return LinelaserClient::instance(); }
 
-constexpr int statusIntervalMs = 500;
-
 const QString closedWord = QStringLiteral("loaddlg_close");
 const QString saveFailedWord = QStringLiteral("loaddlg_close_2");
 
@@ -117,7 +115,7 @@ void RealTimeSettingDlg::initConnections() {
             ui->page_camera_ignore_setting_3, &FullViewIgnoreSettingWidget::slot_add_rect_end);
     connect(ui->page_camera_trigger_0, &TiggerSettingWidget::signal_trigger_batch, this,
             &RealTimeSettingDlg::slot_trigger_batch);
-    statusTimer.start(statusIntervalMs);
+    statusTimer.start(pauseLengths::settingsStatusPoll);
 }
 
 void RealTimeSettingDlg::initWindow() {

@@ -23,8 +23,6 @@ namespace {
 constexpr int eventTickMs = 30;
 constexpr float noPeak = -9999.0f;
 constexpr double micrometresPerMm = 1000.0;
-constexpr int heartbeatFirstDelayMs = 1000;
-constexpr int heartbeatPeriodMs = 2000;
 
 // The pitch's mm added up point by point, as the grid is built.
 double measuringWidth(double pitchMm) {
@@ -232,7 +230,7 @@ void LinelaserClient::slot_OnTimmer() {
 
 void LinelaserClient::thread_heartbeat() {
     runCaught("thread_heartbeat", [this] {
-        workerPause.sleepFor(heartbeatFirstDelayMs, connected);
+        workerPause.sleepFor(pauseLengths::heartbeatFirstDelay, connected);
         while (connected) {
             int code = TRQ5_OK;
             {
@@ -244,7 +242,7 @@ void LinelaserClient::thread_heartbeat() {
                 if (code != TRQ5_OK) events.pushEvent(eventWords::close);
             }
             if (code != TRQ5_OK) break;
-            workerPause.sleepFor(heartbeatPeriodMs, connected);
+            workerPause.sleepFor(pauseLengths::heartbeatPeriod, connected);
         }
     });
     LogHelper::logPrintf(CLOG_LEVEL::DEBUG, __FILE__, __FUNCTION__, __LINE__,

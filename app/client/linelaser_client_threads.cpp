@@ -14,6 +14,7 @@
 #include "app/client/linelaser_client.h"
 #include "app/client/setting_conversions.h"
 #include "app/log_helper.h"
+#include "app/pause_lengths.h"
 #include "corvane/trq5_api.h"
 #include "sdk/api/trq5_private.h"
 #include "sdk/net/sdk_tools.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int outlinePeriodMs = 100;
-constexpr int batchModeRetryMs = 200;
-constexpr int ioArmWaitMs = 200;
 constexpr int ioArmKeep = 1;  // the sensor stays armed between batches
 constexpr int ioPollPauseMs = 100;
 
@@ -149,11 +148,12 @@ void LinelaserClient::thread_get_batchon() {
                     TRQ5_OK ||
                 batchMode != 1) {
                 ++passesEnded;
-                workerPause.sleepFor(batchModeRetryMs, running);
+                workerPause.sleepFor(pauseLengths::batchModeRetry, running);
                 continue;
             }
             // Waiting for the trigger leaves kitCallMutex free for the heartbeat.
-            if (trq5_pri_startiomeasure(deviceId, ioArmWaitMs, ioArmKeep) == TRQ5_OK) readBatch();
+            if (trq5_pri_startiomeasure(deviceId, pauseLengths::ioArmWait, ioArmKeep) == TRQ5_OK)
+                readBatch();
             ++passesEnded;
         }
     });

@@ -6,21 +6,11 @@
 #include <QFile>
 
 #include "app/log_helper.h"
+#include "support/qt_files.h"
 #include "support/qt_print.h"
 #include "support/temp_app_dir.h"
 
 namespace {
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 class ConfigFileManagerTest : public ::testing::Test {
   protected:

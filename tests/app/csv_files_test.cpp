@@ -9,22 +9,14 @@
 #include <vector>
 
 #include "support/message_capture.h"
+#include "support/qt_files.h"
 #include "support/qt_print.h"
 #include "support/temp_app_dir.h"
 
 namespace {
 
-QString contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll())
-                                          : QStringLiteral("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+// The file's text in the local encoding, as the CSV writers write it.
+QString textOf(const QString& path) { return QString::fromLocal8Bit(contentOf(path)); }
 
 TEST(SplitToken, CutsAtEachDelimiterLikeStrsep) {
     const struct {
@@ -81,12 +73,12 @@ TEST_F(CsvFilesTest, AMissingFileReadsAsNothingWithADebugMessage) {
 TEST_F(CsvFilesTest, LinesGoToANewFileAfterTheHeaderAndAreAppendedLater) {
     writeCsvLines({"1,2\n", "3,4\n"}, "a,b", "", "data.csv");
     writeCsvLines({"5,", "6\n"}, "a,b", "", "data.csv");
-    EXPECT_EQ(contentOf(dir.file("csv/data.csv")), "a,b\n1,2\n3,4\n5,6\n");
+    EXPECT_EQ(textOf(dir.file("csv/data.csv")), "a,b\n1,2\n3,4\n5,6\n");
 
     writeCsvLines({"x\n"}, "", "sub/deeper/", "plain.csv");
-    EXPECT_EQ(contentOf(dir.file("sub/deeper/plain.csv")), "x\n");
+    EXPECT_EQ(textOf(dir.file("sub/deeper/plain.csv")), "x\n");
     writeCsvLines({"y\n"}, "h", "joined", "name.csv");
-    EXPECT_EQ(contentOf(dir.file("joined/name.csv")), "h\ny\n");
+    EXPECT_EQ(textOf(dir.file("joined/name.csv")), "h\ny\n");
 }
 
 TEST_F(CsvFilesTest, AbsolutePathsAreUsedAsGivenAndNotCreated) {
@@ -96,9 +88,9 @@ TEST_F(CsvFilesTest, AbsolutePathsAreUsedAsGivenAndNotCreated) {
 
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     writeCsvLines({"1\n"}, "h", elsewhere + "/", "a.csv");
-    EXPECT_EQ(contentOf(elsewhere + "/a.csv"), "h\n1\n");
+    EXPECT_EQ(textOf(elsewhere + "/a.csv"), "h\n1\n");
     writeCsvLines({"2\n"}, "h", "ignored", elsewhere + "/b.csv");
-    EXPECT_EQ(contentOf(elsewhere + "/b.csv"), "h\n2\n");
+    EXPECT_EQ(textOf(elsewhere + "/b.csv"), "h\n2\n");
 }
 
 TEST_F(CsvFilesTest, AnEmptyNameIsMadeFromTheTime) {
@@ -112,7 +104,7 @@ TEST_F(CsvFilesTest, AnEmptyNameIsMadeFromTheTime) {
 TEST_F(CsvFilesTest, TablesEndEveryCellWithACommaAndReplaceTheFile) {
     writeCsvTable("table.csv", {{"old"}});
     writeCsvTable("table.csv", {{"a", "b"}, {"c"}, {}});
-    EXPECT_EQ(contentOf(dir.file("csv/table.csv")), "a,b,\nc,\n\n");
+    EXPECT_EQ(textOf(dir.file("csv/table.csv")), "a,b,\nc,\n\n");
 }
 
 TEST_F(CsvFilesTest, EnsuresDirectoriesWithTheirParents) {

@@ -17,6 +17,7 @@
 
 #include "corvane/cloud_conversion.h"
 #include "support/file_text.h"
+#include "support/same_grid.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,11 +40,6 @@ kvCloud sampleCloud() {
     z.at<float>(0, 1) = -9999.0f;
     z.at<float>(2, 3) = -0.5f;
     return kvCloud(z, a, 0.5f, 0.25f, 0.0f, 5.0f, -9999.0f);
-}
-
-bool sameGrid(const cv::Mat& left, const cv::Mat& right) {
-    return left.size() == right.size() && left.type() == right.type() &&
-           cv::norm(left, right, cv::NORM_INF) == 0.0;
 }
 
 int write(const kvCloud& cloud, const std::string& path, int type, int channel = 0,

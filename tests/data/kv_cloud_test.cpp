@@ -1,4 +1,5 @@
 #include "corvane/kv_cloud.h"
+#include "support/same_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@
 namespace {
 
 using kv::common::kvCloud;
-
-bool sameGrid(const cv::Mat& left, const cv::Mat& right) {
-    return left.size() == right.size() && left.type() == right.type() &&
-           cv::norm(left, right, cv::NORM_INF) == 0.0;
-}
 
 // A 2 x 3 cloud with distinct heights 1..6, intensities 11..16 and colours.
 kvCloud smallCloud() {

@@ -22,12 +22,15 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::failing;
+using setting_exchange::frame;
+using setting_exchange::r;
+using setting_exchange::w;
 
-std::string address_of(int last_part) { return "127.0.70." + std::to_string(last_part); }
+std::string encoder_address(int last_part) { return "127.0.70." + std::to_string(last_part); }
 
 TEST(EncoderSupperDialog, ShowsTheTimeOutAndItsForm) {
-    client_fixture fixture(address_of(60).c_str(), {{clientRegisters::batchTimeout, 2500}});
+    client_fixture fixture(encoder_address(60).c_str(), {{clientRegisters::batchTimeout, 2500}});
     ASSERT_EQ(fixture.connect(), 0);
     fixture.sensor.clear_traffic();
     EncoderSupperDialog dialog;
@@ -44,7 +47,7 @@ TEST(EncoderSupperDialog, ShowsTheTimeOutAndItsForm) {
 }
 
 TEST(EncoderSupperDialog, AFailedReadKeepsTheFormsValue) {
-    client_fixture fixture(address_of(61).c_str(), {{clientRegisters::batchTimeout, 2500}});
+    client_fixture fixture(encoder_address(61).c_str(), {{clientRegisters::batchTimeout, 2500}});
     ASSERT_EQ(fixture.connect(), 0);
     fixture.sensor.inject(failing(read_command, clientRegisters::batchTimeout));
     modal_answerer answers({modal_answer::button(QMessageBox::Ok)});
@@ -81,7 +84,7 @@ saved_from_page save_from_page(TiggerSettingWidget& page, int value, std::size_t
 }
 
 TEST(EncoderSupperDialog, SavingOneStoresTwoAndCloses) {
-    client_fixture fixture(address_of(62).c_str(), {{clientRegisters::batchTimeout, 300}});
+    client_fixture fixture(encoder_address(62).c_str(), {{clientRegisters::batchTimeout, 300}});
     ASSERT_EQ(fixture.connect(), 0);
     TiggerSettingWidget page;
     fixture.sensor.clear_traffic();
@@ -95,7 +98,7 @@ TEST(EncoderSupperDialog, SavingOneStoresTwoAndCloses) {
 }
 
 TEST(EncoderSupperDialog, AFailedWriteKeepsTheDialogOpen) {
-    client_fixture fixture(address_of(63).c_str());
+    client_fixture fixture(encoder_address(63).c_str());
     ASSERT_EQ(fixture.connect(), 0);
     TiggerSettingWidget page;
     fixture.sensor.inject(failing(write_command, clientRegisters::batchTimeout));

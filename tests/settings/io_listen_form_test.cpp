@@ -28,7 +28,12 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::fault_on;
+using setting_exchange::frame;
+using setting_exchange::r;
+using setting_exchange::run;
+using setting_exchange::w;
 
 const QString green = "background-color: green;color: white;border:0px";
 const QString red = "background-color: red;color: white;border:0px";

@@ -36,7 +36,13 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::failing;
+using setting_exchange::fault_on;
+using setting_exchange::frame;
+using setting_exchange::frames_of;
+using setting_exchange::r;
+using setting_exchange::w;
 
 // A sensor whose every item loads into an entry: 1500 ns, 250 µs, 5 ms, 0.009 mm, normal
 // power, rising start edge, falling stop edge.
@@ -107,8 +113,8 @@ struct boxes_seen {
 
 // An emulated sensor with the presets and the client connected to it; the dialog is built when
 // the test says so, as the settings dialog builds it.
-struct dialog_on_sensor {
-    dialog_on_sensor(int last_part, const std::vector<register_preset>& presets)
+struct measurement_dialog_on_sensor {
+    measurement_dialog_on_sensor(int last_part, const std::vector<register_preset>& presets)
         : address("127.0.80." + std::to_string(last_part)), fixture(address.c_str(), presets) {}
 
     testing::AssertionResult connect() {
@@ -159,7 +165,7 @@ QStringList entries(const QComboBox& box) {
 }
 
 TEST(MeasurementCommonSettingsDlg, TheFormAsTheUserFindsIt) {
-    dialog_on_sensor sensor(1, loadable);
+    measurement_dialog_on_sensor sensor(1, loadable);
     ASSERT_TRUE(sensor.connect());
     ASSERT_TRUE(sensor.open());
     MeasurementCommonSettingsDlg& dialog = *sensor.dialog;
@@ -205,7 +211,7 @@ TEST(MeasurementCommonSettingsDlg, TheFormAsTheUserFindsIt) {
 }
 
 TEST(MeasurementCommonSettingsDlg, OpeningShowsTheSensorsValuesAndUnchangedOkWritesThemBack) {
-    dialog_on_sensor sensor(2, loadable);
+    measurement_dialog_on_sensor sensor(2, loadable);
     emulator::laser_model model;
     model.head_model = "CV-HEAD-52";
     sensor.fixture.sensor.state().set_laser_model(model);
@@ -238,7 +244,8 @@ TEST(MeasurementCommonSettingsDlg, OpeningShowsTheSensorsValuesAndUnchangedOkWri
 }
 
 TEST(MeasurementCommonSettingsDlg, OkWritesWhatTheUserChose) {
-    dialog_on_sensor sensor(3, with(loadable, {{sensor_registers::power_consumption, 0}}));
+    measurement_dialog_on_sensor sensor(3,
+                                        with(loadable, {{sensor_registers::power_consumption, 0}}));
     ASSERT_TRUE(sensor.connect_and_open());
     EXPECT_EQ(sensor.combo_text("comboBox_consumption"), text_of("快速响应模式"));
     sensor.control<QComboBox>("comboBox_encoder").setCurrentText("1ms");
@@ -259,13 +266,13 @@ TEST(MeasurementCommonSettingsDlg, OkWritesWhatTheUserChose) {
 }
 
 TEST(MeasurementCommonSettingsDlg, CancelAndTheCloseButtonWriteNothing) {
-    const std::vector<std::function<void(dialog_on_sensor&)>> closers = {
-        [](dialog_on_sensor& s) { s.control<QPushButton>("pushButton_close").click(); },
-        [](dialog_on_sensor& s) { s.dialog->close(); },
+    const std::vector<std::function<void(measurement_dialog_on_sensor&)>> closers = {
+        [](measurement_dialog_on_sensor& s) { s.control<QPushButton>("pushButton_close").click(); },
+        [](measurement_dialog_on_sensor& s) { s.dialog->close(); },
     };
     int last_part = 4;
     for (const auto& close : closers) {
-        dialog_on_sensor sensor(last_part++, loadable);
+        measurement_dialog_on_sensor sensor(last_part++, loadable);
         ASSERT_TRUE(sensor.connect_and_open());
         sensor.control<QSpinBox>("spinBox_batch_start_timeout").setValue(77);
         close(sensor);
@@ -278,7 +285,7 @@ const std::vector<const char*> communication_failed = {"通信失败!"};
 
 struct load_failure_case {
     const char* name;
-    std::function<void(dialog_on_sensor&)> break_sensor;
+    std::function<void(measurement_dialog_on_sensor&)> break_sensor;
     std::vector<const char*> boxes;
     const char* delay_shown;  // the batch start delay afterwards: loaded or the form's 0
     const char* model_shown;
@@ -286,20 +293,20 @@ struct load_failure_case {
 
 TEST(MeasurementCommonSettingsDlg, AFailedLoadShowsItsBoxesAndLeavesOkDisabled) {
     const std::vector<load_failure_case> cases = {
-        {"unreachable sensor", [](dialog_on_sensor& s) { s.fixture.sensor.stop(); },
+        {"unreachable sensor", [](measurement_dialog_on_sensor& s) { s.fixture.sensor.stop(); },
          communication_failed, "0", "TR"},
         {"encoder time",
-         [](dialog_on_sensor& s) {
+         [](measurement_dialog_on_sensor& s) {
              s.fixture.sensor.inject(failing(read_command, sensor_registers::encoder_input_time));
          },
          communication_failed, "0", "TR"},
         {"X pitch",
-         [](dialog_on_sensor& s) {
+         [](measurement_dialog_on_sensor& s) {
              s.fixture.sensor.inject(failing(read_command, sensor_registers::x_pitch));
          },
          communication_failed, "5", "TR"},
         {"power mode",
-         [](dialog_on_sensor& s) {
+         [](measurement_dialog_on_sensor& s) {
              s.fixture.sensor.inject(failing(read_command, sensor_registers::power_consumption));
          },
          {"获取功耗失败!", "通信失败!"},
@@ -309,7 +316,7 @@ TEST(MeasurementCommonSettingsDlg, AFailedLoadShowsItsBoxesAndLeavesOkDisabled) 
     int last_part = 10;
     for (const load_failure_case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++, loadable);
+        measurement_dialog_on_sensor sensor(last_part++, loadable);
         ASSERT_TRUE(sensor.connect());
         c.break_sensor(sensor);
         ASSERT_TRUE(sensor.open(c.boxes));
@@ -323,7 +330,7 @@ TEST(MeasurementCommonSettingsDlg, AFailedLoadShowsItsBoxesAndLeavesOkDisabled) 
 }
 
 TEST(MeasurementCommonSettingsDlg, AMissingHeadModelShowsItsBoxBeforeTheFailureBox) {
-    dialog_on_sensor sensor(20, loadable);
+    measurement_dialog_on_sensor sensor(20, loadable);
     ASSERT_TRUE(sensor.connect());
     // The sensor holds back its X pitch reply while the device is closed in the kit, as a lost
     // connection leaves it: the read itself succeeds, the head model finds no device.
@@ -383,7 +390,7 @@ TEST(MeasurementCommonSettingsDlg, ValuesThatLoadIntoNoEntryAreNotWritten) {
     int last_part = 21;
     for (const undecided_case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++, c.presets);
+        measurement_dialog_on_sensor sensor(last_part++, c.presets);
         ASSERT_TRUE(sensor.connect_and_open(c.fault));
         ASSERT_TRUE(sensor.ok());
         EXPECT_EQ(sensor.frames(), c.written);
@@ -391,9 +398,9 @@ TEST(MeasurementCommonSettingsDlg, ValuesThatLoadIntoNoEntryAreNotWritten) {
 }
 
 TEST(MeasurementCommonSettingsDlg, AnUnmatchedTimeKeepsItsEntryAndIsWrittenOnceTheUserPicksOne) {
-    dialog_on_sensor sensor(30,
-                            with(loadable, {{sensor_registers::encoder_input_time, 2000000 / 20},
-                                            {clientRegisters::batchStartEdge, 2}}));
+    measurement_dialog_on_sensor sensor(
+        30, with(loadable, {{sensor_registers::encoder_input_time, 2000000 / 20},
+                            {clientRegisters::batchStartEdge, 2}}));
     ASSERT_TRUE(sensor.connect_and_open());
     EXPECT_EQ(sensor.combo_text("comboBox_encoder"), "50ns");
     EXPECT_EQ(sensor.combo_index("comboBox_batch_start_ns"), -1);
@@ -426,7 +433,7 @@ TEST(MeasurementCommonSettingsDlg, AFailedWriteShowsItsBoxAndEndsThePass) {
     int last_part = 40;
     for (const apply_failure_case& c : cases) {
         SCOPED_TRACE(c.reg);
-        dialog_on_sensor sensor(last_part++, loadable);
+        measurement_dialog_on_sensor sensor(last_part++, loadable);
         ASSERT_TRUE(sensor.connect_and_open());
         sensor.fixture.sensor.inject(failing(write_command, c.reg));
         ASSERT_TRUE(sensor.ok({c.box}));

@@ -31,7 +31,11 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::failing;
+using setting_exchange::frame;
+using setting_exchange::r;
+using setting_exchange::w;
 
 std::uint32_t word_of(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 

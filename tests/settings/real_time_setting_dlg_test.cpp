@@ -44,17 +44,23 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::failing;
+using setting_exchange::frame;
+using setting_exchange::r;
+using setting_exchange::then;
+using setting_exchange::w;
+using setting_exchange::writes_of;
 constexpr std::uint8_t save_command = 173;
 constexpr std::uint32_t save_sub = 1u << 16;
 
-std::string address_of(int last_part) { return "127.0.154." + std::to_string(last_part); }
+std::string real_time_address(int last_part) { return "127.0.154." + std::to_string(last_part); }
 
 // The dialog as the main window opens it, on a connected emulator in its default state with
 // the laser already in LOCK mode and tilt correction on; no box is expected unless a test says so.
-struct dialog_on_sensor {
-    dialog_on_sensor(int last_part, std::vector<register_preset> presets = {})
-        : address(address_of(last_part)), fixture(address.c_str(), with_lock(presets)) {}
+struct real_time_dialog_on_sensor {
+    real_time_dialog_on_sensor(int last_part, std::vector<register_preset> presets = {})
+        : address(real_time_address(last_part)), fixture(address.c_str(), with_lock(presets)) {}
 
     static std::vector<register_preset> with_lock(std::vector<register_preset> presets) {
         presets.insert(presets.begin(), {register_preset{sensor_registers::laser_control, 2},
@@ -75,7 +81,7 @@ struct dialog_on_sensor {
             return testing::AssertionFailure() << none.problems().join('\n').toStdString();
         return testing::AssertionSuccess();
     }
-    ~dialog_on_sensor() {
+    ~real_time_dialog_on_sensor() {
         if (alive) delete alive.data();
         fixture.hand_over_stopped();
     }
@@ -149,7 +155,7 @@ const std::vector<frame> trigger_page_write_back = {w((1u << 16) + 277, 0),
                                                     w(260, 0)};
 
 TEST(RealTimeSettingDlgForm, HoldsEveryViewAndPageInItsStacks) {
-    dialog_on_sensor sensor(1);
+    real_time_dialog_on_sensor sensor(1);
     ASSERT_TRUE(sensor.open());
     RealTimeSettingDlg& dialog = *sensor.alive;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("实时设定编辑"));
@@ -237,7 +243,7 @@ TEST(RealTimeSettingDlgOpen, WritesTheRawRegisterTheLaserLockAndMenuZeroInOrder)
     int last_part = 10;
     for (const open_case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++, c.presets);
+        real_time_dialog_on_sensor sensor(last_part++, c.presets);
         ASSERT_TRUE(sensor.open());
         std::vector<frame> writes = without_outline_requests(writes_of(sensor.frames()));
         ASSERT_GE(writes.size(), c.raw_register_write_back.size());
@@ -268,7 +274,7 @@ TEST(RealTimeSettingDlgOpen, WritesTheRawRegisterTheLaserLockAndMenuZeroInOrder)
 }
 
 TEST(RealTimeSettingDlgOpen, InBatchModeShowsTheHeightImageAndRunsTheBatchThread) {
-    dialog_on_sensor sensor(20, {{clientRegisters::batchMode, 1}});
+    real_time_dialog_on_sensor sensor(20, {{clientRegisters::batchMode, 1}});
     ASSERT_TRUE(sensor.open());
     EXPECT_EQ(mode_writes(sensor.frames()), std::vector<frame>{});
     EXPECT_EQ(sensor.left(), RealTimeSettingDlg::batchView);
@@ -311,7 +317,7 @@ TEST(SettingsStatusTexts, TriggerBatchAndDurationTexts) {
 }
 
 TEST(RealTimeSettingDlgStatus, TickShowsTheKitsRegisterImageWithoutAsking) {
-    dialog_on_sensor sensor(21);
+    real_time_dialog_on_sensor sensor(21);
     ASSERT_TRUE(sensor.open());
     sensor.client().stopAcquisition();
     sensor.fixture.set_device_register(clientRegisters::batchMode, 1);
@@ -350,7 +356,7 @@ const menu_step height_button{
     }};
 const menu_step correction_close{"page_incline", "pushButton_close"};
 
-void press(dialog_on_sensor& sensor, const menu_step& step) {
+void press(real_time_dialog_on_sensor& sensor, const menu_step& step) {
     QWidget& holder = step.page ? sensor.control<QWidget>(step.page) : *sensor.alive;
     if (step.hidden_control) {
         step.hidden_control(holder);
@@ -415,7 +421,8 @@ TEST(RealTimeSettingDlgMenus, LeaveTheirViewPageSensorModeAndThread) {
     int last_part = 30;
     for (const menu_case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++, {{clientRegisters::batchMode, c.batch ? 1u : 0u}});
+        real_time_dialog_on_sensor sensor(last_part++,
+                                          {{clientRegisters::batchMode, c.batch ? 1u : 0u}});
         ASSERT_TRUE(sensor.open());
         modal_answerer none(std::vector<modal_answer>{});
         for (const menu_step& step : c.before) press(sensor, step);
@@ -436,7 +443,8 @@ TEST(RealTimeSettingDlgMenus, CameraMenuStartsFromABlankImageWithPeaksOnTheLastR
     int last_part = 50;
     for (const bool batch : {false, true}) {
         SCOPED_TRACE(batch ? "batch mode" : "profile mode");
-        dialog_on_sensor sensor(last_part++, {{clientRegisters::batchMode, batch ? 1u : 0u}});
+        real_time_dialog_on_sensor sensor(last_part++,
+                                          {{clientRegisters::batchMode, batch ? 1u : 0u}});
         ASSERT_TRUE(sensor.open());
         press(sensor, camera_button);
         showfullimg& drawing =
@@ -479,7 +487,7 @@ TEST(RealTimeSettingDlgMenus, CorrectionMenusShowTheirFormWithTheChartsAreas) {
     int last_part = 55;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++);
+        real_time_dialog_on_sensor sensor(last_part++);
         ASSERT_TRUE(sensor.open());
         press(sensor, profile_button);
         press(sensor, c.step);
@@ -516,7 +524,7 @@ TEST(RealTimeSettingDlgViews, OnlyTheCameraViewInFrontRedrawsOnACameraImage) {
     int last_part = 130;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++);
+        real_time_dialog_on_sensor sensor(last_part++);
         ASSERT_TRUE(sensor.open());
         for (const menu_step& step : c.menus) press(sensor, step);
         sensor.client().stopAcquisition();
@@ -540,7 +548,7 @@ TEST(RealTimeSettingDlgBatch, StartButtonStartsABatchPausesAndReturnsToTheHeight
     int last_part = 140;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++, {{clientRegisters::batchMode, 1}});
+        real_time_dialog_on_sensor sensor(last_part++, {{clientRegisters::batchMode, 1}});
         ASSERT_TRUE(sensor.open());
         auto& start = sensor.control<QPushButton>("pushButton_content_right_2");
         ASSERT_TRUE(start.isEnabled());
@@ -606,7 +614,7 @@ TEST(RealTimeSettingDlgPages, PagesAskForEachOtherByNumber) {
     int last_part = 60;
     for (const page_case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++);
+        real_time_dialog_on_sensor sensor(last_part++);
         ASSERT_TRUE(sensor.open());
         modal_answerer none(std::vector<modal_answer>{});
         press(sensor, c.menu);
@@ -619,7 +627,7 @@ TEST(RealTimeSettingDlgPages, PagesAskForEachOtherByNumber) {
 }
 
 TEST(RealTimeSettingDlgPages, MaskPanelAndCameraImageShareTheRectangleDrag) {
-    dialog_on_sensor sensor(75);
+    real_time_dialog_on_sensor sensor(75);
     ASSERT_TRUE(sensor.open());
     press(sensor, camera_button);
     ImgGraphicsView& view = *sensor.control<FullViewWidget>("page_fullimg_view").graphicsView();
@@ -646,16 +654,16 @@ TEST(RealTimeSettingDlgPages, MaskPanelAndCameraImageShareTheRectangleDrag) {
 }
 
 // How the dialog is left, as the user or the owner does it.
-using way_out = std::function<void(dialog_on_sensor&)>;
-const way_out save_button = [](dialog_on_sensor& s) {
+using way_out = std::function<void(real_time_dialog_on_sensor&)>;
+const way_out save_button = [](real_time_dialog_on_sensor& s) {
     s.control<QPushButton>("pushButton_save_all_setting").click();
 };
-const way_out cancel_button = [](dialog_on_sensor& s) {
+const way_out cancel_button = [](real_time_dialog_on_sensor& s) {
     s.control<QPushButton>("pushButton_close_nosave").click();
 };
 // The window's close button and the owner's close on a lost connection.
-const way_out close_window = [](dialog_on_sensor& s) { s.alive->close(); };
-const way_out escape_key = [](dialog_on_sensor& s) {
+const way_out close_window = [](real_time_dialog_on_sensor& s) { s.alive->close(); };
+const way_out escape_key = [](real_time_dialog_on_sensor& s) {
     QTest::keyClick(s.alive.data(), Qt::Key_Escape);
 };
 
@@ -680,7 +688,7 @@ TEST(RealTimeSettingDlgClose, EveryWayOutReportsOnceAndOnlySavingSendsTheSaveCom
     int last_part = 80;
     for (const close_case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++);
+        real_time_dialog_on_sensor sensor(last_part++);
         ASSERT_TRUE(sensor.open());
         if (c.save_reply) {
             emulator::fault refusal;
@@ -719,7 +727,7 @@ TEST(RealTimeSettingDlgClose, EveryWayOutReportsOnceAndOnlySavingSendsTheSaveCom
 }
 
 TEST(RealTimeSettingDlgClose, EnterAndReturnChangeNothing) {
-    dialog_on_sensor sensor(90);
+    real_time_dialog_on_sensor sensor(90);
     ASSERT_TRUE(sensor.open());
     press(sensor, profile_button);
     sensor.fixture.sensor.clear_traffic();
@@ -744,7 +752,9 @@ TEST(RealTimeSettingDlgClose, LeavingTheCorrectionFormSwitchesTiltCorrectionOnOn
         bool from_correction;
         way_out leave;
     };
-    auto by = [](menu_step step) { return [step](dialog_on_sensor& s) { press(s, step); }; };
+    auto by = [](menu_step step) {
+        return [step](real_time_dialog_on_sensor& s) { press(s, step); };
+    };
     const leave_case cases[] = {
         {"menu 0", true, by(trigger_button)},
         {"menu 1", true, by(camera_button)},
@@ -763,7 +773,7 @@ TEST(RealTimeSettingDlgClose, LeavingTheCorrectionFormSwitchesTiltCorrectionOnOn
     int last_part = 100;
     for (const leave_case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog_on_sensor sensor(last_part++);
+        real_time_dialog_on_sensor sensor(last_part++);
         ASSERT_TRUE(sensor.open());
         press(sensor, profile_button);
         if (c.from_correction) {
@@ -796,7 +806,7 @@ TEST(RealTimeSettingDlgRawRegisters, ButtonFollowsTheSettingAndItsDialogDoesNotB
         if (c.stored)
             appSettings()->setValue(QStringLiteral("system"), QStringLiteral("supperSetEn"),
                                     QString::fromUtf8(*c.stored));
-        dialog_on_sensor sensor(last_part++);
+        real_time_dialog_on_sensor sensor(last_part++);
         ASSERT_TRUE(sensor.open());
         auto& button = sensor.control<QPushButton>("pushButton_supper_settings");
         EXPECT_EQ(button.text(), QStringLiteral("高级"));

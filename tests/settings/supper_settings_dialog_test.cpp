@@ -24,13 +24,17 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::failing;
+using setting_exchange::frame;
+using setting_exchange::r;
+using setting_exchange::w;
 constexpr int malformed_reply = 4099;
 
 // An emulated sensor with the presets and the client connected to it; the dialog is built
 // when the test says so, as the settings dialog builds it.
-struct dialog_on_sensor {
-    dialog_on_sensor(int last_part, const std::vector<register_preset>& presets)
+struct supper_dialog_on_sensor {
+    supper_dialog_on_sensor(int last_part, const std::vector<register_preset>& presets)
         : address(settings_test_address(last_part)), fixture(address.c_str(), presets) {}
 
     testing::AssertionResult connect() {
@@ -90,7 +94,7 @@ TEST(SupperSettingsDialog, SetWritesTheValuesTwosComplement) {
         int value;
         std::uint32_t word;
     } cases[] = {{-1, 0xFFFFFFFFu}, {-100000000, 0xFA0A1F00u}, {100000000, 100000000u}, {0, 0u}};
-    dialog_on_sensor sensor(70, {});
+    supper_dialog_on_sensor sensor(70, {});
     ASSERT_TRUE(sensor.connect());
     sensor.open();
     for (const auto& c : cases) {
@@ -111,7 +115,7 @@ TEST(SupperSettingsDialog, GetShowsTheWordAsASignedNumberWithinTheBoxesRange) {
                  {0xFFFFFFFEu, -2},
                  {0xF4143E00u, -100000000},  // -200000000
                  {0x80000000u, -100000000}};
-    dialog_on_sensor sensor(71, {});
+    supper_dialog_on_sensor sensor(71, {});
     ASSERT_TRUE(sensor.connect());
     sensor.open();
     for (const auto& c : cases) {
@@ -125,7 +129,7 @@ TEST(SupperSettingsDialog, GetShowsTheWordAsASignedNumberWithinTheBoxesRange) {
 }
 
 TEST(SupperSettingsDialog, ChoosingAnEntryWritesItsCode) {
-    dialog_on_sensor sensor(72, {{clientRegisters::sharpeningWindowSize, 0}});
+    supper_dialog_on_sensor sensor(72, {{clientRegisters::sharpeningWindowSize, 0}});
     ASSERT_TRUE(sensor.connect());
     sensor.open();
     sensor.fixture.sensor.clear_traffic();
@@ -155,7 +159,8 @@ TEST(SupperSettingsDialog, OpeningSelectsTheSensorsWindowSize) {
     int last_part = 73;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        dialog_on_sensor sensor(last_part++, {{clientRegisters::sharpeningWindowSize, c.code}});
+        supper_dialog_on_sensor sensor(last_part++,
+                                       {{clientRegisters::sharpeningWindowSize, c.code}});
         ASSERT_TRUE(sensor.connect());
         sensor.open();
         EXPECT_EQ(sensor.frames(), c.frames);
@@ -165,7 +170,7 @@ TEST(SupperSettingsDialog, OpeningSelectsTheSensorsWindowSize) {
 }
 
 TEST(SupperSettingsDialog, AFailedExchangeShowsItsCodeAndNoValue) {
-    dialog_on_sensor sensor(78, {{500, 42}});
+    supper_dialog_on_sensor sensor(78, {{500, 42}});
     ASSERT_TRUE(sensor.connect());
     sensor.open();
     sensor.control<QSpinBox>("spinBox_reg_val").setValue(-7);
@@ -188,7 +193,7 @@ TEST(SupperSettingsDialog, AFailedExchangeShowsItsCodeAndNoValue) {
 }
 
 TEST(SupperSettingsDialog, AFailedWindowSizeReadSelectsNothingAndWritesNothing) {
-    dialog_on_sensor sensor(79, {{clientRegisters::sharpeningWindowSize, 2}});
+    supper_dialog_on_sensor sensor(79, {{clientRegisters::sharpeningWindowSize, 2}});
     ASSERT_TRUE(sensor.connect());
     sensor.fixture.sensor.inject(failing(read_command, clientRegisters::sharpeningWindowSize));
     sensor.open();

@@ -34,7 +34,13 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::failing;
+using setting_exchange::frame;
+using setting_exchange::r;
+using setting_exchange::then;
+using setting_exchange::w;
+using setting_exchange::writes_of;
 constexpr std::uint32_t batch_control = (1u << 16) + 277;  // sub-command 1 of the batch pointer
 
 // What the sensor is told when batch mode is left, after the batch-control command.
@@ -45,7 +51,7 @@ const std::vector<frame> leave_batch = {w(sensor_registers::trigger_source, 1),
                                         w(157, 3000),
                                         w(clientRegisters::batchMode, 0)};
 
-std::string address_of(int last_part) { return "127.0.70." + std::to_string(last_part); }
+std::string trigger_address(int last_part) { return "127.0.70." + std::to_string(last_part); }
 
 // The writes up to and including the first `last`; all of them when it is missing.
 std::vector<frame> writes_through(const std::vector<frame>& frames, const frame& last) {
@@ -57,7 +63,7 @@ std::vector<frame> writes_through(const std::vector<frame>& frames, const frame&
 
 struct page_on_sensor {
     page_on_sensor(int last_part, const std::vector<register_preset>& presets)
-        : address(address_of(last_part)), fixture(address.c_str(), presets) {}
+        : address(trigger_address(last_part)), fixture(address.c_str(), presets) {}
 
     // Connects, shows the page as the settings dialog does and forgets the traffic so far.
     testing::AssertionResult connect_and_load() {

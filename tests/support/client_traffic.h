@@ -1,5 +1,5 @@
 // The frames an emulated sensor received from the client, without the heartbeat's reads,
-// which come every 2 s whatever a test does.
+// which come at the heartbeat's period whatever a test does.
 #pragma once
 
 #include <algorithm>

@@ -17,13 +17,12 @@
 #include "corvane/trq5_records.h"
 #include "emulator/sensor_emulator.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "support/register_commands.h"
 
 namespace setting_exchange {
 
 using bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t write_command = 0xA0;
-constexpr std::uint8_t read_command = 0xA1;
 constexpr int refused = 4102;
 constexpr int malformed = 4099;
 constexpr int timed_out = 4100;

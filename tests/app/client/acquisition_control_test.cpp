@@ -10,6 +10,7 @@
 #include "acquisition_support.h"
 #include "app/client/client_registers.h"
 #include "app/client/client_test_access.h"
+#include "app/pause_lengths.h"
 #include "corvane/trq5_api.h"
 #include "emitted_signals.h"
 #include "own_client.h"
@@ -61,11 +62,14 @@ TEST(AcquisitionControl, EachStartStopsTheThreadThatRuns) {
     EXPECT_TRUE(ClientTestAccess(client).batchThread());
     EXPECT_TRUE(ClientTestAccess(client).running());
     fixture.sensor.clear_traffic();
-    // Outside batch mode each pass of the batch thread pauses twice as long as the outline
-    // thread's period: two passes leave room for two of its reads.
+    // Outside batch mode each pass of the batch thread pauses for the batch-mode retry: the
+    // passes waited for span two of the outline thread's 100 ms periods, room for two reads.
+    constexpr int outline_period_ms = 100;
+    const int spanning_passes = (2 * outline_period_ms + pauseLengths::batchModeRetry - 1) /
+                                pauseLengths::batchModeRetry;
     const int passes = client.acquisitionPasses();
-    ASSERT_TRUE(pump_until([&] { return client.acquisitionPasses() >= passes + 2; }))
-        << "the batch thread made no passes";
+    ASSERT_TRUE(pump_until([&] { return client.acquisitionPasses() >= passes + spanning_passes; }))
+        << "the batch thread made too few passes";
     EXPECT_EQ(count_frames(fixture.sensor, read_command, sensor_registers::data_request), 0)
         << "profiles read after the outline thread was stopped";
 

@@ -11,12 +11,10 @@
 #include "app/client/linelaser_client.h"
 #include "emulator/sensor_emulator.h"
 #include "support/debug_log.h"
+#include "support/register_commands.h"
 
 // Generous: under ThreadSanitizer the kit converts profiles many times slower.
 constexpr int acquisition_wait_ms = 60000;
-
-constexpr std::uint8_t write_command = 160;
-constexpr std::uint8_t read_command = 161;
 
 // Runs the GUI thread's events, the client's event pump among them, until `done` holds;
 // false when it still does not after `ms`.

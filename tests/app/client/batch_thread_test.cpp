@@ -56,7 +56,7 @@ TEST(BatchThread, ArmsTheSensorOutsideTheKitsMutexAndLeavesItArmed) {
     std::unique_lock<std::mutex> kit = ClientTestAccess::holdKitCalls();
     fixture.sensor.clear_traffic();
     ASSERT_EQ(fixture.client.startBatchThread(), 1);
-    // Each trigger wait gives up after 200 ms and the thread arms again.
+    // Each trigger wait gives up after the arm wait and the thread arms again.
     EXPECT_TRUE(pump_until([&] {
         return count_frames(fixture.sensor, write_command, sensor_registers::io_mode, armed) >= 2;
     })) << "no second arming while the kit's mutex was held elsewhere";

@@ -18,10 +18,10 @@
 #include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/qt_print.h"
+#include "support/register_commands.h"
 
 namespace {
-constexpr std::uint8_t read_command = 161;
-constexpr int wait_ms = 3000;
+constexpr int connect_wait_ms = 3000;
 
 // The emulator's own address with its last number replaced.
 QString with_last_part(const client_fixture& f, const QString& last) {
@@ -76,7 +76,7 @@ TEST_P(ConnectSensor, GivesItsResultAndOpensOnlyWhatItKeeps) {
         EXPECT_TRUE(fixture.sensor.traffic().empty());
         return;
     }
-    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms))
+    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, connect_wait_ms))
         << "the refused sensor's connection is still open";
     EXPECT_FALSE(get_client_manager().get(ClientTestAccess(client).deviceId()));
 }
@@ -239,7 +239,7 @@ TEST(DisconnectSensor, ClosesTheDeviceKeepsTheFactsAndAllowsANewConnection) {
     EXPECT_EQ(client.disconnectSensor(), 0);
     EXPECT_FALSE(client.isConnected());
     EXPECT_FALSE(ClientTestAccess(client).heartbeatThread());
-    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
+    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, connect_wait_ms));
     EXPECT_FALSE(get_client_manager().get(ClientTestAccess(client).deviceId()));
     EXPECT_DOUBLE_EQ(client.copyDeviceInfo().xPitch, 0.02);
 

@@ -137,7 +137,7 @@ TEST(ResetImage, AnUnreadableZRangeChangesNothing) {
     client_fixture fixture("127.0.22.187");
     ASSERT_EQ(fixture.connect(), 0);
     store_marked_image(fixture.client);
-    fixture.sensor.inject(setting_exchange::failing(setting_exchange::read_command, 11));
+    fixture.sensor.inject(setting_exchange::failing(read_command, 11));
 
     fixture.client.resetImage();
     cv::Mat image;

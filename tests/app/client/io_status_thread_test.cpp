@@ -90,6 +90,10 @@ TEST(IoStatusThread, AFailedReadEndsThePollAndKeepsWhatWasStored) {
                                clientRegisters::encoderCount};
     no_encoder.times = -1;
     sensor.inject(no_encoder);
+    // A poll already past its encoder read still reads the counter; two encoder reads later
+    // that poll is over, and the new values can only meet polls whose encoder read fails.
+    sensor.clear_traffic();
+    ASSERT_TRUE(wait_frames(sensor, read_command, clientRegisters::encoderCount, 2));
     sensor.state().set_io_status(0xDF00, 0);  // measure stop
     sensor.state().set_register(clientRegisters::encoderCount, 9999);
     sensor.state().set_register(clientRegisters::batchCounter, 6);

@@ -10,13 +10,13 @@
 
 namespace {
 
-using bytes = std::array<std::uint8_t, 4>;
+using address_bytes = std::array<std::uint8_t, 4>;
 
 TEST(SensorAddress, TakesFourDecimalNumbersUpTo255AndAPortFrom1To65535) {
     const struct {
         const char* ip;
         int port;
-        bytes address;
+        address_bytes address;
         std::uint16_t wirePort;
     } cases[] = {
         {"192.168.1.10", 24691, {192, 168, 1, 10}, 24691},
@@ -32,7 +32,7 @@ TEST(SensorAddress, TakesFourDecimalNumbersUpTo255AndAPortFrom1To65535) {
         TRQ5_ETHERNET_CONFIG out{};
         ASSERT_TRUE(parseSensorAddress(QString::fromUtf8(c.ip), c.port, &out))
             << c.ip << " " << c.port;
-        EXPECT_EQ((bytes{out.address[0], out.address[1], out.address[2], out.address[3]}),
+        EXPECT_EQ((address_bytes{out.address[0], out.address[1], out.address[2], out.address[3]}),
                   c.address)
             << c.ip;
         EXPECT_EQ(out.port, c.wirePort) << c.ip;
@@ -76,8 +76,8 @@ TEST(SensorAddress, RefusesWhatWouldReachAnotherAddressAndLeavesTheRecordAlone) 
         TRQ5_ETHERNET_CONFIG out{{7, 7, 7, 7}, 7};
         EXPECT_FALSE(parseSensorAddress(QString::fromUtf8(c.ip), c.port, &out))
             << c.ip << " " << c.port;
-        EXPECT_EQ((bytes{out.address[0], out.address[1], out.address[2], out.address[3]}),
-                  (bytes{7, 7, 7, 7}))
+        EXPECT_EQ((address_bytes{out.address[0], out.address[1], out.address[2], out.address[3]}),
+                  (address_bytes{7, 7, 7, 7}))
             << c.ip << " " << c.port;
         EXPECT_EQ(out.port, 7) << c.ip << " " << c.port;
     }

@@ -19,7 +19,15 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::bytes;
+using setting_exchange::failing;
+using setting_exchange::frame;
+using setting_exchange::malformed;
+using setting_exchange::r;
+using setting_exchange::refused;
+using setting_exchange::run;
+using setting_exchange::w;
 
 using clientDirection::read;
 using clientDirection::write;

@@ -14,12 +14,13 @@
 #include "own_client.h"
 #include "sdk/api/device_lookup.h"
 #include "sdk/net/sensor_registers.h"
+#include "support/register_commands.h"
 #include "support/scoped_storage_root.h"
+#include "support/short_pauses.h"
 
 namespace {
 
-constexpr std::uint8_t read_command = 161;
-constexpr int wait_ms = 3000;
+constexpr int shutdown_wait_ms = 3000;
 
 struct started_sensor {
     explicit started_sensor(const char* address) : sensor(address) {
@@ -61,7 +62,7 @@ TEST(Shutdown, ClosesTheDeviceAndJoinsTheHeartbeat) {
     EXPECT_FALSE(client.isConnected());
     EXPECT_FALSE(ClientTestAccess(client).heartbeatThread());
     EXPECT_FALSE(ClientTestAccess(client).eventTimer().isActive());
-    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
+    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, shutdown_wait_ms));
     EXPECT_FALSE(get_client_manager().get(ClientTestAccess(client).deviceId()));
 }
 
@@ -81,12 +82,15 @@ TEST(Shutdown, WaitsForAConnectInProgressAndLeavesNoHeartbeatBehind) {
                                   sensor_registers::fpga_version};
     slow_firmware.delay_ms = 500;
     fixture.sensor.inject(slow_firmware);
+    // The application's own: the shutdown that follows the connect comes before the first
+    // heartbeat read is due, which the traffic check below relies on.
+    const scoped_pause first_heartbeat(pauseLengths::heartbeatFirstDelay, 1000);
     own_client client;
 
     std::atomic<int> result{-1};
     std::thread dialog_thread([&] { result = fixture.connect(client); });
     // Once the sensor sees the connection, the connect holds the client.
-    const bool connecting = fixture.sensor.wait_command_connections(1, wait_ms);
+    const bool connecting = fixture.sensor.wait_command_connections(1, shutdown_wait_ms);
     client.shutdown();
     dialog_thread.join();
     ASSERT_TRUE(connecting) << "the connect never reached the sensor";
@@ -94,7 +98,7 @@ TEST(Shutdown, WaitsForAConnectInProgressAndLeavesNoHeartbeatBehind) {
     EXPECT_EQ(result, 0) << "the connect finished before the teardown went on";
     EXPECT_FALSE(client.isConnected());
     EXPECT_FALSE(ClientTestAccess(client).heartbeatThread()) << "a heartbeat outlived the shutdown";
-    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
+    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, shutdown_wait_ms));
     EXPECT_FALSE(get_client_manager().get(ClientTestAccess(client).deviceId()));
     const std::vector<emulator::traffic_entry> traffic = fixture.sensor.traffic();
     EXPECT_TRUE(std::none_of(traffic.begin(), traffic.end(), [](const emulator::traffic_entry& e) {

@@ -21,7 +21,7 @@ using setting_exchange::frame;
 using setting_exchange::r;
 using setting_exchange::w;
 
-constexpr int wait_ms = 5000;
+constexpr int edit_wait_ms = 5000;
 
 std::uint32_t packed(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
     return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
@@ -90,7 +90,7 @@ TEST(ConnEditDialog, OpensWithTheSensorsValuesWithoutLeadingZeros) {
 TEST(ConnEditDialog, AFailedMaskReadStopsTheReadsAndKeepsTheDefaults) {
     edit_fixture f("127.0.100.41", {{sensor_registers::ip_address, packed(10, 0, 0, 8)}});
     f.fixture.sensor.inject(
-        setting_exchange::failing(setting_exchange::read_command, sensor_registers::subnet_mask));
+        setting_exchange::failing(read_command, sensor_registers::subnet_mask));
     modal_answerer answers(modal_answer::button(QMessageBox::Ok));
     ConnEditDialog dialog(nullptr);
     edit_view view(dialog);
@@ -129,7 +129,7 @@ TEST(ConnEditDialog, AFailedMaskWriteKeepsTheAddressAndDoesNotRestart) {
     view.type("10.20.30.40", "255.0.0.0", "10.0.0.1");
     f.fixture.sensor.clear_traffic();
     f.fixture.sensor.inject(
-        setting_exchange::failing(setting_exchange::write_command, sensor_registers::subnet_mask));
+        setting_exchange::failing(write_command, sensor_registers::subnet_mask));
 
     modal_answerer answers(modal_answer::button(QMessageBox::Ok));
     child<QPushButton>(dialog, "pushButton_edit").click();

@@ -21,12 +21,13 @@
 #include "sdk/net/sensor_registers.h"
 #include "support/client_fixture.h"
 #include "support/modal_answer.h"
+#include "support/short_pauses.h"
 #include "views/profile/profile_chart_limits.h"
+#include "support/register_commands.h"
 
 namespace {
 
-constexpr std::uint8_t read_command = 161;
-constexpr int wait_ms = 10000;
+constexpr int connect_wait_ms = 10000;
 constexpr int slow_reply_ms = 600;
 
 const QString connect_failed = QStringLiteral("连接失败!");
@@ -148,7 +149,7 @@ TEST(ConnectSetDialog, ConnectsClosesAndRemembersTheTypedAddress) {
 
     view.open().click();
     EXPECT_EQ(shown_wait_dialogs(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, wait_ms))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, connect_wait_ms))
         << "the dialog stayed open";
     EXPECT_TRUE(fixture.client.isConnected());
     EXPECT_EQ(shown_wait_dialogs(), 0);
@@ -195,7 +196,7 @@ TEST_P(ConnectSetDialogFailure, ShowsItsMessageAndStaysDisconnected) {
     clear_chart_limits();
     modal_answerer answers(modal_answer::button(QMessageBox::Ok));
     view.open().click();
-    ASSERT_TRUE(answers.waitUntilAnswered(wait_ms)) << "no message";
+    ASSERT_TRUE(answers.waitUntilAnswered(connect_wait_ms)) << "no message";
     expect_notice(answers, c.message);
     expect_limits_of_device_facts(fixture.client);
     EXPECT_TRUE(dialog.isVisible());
@@ -208,7 +209,7 @@ TEST_P(ConnectSetDialogFailure, ShowsItsMessageAndStaysDisconnected) {
     if (!c.reaches_sensor) {
         EXPECT_EQ(fixture.sensor.command_connections(), 0);
     }
-    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms))
+    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, connect_wait_ms))
         << "the failed attempt left a connection open";
 }
 
@@ -263,7 +264,7 @@ TEST(ConnectSetDialog, ConnectWhileConnectedOnlySwapsTheButtons) {
     // Two ticks of the dialog's timer, which would bring an outcome: none may arrive.
     QSignalSpy ticks(dialog.findChild<QTimer*>("outcomeTimer"), &QTimer::timeout);
     ASSERT_TRUE(ticks.isValid());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, wait_ms));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, connect_wait_ms));
     EXPECT_EQ(shown_wait_dialogs(), 0);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(fixture.sensor.command_connections(), 1);
@@ -290,7 +291,7 @@ TEST(ConnectSetDialog, DisconnectClosesTheConnectionAndWhileDisconnectedCallsNot
     dialog.setButtonState(true);
     view.disconnect().click();
     EXPECT_FALSE(fixture.client.isConnected());
-    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, wait_ms));
+    EXPECT_TRUE(fixture.sensor.wait_open_command_connections(0, connect_wait_ms));
     view.expect_state(false);
 }
 
@@ -304,13 +305,13 @@ TEST(ConnectSetDialog, ASecondConnectDuringAnAttemptStartsNothing) {
     view.type(fixture.address(), port);
 
     view.open().click();
-    ASSERT_TRUE(fixture.sensor.wait_command_connections(1, wait_ms)) << "no attempt";
+    ASSERT_TRUE(fixture.sensor.wait_command_connections(1, connect_wait_ms)) << "no attempt";
     view.type("10.7.7.7", "77");
     view.open().click();
     EXPECT_EQ(shown_wait_dialogs(), 1);
     expect_saved(fixture.address(), port);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, wait_ms))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, connect_wait_ms))
         << "the first attempt did not end";
     EXPECT_TRUE(fixture.client.isConnected());
     EXPECT_EQ(fixture.sensor.command_connections(), 1);
@@ -327,10 +328,10 @@ TEST(ConnectSetDialog, ClosedDuringAnAttemptStillReportsItsFailure) {
     view.type(fixture.address(), QString::number(fixture.sensor.command_port()));
 
     view.open().click();
-    ASSERT_TRUE(fixture.sensor.wait_command_connections(1, wait_ms)) << "no attempt";
+    ASSERT_TRUE(fixture.sensor.wait_command_connections(1, connect_wait_ms)) << "no attempt";
     dialog.close();
     modal_answerer answers(modal_answer::button(QMessageBox::Ok));
-    ASSERT_TRUE(answers.waitUntilAnswered(wait_ms)) << "no message";
+    ASSERT_TRUE(answers.waitUntilAnswered(connect_wait_ms)) << "no message";
     expect_notice(answers, too_old);
     EXPECT_EQ(shown_wait_dialogs(), 0);
     view.expect_state(false);
@@ -342,6 +343,9 @@ class own_client : public LinelaserClient {};
 
 TEST(ConnectSetDialog, DestroyedDuringAnAttemptBeforeShutdownEndsCleanly) {
     scoped_storage_root storage_root;  // the connect saves the model's extension block
+    // The application's own: the shutdown that follows the connect comes before the first
+    // heartbeat read is due, which the traffic check below relies on.
+    const scoped_pause first_heartbeat(pauseLengths::heartbeatFirstDelay, 1000);
     emulator::sensor_emulator sensor("127.0.100.30");
     ASSERT_TRUE(sensor.start()) << sensor.error();
     sensor.inject(slow_firmware_read());
@@ -353,19 +357,19 @@ TEST(ConnectSetDialog, DestroyedDuringAnAttemptBeforeShutdownEndsCleanly) {
     dialog->show();
     view.type(QString::fromStdString(sensor.address()), QString::number(sensor.command_port()));
     view.open().click();
-    ASSERT_TRUE(sensor.wait_command_connections(1, wait_ms)) << "no attempt";
+    ASSERT_TRUE(sensor.wait_command_connections(1, connect_wait_ms)) << "no attempt";
     clear_chart_limits();
     dialog.reset();
     EXPECT_EQ(shown_wait_dialogs(), 0);
     client->shutdown();
     // The attempt's thread goes on to its end, its outcome posted to no dialog.
-    EXPECT_TRUE(QTest::qWaitFor([] { return profileChartLimits().xMax > 0; }, wait_ms))
+    EXPECT_TRUE(QTest::qWaitFor([] { return profileChartLimits().xMax > 0; }, connect_wait_ms))
         << "the attempt did not end";
 
     EXPECT_FALSE(client->isConnected());
     EXPECT_FALSE(ClientTestAccess(*client).heartbeatThread())
         << "a heartbeat outlived the shutdown";
-    EXPECT_TRUE(sensor.wait_open_command_connections(0, wait_ms));
+    EXPECT_TRUE(sensor.wait_open_command_connections(0, connect_wait_ms));
     for (const emulator::traffic_entry& entry : sensor.traffic())
         EXPECT_NE(entry.reg, sensor_registers::heartbeat) << "a heartbeat started";
 }

@@ -27,7 +27,9 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::frame;
+using setting_exchange::w;
 constexpr std::uint8_t save_command = 173;
 // The laser already in LOCK mode: opening the dialog writes no LOCK sequence.
 const std::vector<register_preset> locked_laser = {{290, 2}};

@@ -381,8 +381,6 @@ class MainWindowScreenshot : public testing::TestWithParam<Language> {
     emulator::sensor_emulator sensor{"127.0.174.1"};
 };
 
-}  // namespace
-
 TEST_P(MainWindowScreenshot, ConnectedWithAProfileShowsAsDrawn) {
     const Language& language = GetParam();
     QtLineLaserClient window;
@@ -640,3 +638,5 @@ INSTANTIATE_TEST_SUITE_P(
                     Language{"English", "1", "NowSettings", "Connected ", "main-window-english.png",
                              "settings-dialog-english.png"}),
     [](const testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "sdk/algo/rotation_2d.h"
+#include "support/profile_size.h"
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
 constexpr double invalid = -9999000.0;
-constexpr int points = 4096;
 
 // A profile on a grid like the processor's (X = 0 at index 2047) with a few invalid points.
 struct profile {

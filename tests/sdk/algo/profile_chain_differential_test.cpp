@@ -16,11 +16,9 @@
 #include "sdk/algo/profile_processor.h"
 #include "sdk/algo/wide_vectors.h"
 #include "support/flat_target.h"
+#include "support/profile_size.h"
 
 namespace {
-
-constexpr int columns = profile_processor::columns;
-constexpr int points = profile_processor::points;
 
 using registers = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 

@@ -13,6 +13,7 @@
 
 #include "plain_profile_chain.h"
 #include "sdk/net/sdk_tools.h"
+#include "support/not_finite.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::Pointwise;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
 // The chain's X steps are single-precision constants.
 constexpr double step_01 = 0.10000000149011612;
 constexpr double step_0001 = 0.0010000000474974513;

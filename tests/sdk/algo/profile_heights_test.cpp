@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "sdk/algo/saturating_cast.h"
+#include "support/not_finite.h"
 
 namespace {
-
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(DistancesToHeights, InvalidBelowZeroAndTheReferenceMinusTheRestBitForBit) {
     const std::vector<double> distances = {-1.0,  -1e-300, -0.0, 0.0,  1e-300, 59999.99609375,

@@ -17,14 +17,13 @@
 
 #include "support/detached_call.h"
 #include "support/flat_target.h"
+#include "support/profile_size.h"
 
 namespace {
 
 using registers = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 constexpr std::int32_t invalid = profile_processor::invalid_output;
-constexpr int points = flat_target::points;
-constexpr int columns = flat_target::columns;
 
 void set_registers(flat_target& target, const registers& values) {
     for (const auto& [reg, value] : values) target.settings.set_regvals(reg, value);

@@ -14,11 +14,10 @@
 #include "sdk/algo/profile_pool.h"
 #include "sdk/algo/profile_stream.h"
 #include "support/flat_target.h"
+#include "support/profile_size.h"
 
 namespace {
 
-constexpr int columns = profile_processor::columns;
-constexpr int points = profile_processor::points;
 
 // Frame k: a tilted surface whose height and tilt depend on k, with a few dropouts.
 std::vector<std::uint32_t> frame_peaks(int k) {

@@ -1,4 +1,5 @@
 #include "sdk/algo/saturating_cast.h"
+#include "support/not_finite.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,6 @@
 #include <limits>
 
 namespace {
-
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(SaturatingCast, TruncatesTowardZeroAndClampsToInt32) {
     constexpr int32_t marker = -999900000;

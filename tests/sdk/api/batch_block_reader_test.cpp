@@ -9,11 +9,11 @@
 #include "sdk/algo/profile_pool.h"
 #include "support/batch_wire.h"
 #include "support/flat_target.h"
+#include "support/profile_size.h"
 
 namespace {
 
 constexpr int moving_average_register = 193;
-constexpr int points = flat_target::points;
 constexpr int centre = flat_target::centre_point;
 
 // One read's outputs, owned by the test.

@@ -15,7 +15,7 @@ namespace {
 
 using frame = opened_device::frame;
 
-constexpr std::size_t points = 4096;
+constexpr std::size_t row_points = 4096;
 constexpr std::size_t room = 4;  // profiles the arrays below can take
 constexpr std::int32_t height_mark = 0x5A5A5A5A;
 constexpr std::uint8_t intensity_mark = 0xA5;
@@ -25,9 +25,9 @@ struct batch_arrays {
     TRQ5_BATCH_RESPONSE response{};
     TRQ5_PROFILE_INFO info{};
     std::vector<TRQ5_PROFILE_HEADER> headers;
-    std::vector<std::int32_t> heights = std::vector<std::int32_t>(room * points, height_mark);
+    std::vector<std::int32_t> heights = std::vector<std::int32_t>(room * row_points, height_mark);
     std::vector<std::uint8_t> intensities =
-        std::vector<std::uint8_t>(room * points, intensity_mark);
+        std::vector<std::uint8_t>(room * row_points, intensity_mark);
 
     batch_arrays() {
         TRQ5_PROFILE_HEADER marked;
@@ -120,10 +120,10 @@ TEST(BatchRead, FromTheStartDeliversEveryArrayOfTheBlock) {
         EXPECT_EQ(a.response.byGetProfileCount, 3);
         EXPECT_EQ(a.response.byCurrentBatchCommited, 1);
         EXPECT_EQ(a.info.profile_count, 1);
-        EXPECT_EQ(a.info.points, points);
+        EXPECT_EQ(a.info.points, row_points);
         EXPECT_EQ(a.info.intensity, intensity ? 1 : 0);
-        EXPECT_EQ(a.heights_written(), 3 * points);
-        EXPECT_TRUE(a.intensities_reach(intensity ? 3 * points : 0));
+        EXPECT_EQ(a.heights_written(), 3 * row_points);
+        EXPECT_TRUE(a.intensities_reach(intensity ? 3 * row_points : 0));
         expect_profile_headers(a, link.batch, 0, 3);
         EXPECT_EQ(a.headers[3].frame_no, 0xEEEEEEEEu);
     }
@@ -137,7 +137,7 @@ TEST(BatchRead, FromAPositionStartsAtThatProfile) {
     EXPECT_EQ(link.frames().front(), (frame{read_cmd, (1u << 16) | 277, link.batch}));
     EXPECT_EQ(a.response.dwGetBatchTopProfileNo, 1u);
     EXPECT_EQ(a.response.byGetProfileCount, 2);
-    EXPECT_EQ(a.heights_written(), 2 * points);
+    EXPECT_EQ(a.heights_written(), 2 * row_points);
     expect_profile_headers(a, link.batch, 1, 2);
 }
 
@@ -227,7 +227,7 @@ TEST(BatchRead, BlockOneByteShortLeavesTheArraysUntouched) {
     fields.profile_count = 2;
     fields.batch_profiles = 2;
     fields.committed = 1;
-    fields.point_count = points;
+    fields.point_count = row_points;
     const batch_wire::bytes header = batch_wire::header(fields);
     batch_wire::bytes block = batch_wire::block(std::vector<batch_wire::profile>(2), false);
     block.erase(block.begin() + 100);

@@ -6,7 +6,17 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::failing;
+using setting_exchange::le;
+using setting_exchange::malformed;
+using setting_exchange::r;
+using setting_exchange::read_item;
+using setting_exchange::refused;
+using setting_exchange::run_all;
+using setting_exchange::setting_case;
+using setting_exchange::w;
+using setting_exchange::write_item;
 
 TRQ5_TARGET_SETTING common_item(std::uint8_t item) { return address(2, 0, item); }
 

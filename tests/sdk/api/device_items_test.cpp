@@ -6,7 +6,19 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::bytes;
+using setting_exchange::failing;
+using setting_exchange::le;
+using setting_exchange::malformed;
+using setting_exchange::r;
+using setting_exchange::read_item;
+using setting_exchange::refused;
+using setting_exchange::run_all;
+using setting_exchange::setting_case;
+using setting_exchange::timed_out;
+using setting_exchange::w;
+using setting_exchange::write_item;
 
 TRQ5_TARGET_SETTING device_item(std::uint8_t item) { return address(1, 0, item); }
 
@@ -104,7 +116,7 @@ TEST(DeviceItems, ReadsUnpackTheRegister) {
          {0, 0, 0, 0},
          {{169, 0xFFFFFE00}},
          {},
-         fault_on(emulator::fault_kind::no_reply, read_command, 169)},
+         setting_exchange::fault_on(emulator::fault_kind::no_reply, read_command, 169)},
     };
     run_all(cases, "127.0.8.2");
 }

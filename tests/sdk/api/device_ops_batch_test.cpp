@@ -9,6 +9,7 @@
 #include "sdk/net/scripted_peer.h"
 #include "support/batch_wire.h"
 #include "support/emulated_device.h"
+#include "support/register_commands.h"
 #include "support/time_limit.h"
 
 namespace {
@@ -16,7 +17,6 @@ namespace {
 using emulator::fault;
 using emulator::fault_kind;
 
-constexpr std::uint8_t read_command = 161;
 constexpr std::uint32_t header_register = 278;
 
 // The requests the sensor received, as (command, register field).

@@ -10,22 +10,38 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::bytes;
+using setting_exchange::failing;
+using setting_exchange::le;
+using setting_exchange::malformed;
+using setting_exchange::r;
+using setting_exchange::read_item;
+using setting_exchange::refused;
+using setting_exchange::run_all;
+using setting_exchange::sensor_link;
+using setting_exchange::setting_case;
+using setting_exchange::then;
+using setting_exchange::w;
+using setting_exchange::write_item;
 
 TRQ5_TARGET_SETTING imaging_item(std::uint8_t item) { return address(16, 1, item); }
 
 // The exposure writer's frames: the exposure, the reads that refresh the frame-rate limit, a
 // longer sampling period when one is due, the split over multiple exposures and the
 // synchronisation period.
-std::vector<frame> exposure_frames(std::uint32_t exposure_us, std::vector<frame> period,
-                                   std::vector<frame> split, std::uint32_t sync_period) {
-    std::vector<frame> frames = then({w(162, exposure_us), r(289), r(144)}, period);
+std::vector<setting_exchange::frame> exposure_frames(std::uint32_t exposure_us,
+                                                     std::vector<setting_exchange::frame> period,
+                                                     std::vector<setting_exchange::frame> split,
+                                                     std::uint32_t sync_period) {
+    std::vector<setting_exchange::frame> frames =
+        then({w(162, exposure_us), r(289), r(144)}, period);
     frames = then(then(frames, {r(238)}), split);
     return then(frames, {r(206), w(260, sync_period)});
 }
 
-std::vector<frame> split_writes(std::array<std::uint32_t, 5> shares) {
-    std::vector<frame> frames;
+std::vector<setting_exchange::frame> split_writes(std::array<std::uint32_t, 5> shares) {
+    std::vector<setting_exchange::frame> frames;
     for (std::size_t i = 0; i < shares.size(); ++i)
         frames.push_back(w(261 + static_cast<std::uint32_t>(i), shares[i]));
     return frames;
@@ -47,7 +63,8 @@ std::map<std::uint32_t, std::uint32_t> with(std::map<std::uint32_t, std::uint32_
 }
 
 // The exposure 100 µs of `quiet_sensor` written again.
-const std::vector<frame> renewed_exposure = then({r(162)}, exposure_frames(100, {}, {}, 0));
+const std::vector<setting_exchange::frame> renewed_exposure =
+    then({r(162)}, exposure_frames(100, {}, {}, 0));
 
 TEST(ImagingItems, ExposureLengthensThePeriodAndSplitsTheExposure) {
     const std::vector<setting_case> cases = {

@@ -7,7 +7,19 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::bytes;
+using setting_exchange::failing;
+using setting_exchange::frames_of;
+using setting_exchange::le;
+using setting_exchange::malformed;
+using setting_exchange::r;
+using setting_exchange::read_item;
+using setting_exchange::run_all;
+using setting_exchange::sensor_link;
+using setting_exchange::setting_case;
+using setting_exchange::w;
+using setting_exchange::write_item;
 
 TRQ5_TARGET_SETTING imaging_item(std::uint8_t item) { return address(16, 1, item); }
 
@@ -19,7 +31,7 @@ struct scale_case {
     double high_volts;
     std::uint8_t item;
     std::uint32_t percent;
-    std::vector<frame> frames;
+    std::vector<setting_exchange::frame> frames;
     std::uint32_t percent_read;
 };
 
@@ -62,7 +74,8 @@ TEST(LaserPowerItems, PercentMapsOntoDriveCountsAndBack) {
         link.sensor.clear_traffic();
         bytes read_back = le(0);
         EXPECT_EQ(link.cmd.ops.get_setting(1, imaging_item(c.item), read_back.data(), 4), 0);
-        EXPECT_EQ(frames_of(link.sensor.traffic()), std::vector<frame>{r(c.frames.back().reg)});
+        EXPECT_EQ(frames_of(link.sensor.traffic()),
+                  std::vector<setting_exchange::frame>{r(c.frames.back().reg)});
         EXPECT_EQ(read_back, le(c.percent_read));
     }
 }
@@ -104,14 +117,14 @@ TEST(LaserPowerItems, FailuresOfThePowerRegisters) {
 }
 
 TEST(LaserPowerItems, ControlModes) {
-    const std::vector<frame> automatic = {w(153, 180),   w(155, 30), w(156, 1),    w(174, 10),
-                                          w(175, 65534), w(212, 2),  w(211, 2000), w(213, 0),
-                                          w(214, 3),     w(290, 0)};
+    const std::vector<setting_exchange::frame> automatic = {
+        w(153, 180), w(155, 30),   w(156, 1), w(174, 10), w(175, 65534),
+        w(212, 2),   w(211, 2000), w(213, 0), w(214, 3),  w(290, 0)};
     // Lock re-applies the exposure (100 µs, no period change, one exposure, no
     // synchronisation) and the power: 28180 counts read as 49 %, written as 27879.
-    const std::vector<frame> lock = {w(156, 0), r(162),     w(162, 100),   r(289),
-                                     r(144),    r(238),     r(206),        w(260, 0),
-                                     r(158),    w(157, 10), w(158, 27879), w(290, 2)};
+    const std::vector<setting_exchange::frame> lock = {
+        w(156, 0), r(162),    w(162, 100), r(289),     r(144),        r(238),
+        r(206),    w(260, 0), r(158),      w(157, 10), w(158, 27879), w(290, 2)};
     const std::map<std::uint32_t, std::uint32_t> locked_sensor = {
         {162, 100}, {144, 100000}, {238, 1}, {206, 0}, {289, 0}, {158, 28180}};
     const std::vector<setting_case> cases = {

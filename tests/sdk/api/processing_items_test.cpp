@@ -6,7 +6,19 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::bytes;
+using setting_exchange::failing;
+using setting_exchange::le;
+using setting_exchange::malformed;
+using setting_exchange::r;
+using setting_exchange::read_item;
+using setting_exchange::refused;
+using setting_exchange::run_all;
+using setting_exchange::setting_case;
+using setting_exchange::timed_out;
+using setting_exchange::w;
+using setting_exchange::write_item;
 
 TRQ5_TARGET_SETTING processing_item(std::uint8_t item) { return address(16, 2, item); }
 
@@ -153,7 +165,7 @@ TEST(ProcessingItems, ReversalChangesOnlyItsBit) {
          {0, 9, 9, 9},
          {{291, 3}},
          {},
-         fault_on(emulator::fault_kind::no_reply, read_command, 291)},
+         setting_exchange::fault_on(emulator::fault_kind::no_reply, read_command, 291)},
     };
     run_all(cases, "127.0.8.11");
 }

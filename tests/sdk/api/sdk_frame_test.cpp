@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int wait_ms = 3000;
+constexpr int frame_wait_ms = 3000;
 
 // Inside a scenario: a failed check ends the fresh process with its reason on stderr.
 void check(bool condition, const std::string& what) {
@@ -113,12 +113,12 @@ TEST_F(SdkFrame, FinalizeClosesEveryDeviceAndIdsOpenAgain) {
     EXPECT_SCENARIO([] {
         open_sensor device;
         check(device.open(2), "open of device 2");
-        check(device.sensor.wait_command_connections(2, wait_ms), "two connections");
+        check(device.sensor.wait_command_connections(2, frame_wait_ms), "two connections");
         check(TRQ5_Finalize() == TRQ5_OK, "finalize");
         check(get_client_manager().count() == 0, "registry empty");
         check(with_device(1, [](mirow_tr_clients&) { return 0; }) == TRQ5_ERR_NO_DEVICE,
               "former id is absent");
-        check(device.sensor.wait_command_connections(0, wait_ms), "connections closed");
+        check(device.sensor.wait_command_connections(0, frame_wait_ms), "connections closed");
         check(device.open(1), "same id opens again");
         check(with_device(1, [](mirow_tr_clients&) { return 0; }) == TRQ5_OK, "and is found");
     });
@@ -139,7 +139,7 @@ TEST_F(SdkFrame, LookupOfAnAbsentIdReportsItWithoutTraffic) {
         check(!device.sensor.wait_traffic(1, 100), "nothing sent");
 
         check(with_device(1, read_batch_mode) == TRQ5_OK, "the open device is reached");
-        check(device.sensor.wait_traffic(1, wait_ms), "its read was sent");
+        check(device.sensor.wait_traffic(1, frame_wait_ms), "its read was sent");
 
         const auto no_data = with_data_device(
             1, static_cast<int*>(nullptr), [](mirow_tr_clients& found) { return &found.cmd.id; });

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "opened_device.h"
+#include "support/profile_size.h"
 
 namespace {
 
-constexpr int points = 4096;
 constexpr std::uint32_t status_complete = 0x10000;
 
 void set_y_region(laserclient_cmd& cmd, unsigned char enable, int start, int end) {

@@ -22,7 +22,7 @@ namespace {
 
 using frame = opened_device::frame;
 
-constexpr int wait_ms = 5000;
+constexpr int handler_wait_ms = 5000;
 constexpr int caller_value = 77;
 constexpr int full_width = 4096;
 
@@ -54,7 +54,7 @@ struct recorder {
     }
     bool wait_for(const std::function<bool()>& done) {
         std::unique_lock<std::mutex> hold(mutex);
-        return changed.wait_for(hold, std::chrono::milliseconds(wait_ms), done);
+        return changed.wait_for(hold, std::chrono::milliseconds(handler_wait_ms), done);
     }
     void add(std::vector<handler_call>& calls, const TRQ5_2_BATCH_INFO* info, const int* id) {
         {
@@ -130,7 +130,7 @@ TEST_F(SecondFamilyHandlers, BatchEndReachesTheCallbackTheHandlerAndTheCallable)
     ASSERT_EQ(TRQ5_2_HighSpeedDataEthernetCommunicationInitalize(
                   link.id, link.config().address, sensor_data_port, on_data, nullptr, caller_value),
               TRQ5_OK);
-    ASSERT_TRUE(link.sensor.data().wait_connections(3, wait_ms));
+    ASSERT_TRUE(link.sensor.data().wait_connections(3, handler_wait_ms));
 
     const struct {
         const char* name;
@@ -183,16 +183,16 @@ TEST_F(SecondFamilyHandlers, RegisteringAgainEndsTheFirstConnectionsThreads) {
     link.open_quietly();
     const int before = process_threads();
     ASSERT_EQ(TRQ5_2_SetBatchOneTimeDataHandler(link.id, on_batch), TRQ5_OK);
-    ASSERT_TRUE(link.sensor.data().wait_connections(1, wait_ms));
+    ASSERT_TRUE(link.sensor.data().wait_connections(1, handler_wait_ms));
     EXPECT_EQ(process_threads(), before + 2);  // receiving and processing
 
     ASSERT_EQ(TRQ5_2_SetBatchOneTimeDataHandler(link.id, on_batch), TRQ5_OK);
-    ASSERT_TRUE(link.sensor.data().wait_connections(2, wait_ms));
+    ASSERT_TRUE(link.sensor.data().wait_connections(2, handler_wait_ms));
     EXPECT_EQ(process_threads(), before + 2);
 
     // One batch, one call: nothing of the first connection delivers it again.
     ASSERT_TRUE(link.sensor.data().start_stream({}));
-    ASSERT_TRUE(link.sensor.data().wait_idle(wait_ms));
+    ASSERT_TRUE(link.sensor.data().wait_idle(handler_wait_ms));
     ASSERT_TRUE(calls().wait_for([] { return !calls().handled.empty(); }));
     std::lock_guard<std::mutex> hold(calls().mutex);
     EXPECT_EQ(calls().handled.size(), 1u);
@@ -209,7 +209,7 @@ TEST_F(SecondFamilyHandlers, HighSpeedConnectionThatCannotOpenStoresNoCallback) 
 
     // A handler's connection delivers the next batch: to the handler only.
     ASSERT_EQ(TRQ5_2_SetBatchOneTimeDataHandler(link.id, on_batch), TRQ5_OK);
-    ASSERT_TRUE(link.sensor.data().wait_connections(1, wait_ms));
+    ASSERT_TRUE(link.sensor.data().wait_connections(1, handler_wait_ms));
     ASSERT_TRUE(link.sensor.data().start_stream({}));
     ASSERT_TRUE(calls().wait_for([] { return !calls().handled.empty(); }));
     std::lock_guard<std::mutex> hold(calls().mutex);
@@ -229,9 +229,9 @@ TEST_F(SecondFamilyHandlers, HandlersThatCannotConnectAreRefusedAndNotStored) {
                                                                  link.sensor.data_port(), on_data,
                                                                  nullptr, caller_value),
               TRQ5_OK);
-    ASSERT_TRUE(link.sensor.data().wait_connections(1, wait_ms));
+    ASSERT_TRUE(link.sensor.data().wait_connections(1, handler_wait_ms));
     for (int batch = 1; batch <= 2; ++batch) {
-        ASSERT_TRUE(link.sensor.data().wait_idle(wait_ms));
+        ASSERT_TRUE(link.sensor.data().wait_idle(handler_wait_ms));
         ASSERT_TRUE(link.sensor.data().start_stream({}));
     }
     ASSERT_TRUE(calls().wait_for([] { return calls().data.size() >= 2; }));
@@ -312,7 +312,7 @@ TEST_F(SecondFamilyHandlers, ClosingTheDeviceInTheMiddleOfAStreamNeitherHangsNor
                   link.id, link.config().address, link.sensor.data_port(), on_data, nullptr,
                   caller_value),
               TRQ5_OK);
-    ASSERT_TRUE(link.sensor.data().wait_connections(1, wait_ms));
+    ASSERT_TRUE(link.sensor.data().wait_connections(1, handler_wait_ms));
     emulator::stream_plan plan;
     plan.frames = 3000;
     plan.intensity = true;
@@ -324,7 +324,7 @@ TEST_F(SecondFamilyHandlers, ClosingTheDeviceInTheMiddleOfAStreamNeitherHangsNor
             open->data.get_batch_word1_point(&count);
         return count;
     };
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(handler_wait_ms);
     while (stored() == 0 && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_GT(stored(), 0);

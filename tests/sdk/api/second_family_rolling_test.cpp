@@ -12,16 +12,17 @@
 #include "opened_device.h"
 #include "sdk/api/data_connection.h"
 #include "support/low_port.h"
+#include "support/profile_size.h"
 
 namespace {
 
 using frame = opened_device::frame;
 
-constexpr int points = 4096;
-constexpr int wait_ms = 10000;
+constexpr int rolling_wait_ms = 10000;
 
 bool eventually(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(rolling_wait_ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -66,7 +67,7 @@ TEST(SecondFamilyRolling, IoStartedRollingBatchIsReadInPiecesAndStopRestoresTheR
     EXPECT_EQ(link.frames(),
               (std::vector<frame>{read_of(138), write_of(138, 0), write_of(336, 15)}));
     EXPECT_EQ(link.sensor.state().get_register(138), 0u);
-    ASSERT_TRUE(link.sensor.data().wait_connections(1, wait_ms));
+    ASSERT_TRUE(link.sensor.data().wait_connections(1, rolling_wait_ms));
     const client_manager::device device = link.device();
     ASSERT_TRUE(device);
     EXPECT_TRUE(device->data.rolling());
@@ -78,7 +79,7 @@ TEST(SecondFamilyRolling, IoStartedRollingBatchIsReadInPiecesAndStopRestoresTheR
     ASSERT_TRUE(link.sensor.data().start_stream(plan));
     ASSERT_TRUE(eventually(
         [&] { return device->data.roll_state() == laserclient_height::roll_point_reached; }));
-    ASSERT_TRUE(link.sensor.data().wait_idle(wait_ms));
+    ASSERT_TRUE(link.sensor.data().wait_idle(rolling_wait_ms));
 
     // The pointers start at the Y region's first row.
     const int32_t* encoders = TRQ5_2_GetBatchEncoderPoint(&link.id, 0);
@@ -149,7 +150,7 @@ TEST(SecondFamilyRolling, SoftwareStartWritesTheStartAfterThePreparation) {
     ASSERT_EQ(TRQ5_2_SatrtBatchRollData(link.id), TRQ5_OK);
     EXPECT_EQ(link.frames(), (std::vector<frame>{read_of(138), write_of(138, 0), write_of(336, 15),
                                                  write_of(141, 1)}));
-    ASSERT_TRUE(link.sensor.data().wait_connections(1, wait_ms));
+    ASSERT_TRUE(link.sensor.data().wait_connections(1, rolling_wait_ms));
     link.sensor.clear_traffic();
     EXPECT_EQ(TRQ5_2_StopMeasure(link.id), TRQ5_OK);
     EXPECT_EQ(link.sensor.state().get_register(138), 250u);

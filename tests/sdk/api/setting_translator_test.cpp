@@ -12,7 +12,20 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::bytes;
+using setting_exchange::le;
+using setting_exchange::malformed;
+using setting_exchange::r;
+using setting_exchange::read_at;
+using setting_exchange::read_item;
+using setting_exchange::refused;
+using setting_exchange::run_all;
+using setting_exchange::sensor_link;
+using setting_exchange::setting_case;
+using setting_exchange::w;
+using setting_exchange::write_at;
+using setting_exchange::write_item;
 
 constexpr std::uint8_t program_command = 173;
 constexpr std::uint32_t program_select_field = 1;         // sub 0, one payload byte
@@ -278,16 +291,17 @@ TEST(SettingTranslator, ItemWritesSendTheirRegistersInOrder) {
 }
 
 TEST(SettingTranslator, BatchModeSequences) {
-    const std::vector<frame> batch_on_prefix = {r(292),     w(208, 0), w(149, 1), w(159, 1),
-                                                w(157, 10), w(194, 5), r(293)};
+    const std::vector<setting_exchange::frame> batch_on_prefix = {
+        r(292), w(208, 0), w(149, 1), w(159, 1), w(157, 10), w(194, 5), r(293)};
     auto batch_on = [&](std::uint32_t rows, std::uint32_t trigger, std::uint32_t content) {
-        std::vector<frame> frames = batch_on_prefix;
-        for (const frame& f : {w(138, rows), w(143, trigger), r(318), w(233, content), w(287, 1)})
+        std::vector<setting_exchange::frame> frames = batch_on_prefix;
+        for (const setting_exchange::frame& f :
+             {w(138, rows), w(143, trigger), r(318), w(233, content), w(287, 1)})
             frames.push_back(f);
         return frames;
     };
-    const std::vector<frame> batch_off = {r(292),    w(143, 1),    w(149, 0), w(208, 1),
-                                          w(159, 1), w(157, 3000), w(287, 0)};
+    const std::vector<setting_exchange::frame> batch_off = {
+        r(292), w(143, 1), w(149, 0), w(208, 1), w(159, 1), w(157, 3000), w(287, 0)};
     const std::vector<setting_case> cases = {
         {"on with no batch points and trigger mode 1",
          write_item,
@@ -331,7 +345,7 @@ TEST(SettingTranslator, BatchModeSequences) {
          le(1),
          {},
          {},
-         fault_on(emulator::fault_kind::wrong_register, write_command, 159)},
+         setting_exchange::fault_on(emulator::fault_kind::wrong_register, write_command, 159)},
         {"off stops at a failing trigger-mode read",
          write_item,
          trigger_item(3),
@@ -341,7 +355,7 @@ TEST(SettingTranslator, BatchModeSequences) {
          le(0),
          {},
          {},
-         fault_on(emulator::fault_kind::wrong_register, read_command, 292)},
+         setting_exchange::fault_on(emulator::fault_kind::wrong_register, read_command, 292)},
     };
     run_all(cases, "127.0.7.4");
 }
@@ -358,7 +372,7 @@ TEST(SettingTranslator, FailingTransactionsEndTheItem) {
          le(100),
          {},
          {},
-         fault_on(fault_kind::wrong_register, write_command, 293)},
+         setting_exchange::fault_on(fault_kind::wrong_register, write_command, 293)},
         {"no copy-back after a failed write",
          write_item,
          trigger_item(7),
@@ -368,7 +382,7 @@ TEST(SettingTranslator, FailingTransactionsEndTheItem) {
          le(9),
          {},
          {},
-         fault_on(fault_kind::wrong_register, write_command, 145)},
+         setting_exchange::fault_on(fault_kind::wrong_register, write_command, 145)},
         {"trigger mode stops at the batch-mode read",
          write_item,
          trigger_item(1),
@@ -378,7 +392,7 @@ TEST(SettingTranslator, FailingTransactionsEndTheItem) {
          le(2),
          {},
          {},
-         fault_on(fault_kind::wrong_register, read_command, 287)},
+         setting_exchange::fault_on(fault_kind::wrong_register, read_command, 287)},
         {"synchronisation mode ignores its own failed write",
          write_item,
          trigger_item(32),
@@ -388,7 +402,7 @@ TEST(SettingTranslator, FailingTransactionsEndTheItem) {
          le(2),
          {},
          fast_camera,
-         fault_on(fault_kind::wrong_register, write_command, 206)},
+         setting_exchange::fault_on(fault_kind::wrong_register, write_command, 206)},
         {"synchronisation mode fails with the period write",
          write_item,
          trigger_item(32),
@@ -398,7 +412,7 @@ TEST(SettingTranslator, FailingTransactionsEndTheItem) {
          le(1),
          {},
          {},
-         fault_on(fault_kind::wrong_register, write_command, 260)},
+         setting_exchange::fault_on(fault_kind::wrong_register, write_command, 260)},
         {"failed sampling frequency read answers 0",
          read_item,
          trigger_item(2),
@@ -408,7 +422,7 @@ TEST(SettingTranslator, FailingTransactionsEndTheItem) {
          le(0),
          {},
          {},
-         fault_on(fault_kind::wrong_register, read_command, 144)},
+         setting_exchange::fault_on(fault_kind::wrong_register, read_command, 144)},
         {"failed plain read leaves the buffer",
          read_item,
          trigger_item(9),
@@ -418,7 +432,7 @@ TEST(SettingTranslator, FailingTransactionsEndTheItem) {
          le(77),
          {},
          {},
-         fault_on(fault_kind::wrong_register, read_command, 176)},
+         setting_exchange::fault_on(fault_kind::wrong_register, read_command, 176)},
     };
     run_all(cases, "127.0.7.5");
 }
@@ -480,8 +494,8 @@ TEST(SettingTranslator, ItemReadsConvertTheirRegister) {
 
 TEST(SettingTranslator, ProgramChangeSelectsThenRewrites) {
     using emulator::fault_kind;
-    const frame select{program_command, program_select_field, 0, 1};
-    const frame rewrite{program_command, program_rewrite_field, 0, 0};
+    const setting_exchange::frame select{program_command, program_select_field, 0, 1};
+    const setting_exchange::frame rewrite{program_command, program_rewrite_field, 0, 0};
     const std::vector<setting_case> cases = {
         {"program 5", write_at(2), address(21, 0, 0), le(0), {select, rewrite}, 0, le(0)},
         {"type 31 selects program 15",
@@ -500,7 +514,8 @@ TEST(SettingTranslator, ProgramChangeSelectsThenRewrites) {
          le(0),
          {},
          {},
-         fault_on(fault_kind::reply_value, program_command, program_rewrite_field, 0)},
+         setting_exchange::fault_on(fault_kind::reply_value, program_command, program_rewrite_field,
+                                    0)},
         {"a failed select sends no rewrite",
          write_at(2),
          address(16, 0, 0),
@@ -510,7 +525,8 @@ TEST(SettingTranslator, ProgramChangeSelectsThenRewrites) {
          le(0),
          {},
          {},
-         fault_on(fault_kind::wrong_register, program_command, program_select_field)},
+         setting_exchange::fault_on(fault_kind::wrong_register, program_command,
+                                    program_select_field)},
     };
     run_all(cases, "127.0.7.7");
 }

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "sdk/api/trq5_private.h"
+#include "support/profile_size.h"
 #include "support/registered_sensor.h"
 
 namespace {
 
 using bytes = std::vector<unsigned char>;
-constexpr int columns = 2048;
 
 bytes mask_pattern() {
     bytes block(256);

@@ -7,6 +7,7 @@
 
 #include "sdk/net/batch_header.h"
 #include "support/emulated_device.h"
+#include "support/register_commands.h"
 #include "support/short_kit_pauses.h"
 #include "support/time_limit.h"
 
@@ -15,8 +16,6 @@ namespace {
 using emulator::batch_plan;
 using emulator::fault_kind;
 
-constexpr std::uint8_t read_command = 161;
-constexpr std::uint8_t write_command = 160;
 constexpr std::uint32_t header_register = 278;
 constexpr std::uint32_t position_register = 277;
 constexpr std::uint32_t status_complete = 0x10000;

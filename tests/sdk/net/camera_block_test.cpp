@@ -9,8 +9,8 @@
 namespace {
 
 constexpr std::uint32_t rows = 128;
-constexpr std::uint32_t columns = 2048;
-constexpr std::size_t image_length = std::size_t{rows} * columns;
+constexpr std::uint32_t image_columns = 2048;
+constexpr std::size_t image_length = std::size_t{rows} * image_columns;
 constexpr std::size_t header = 7;  // "imgdat,"
 // Start of the centre section's lead-in: header, image and the 6-byte gap.
 constexpr std::size_t w = header + image_length + 6;
@@ -21,14 +21,14 @@ emulator::camera_frame test_frame() {
     frame.image.assign(image_length, emulator::camera_background);
     for (std::size_t i = 0; i < image_length; i += 97)
         frame.image[i] = static_cast<unsigned char>(i);
-    for (std::uint32_t column = 0; column < columns; ++column)
+    for (std::uint32_t column = 0; column < image_columns; ++column)
         frame.centres.push_back(static_cast<std::int32_t>(column * 65536 + column) - 4 * 65536);
     return frame;
 }
 
 emulator::bytes test_intensity() {
     emulator::bytes intensity;
-    for (std::uint32_t column = 0; column < columns; ++column)
+    for (std::uint32_t column = 0; column < image_columns; ++column)
         intensity.push_back(static_cast<unsigned char>(column % 251 + 1));
     return intensity;
 }
@@ -40,7 +40,7 @@ struct decoded {
 };
 
 decoded decode(const emulator::bytes& data, std::uint64_t expected, bool want_centres,
-               std::uint32_t n = columns) {
+               std::uint32_t n = image_columns) {
     decoded out{camera_block::status::image_only, {}, std::vector<unsigned char>(image_length, 0)};
     out.status = camera_block::decode(data.data(), data.size(), image_length, expected, n,
                                       want_centres, out.image.data(), out.block);
@@ -59,7 +59,7 @@ TEST(CameraBlock, DecodesImageCentresAndIntensity) {
         EXPECT_EQ(out.image, frame.image);
         EXPECT_EQ(out.block.centres, frame.centres);
         const emulator::bytes expected_intensity =
-            with_intensity ? intensity : emulator::bytes(columns, 0);
+            with_intensity ? intensity : emulator::bytes(image_columns, 0);
         EXPECT_EQ(out.block.intensity, expected_intensity) << with_intensity;
     }
 }
@@ -74,7 +74,7 @@ TEST(CameraBlock, StopsAfterTheImageWhenNoCentresAreWantedOrExpected) {
     };
     const stop_case cases[] = {
         {"no centre buffer", false, camera_block::expected_length(rows, false)},
-        {"expected length leaves exactly 4n", true, w + 4 * columns},
+        {"expected length leaves exactly 4n", true, w + 4 * image_columns},
         {"expected length ends before the gap", true, w - 10},
     };
     for (const stop_case& c : cases) {
@@ -104,8 +104,8 @@ TEST(CameraBlock, NeverReadsPastTheEndOfAShortBlock) {
         camera_block::status status;
     };
     const cut_case cases[] = {
-        {w + 23 + 4 * columns, true, camera_block::status::centres},  // ends with the centres
-        {w + 23 + 4 * columns - 1, true, camera_block::status::malformed},
+        {w + 23 + 4 * image_columns, true, camera_block::status::centres},  // ends with the centres
+        {w + 23 + 4 * image_columns - 1, true, camera_block::status::malformed},
         {w + 22, true, camera_block::status::malformed},
         {header + image_length, true, camera_block::status::malformed},
         {header + image_length - 1, false, camera_block::status::malformed},
@@ -123,7 +123,7 @@ TEST(CameraBlock, NeverReadsPastTheEndOfAShortBlock) {
         }
         if (c.status == camera_block::status::centres) {
             EXPECT_EQ(out.block.centres, frame.centres);
-            EXPECT_EQ(out.block.intensity, emulator::bytes(columns, 0));
+            EXPECT_EQ(out.block.intensity, emulator::bytes(image_columns, 0));
         }
     }
 }

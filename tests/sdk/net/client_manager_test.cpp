@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int wait_ms = 3000;
+constexpr int manager_wait_ms = 3000;
 
 class ClientManager : public ::testing::Test {
   protected:
@@ -44,7 +44,7 @@ TEST_F(ClientManager, SecondOpenOfAnOpenIdChangesNothing) {
     EXPECT_FALSE(open(1));
     EXPECT_EQ(registry.get(1), first);
     EXPECT_EQ(registry.count(), 1);
-    EXPECT_TRUE(sensor.wait_command_connections(1, wait_ms));
+    EXPECT_TRUE(sensor.wait_command_connections(1, manager_wait_ms));
     EXPECT_EQ(sensor.command_connections(), 1) << "the refused open must not connect";
 }
 
@@ -108,7 +108,7 @@ TEST_F(ClientManager, HeldDeviceOutlivesACloseOnAnotherThread) {
     };
     auto wait_for = [&](int wanted) {
         std::unique_lock<std::mutex> lock(step_mutex);
-        return step_changed.wait_for(lock, std::chrono::milliseconds(wait_ms),
+        return step_changed.wait_for(lock, std::chrono::milliseconds(manager_wait_ms),
                                      [&] { return step >= wanted; });
     };
 
@@ -140,7 +140,7 @@ TEST_F(ClientManager, HeldDeviceOutlivesACloseOnAnotherThread) {
 
     EXPECT_EQ(read_result, 0) << "the held device still talks to its sensor";
     EXPECT_TRUE(watch.expired()) << "released with the caller's last reference";
-    EXPECT_TRUE(sensor.wait_command_connections(0, wait_ms)) << "its socket closed then";
+    EXPECT_TRUE(sensor.wait_command_connections(0, manager_wait_ms)) << "its socket closed then";
 }
 
 TEST_F(ClientManager, ClearEmptiesTheRegistryAndKeepsTheSocketLibrary) {
@@ -153,12 +153,12 @@ TEST_F(ClientManager, ClearEmptiesTheRegistryAndKeepsTheSocketLibrary) {
     registry.init_winsock();
     ASSERT_TRUE(open(1));
     ASSERT_TRUE(open(2));
-    ASSERT_TRUE(sensor.wait_command_connections(2, wait_ms));
+    ASSERT_TRUE(sensor.wait_command_connections(2, manager_wait_ms));
 
     registry.clear();
     EXPECT_EQ(registry.count(), 0);
     EXPECT_FALSE(registry.get(1));
-    EXPECT_TRUE(sensor.wait_command_connections(0, wait_ms))
+    EXPECT_TRUE(sensor.wait_command_connections(0, manager_wait_ms))
         << "devices nobody holds close at once";
 
     registry.init_winsock();

@@ -23,12 +23,11 @@
 #include "support/flat_target.h"
 #include "support/loopback_sender.h"
 #include "support/time_limit.h"
+#include "support/profile_size.h"
 
 namespace {
 
-constexpr int columns = profile_processor::columns;
-constexpr int points = profile_processor::points;
-constexpr int wait_ms = 30000;
+constexpr int pool_wait_ms = 30000;
 
 using registers = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 // Smoothing, gap filling and both temporal filters: a frame out of order changes the frames
@@ -166,13 +165,13 @@ class PooledDataConnection : public ::testing::Test {
 
     bool wait_batches(std::size_t count) {
         std::unique_lock<std::mutex> hold(mutex);
-        return changed.wait_for(hold, std::chrono::milliseconds(wait_ms),
+        return changed.wait_for(hold, std::chrono::milliseconds(pool_wait_ms),
                                 [&] { return delivered.size() >= count; });
     }
 
     // Waits until the stores hold `profiles` profiles.
     bool wait_stored(int profiles) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(pool_wait_ms);
         for (;;) {
             int count = 0;
             data.get_batch_word1_point(&count);

@@ -10,6 +10,7 @@
 #include "sdk/net/emulated_sensor.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/scripted_peer.h"
+#include "support/profile_size.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ using emulator::fault;
 using emulator::fault_kind;
 using bytes = std::vector<unsigned char>;
 
-constexpr int columns = 2048;
 constexpr std::int32_t invalid_height = -999900000;
 
 // A connection prepared as the kit's open prepares it: user registers, model record and

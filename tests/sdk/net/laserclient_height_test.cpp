@@ -19,15 +19,15 @@
 #include "support/flat_target.h"
 #include "support/kit_log_file.h"
 #include "support/loopback_sender.h"
+#include "support/profile_size.h"
 #include "support/temp_dir.h"
 #include "support/time_limit.h"
 
 namespace {
 
-constexpr int points = profile_processor::points;
 constexpr int callback_value = 77;
 constexpr int device_id = 5;
-constexpr int wait_ms = 10000;
+constexpr int height_wait_ms = 10000;
 // The data connection's receive time-out: its receiving thread sees a disconnect within it.
 constexpr int receive_timeout_ms = 200;
 
@@ -51,13 +51,13 @@ struct recorder {
     std::vector<handler_call> handled;
     std::vector<handler_call> functions;
 
-    bool wait_batches(std::size_t count, int ms = wait_ms) {
+    bool wait_batches(std::size_t count, int ms = height_wait_ms) {
         std::unique_lock<std::mutex> hold(mutex);
         return changed.wait_for(hold, std::chrono::milliseconds(ms),
                                 [&] { return data.size() >= count; });
     }
     // The handlers run after the data callback, the callable one last.
-    bool wait_handled(std::size_t count, bool callable = true, int ms = wait_ms) {
+    bool wait_handled(std::size_t count, bool callable = true, int ms = height_wait_ms) {
         std::unique_lock<std::mutex> hold(mutex);
         return changed.wait_for(hold, std::chrono::milliseconds(ms), [&] {
             return handled.size() >= count && (!callable || functions.size() >= count);
@@ -89,7 +89,7 @@ void on_batch(const TRQ5_2_BATCH_INFO* info, int* id) {
     calls().changed.notify_all();
 }
 
-bool eventually(const std::function<bool()>& done, int ms = wait_ms) {
+bool eventually(const std::function<bool()>& done, int ms = height_wait_ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
@@ -164,13 +164,13 @@ class DataConnection : public ::testing::Test {
         });
         ASSERT_EQ(data.connect(device_id, address, sensor->data_port(), callback_value, &command),
                   0);
-        ASSERT_TRUE(sensor->data().wait_connections(1, wait_ms));
+        ASSERT_TRUE(sensor->data().wait_connections(1, height_wait_ms));
         EXPECT_TRUE(data.is_open());
     }
 
     void stream(const emulator::stream_plan& plan) {
         ASSERT_TRUE(sensor->data().start_stream(plan));
-        ASSERT_TRUE(sensor->data().wait_idle(wait_ms));
+        ASSERT_TRUE(sensor->data().wait_idle(height_wait_ms));
     }
 
     void TearDown() override {
@@ -382,7 +382,7 @@ TEST_F(DataConnection, PeerCloseEndsReceivingButNotTheQueuedBatch) {
         // The whole batch is still queued when the sensor goes away.
         std::lock_guard<std::mutex> stall(command.processor.lock);
         ASSERT_TRUE(sensor->data().start_stream(plan));
-        ASSERT_TRUE(sensor->data().wait_idle(wait_ms));
+        ASSERT_TRUE(sensor->data().wait_idle(height_wait_ms));
         sensor->stop();
         ASSERT_TRUE(eventually([&] { return !data.is_open(); }));
     }
@@ -408,7 +408,7 @@ TEST_F(DataConnection, ConnectFailureAndReconnectWhileRunning) {
     // The old threads are joined before the new ones start.
     ASSERT_EQ(data.connect(device_id, "127.0.6.13", sensor->data_port(), callback_value, &command),
               0);
-    ASSERT_TRUE(sensor->data().wait_connections(2, wait_ms));
+    ASSERT_TRUE(sensor->data().wait_connections(2, height_wait_ms));
     emulator::stream_plan plan;
     plan.frames = 3;
     stream(plan);
@@ -445,7 +445,7 @@ TEST_F(DataConnection, RollingBatchStopsOnceAtItsPointAndDrains) {
     ASSERT_TRUE(sensor->data().start_stream(plan));
     ASSERT_TRUE(
         eventually([&] { return data.roll_state() == laserclient_height::roll_point_reached; }));
-    ASSERT_TRUE(sensor->data().wait_idle(wait_ms));  // the stop ends the stream early
+    ASSERT_TRUE(sensor->data().wait_idle(height_wait_ms));  // the stop ends the stream early
     ASSERT_TRUE(eventually([&] { return stop_writes(*sensor) >= 1; }));
 
     const int width = points;
@@ -614,8 +614,6 @@ TEST_F(DataConnection, SplitAndMergedReceivesMakeTheSameBatch) {
     }
 }
 
-}  // namespace
-
 TEST_F(DataConnection, ShortFrameIsCountedButNotStored) {
     emulator::sensor_state state;
     prepare(command, state);
@@ -652,3 +650,5 @@ TEST_F(DataConnection, ShortFrameIsCountedButNotStored) {
     EXPECT_EQ(got.status, static_cast<std::uint32_t>(laserclient_height::status_complete));
     EXPECT_EQ(calls().handled[0].info.profiles, 4);  // frames counted
 }
+
+}  // namespace

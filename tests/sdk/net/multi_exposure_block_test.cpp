@@ -9,16 +9,16 @@
 namespace {
 
 constexpr std::uint32_t rows = 128;
-constexpr std::uint32_t columns = 2048;
+constexpr std::uint32_t image_columns = 2048;
 
 std::vector<emulator::camera_frame> test_frames(std::uint32_t count) {
     std::vector<emulator::camera_frame> frames(count);
     for (std::uint32_t f = 0; f < count; ++f) {
         frames[f].rows = rows;
-        frames[f].image.resize(std::size_t{rows} * columns);
+        frames[f].image.resize(std::size_t{rows} * image_columns);
         for (std::size_t i = 0; i < frames[f].image.size(); ++i)
             frames[f].image[i] = static_cast<unsigned char>((i * 31 + f * 17) % 256);
-        for (std::uint32_t column = 0; column < columns; ++column)
+        for (std::uint32_t column = 0; column < image_columns; ++column)
             frames[f].centres.push_back(static_cast<std::int32_t>(f * 1000000 + column * 65536) -
                                         7);
     }
@@ -27,7 +27,7 @@ std::vector<emulator::camera_frame> test_frames(std::uint32_t count) {
 
 emulator::bytes test_intensity() {
     emulator::bytes intensity;
-    for (std::uint32_t column = 0; column < columns; ++column)
+    for (std::uint32_t column = 0; column < image_columns; ++column)
         intensity.push_back(static_cast<unsigned char>(column % 253 + 2));
     return intensity;
 }

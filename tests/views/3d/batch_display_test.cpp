@@ -9,11 +9,11 @@
 #include "app/client/client_registers.h"
 #include "app/client/client_test_access.h"
 #include "support/client_fixture.h"
+#include "support/invalid_height.h"
 #include "views/3d/batch_display.h"
 
 namespace {
 
-constexpr float invalid = -9999.0f;
 constexpr int noSensorWidth = 4096;  // profileWidth() while no sensor is open
 
 // Heights that tell each cell apart: row r, point c at r + c / 1000 mm.

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <limits>
 
+#include "support/invalid_height.h"
 #include "views/3d/height_cloud_builder.h"
 
 namespace {
 
 constexpr float zmin = -1.0f;
 constexpr float zmax = 2.0f;
-constexpr float invalid = -9999.0f;
 
 struct CellCase {
     const char* what;

@@ -10,13 +10,12 @@
 #include <random>
 #include <vector>
 
+#include "support/invalid_height.h"
 #include "views/3d/height_map_filter.h"
 
 namespace {
 
-constexpr float I = -9999.0f;
-
-struct Parameters {
+struct CaseParameters {
     int winSize;
     double k, dz;
     int removeRadius, maxOutlierRun, maxGap;
@@ -49,7 +48,7 @@ void referenceAverage(std::vector<float>& values, int w) {
     }
 }
 
-void referenceOutliers(Eigen::MatrixXf& m, const Parameters& p) {
+void referenceOutliers(Eigen::MatrixXf& m, const CaseParameters& p) {
     const int rows = static_cast<int>(m.rows());
     for (int c = 0; c < m.cols(); ++c) {
         std::vector<float> raw(rows), smoothed;
@@ -75,7 +74,7 @@ void referenceOutliers(Eigen::MatrixXf& m, const Parameters& p) {
 }
 
 // One gap pass over a line of n values, written as the rules read.
-void referenceGaps(const Line& h, int n, const std::vector<float>& coords, const Parameters& p,
+void referenceGaps(const Line& h, int n, const std::vector<float>& coords, const CaseParameters& p,
                    bool alongRows) {
     int j = 0;
     while (j < n) {
@@ -137,7 +136,7 @@ struct Stages {
 };
 
 Stages reference(const Eigen::MatrixXf& input, const std::vector<float>& x,
-                 const std::vector<float>& y, Parameters p) {
+                 const std::vector<float>& y, CaseParameters p) {
     const int rows = static_cast<int>(input.rows()), cols = static_cast<int>(input.cols());
     p.winSize = std::min(p.winSize, rows);
     p.k = std::max(p.k, 0.0);
@@ -220,8 +219,9 @@ TEST(FilterHeightMapProperty, MatchesTheLiteralRulesOnRandomMaps) {
         const double ks[] = {-1.0, 0.0, 0.5, 1.0, 2.0};
         const double dzs[] = {0.0, 0.5, 2.0, 1e9};
         const float slopes[] = {0.0f, 0.3f, 1.0f, 5.0f};
-        const Parameters p{uniform(-2, 12), ks[uniform(0, 4)], dzs[uniform(0, 3)],   uniform(-1, 3),
-                           uniform(0, 6),   uniform(0, 12),    slopes[uniform(0, 3)]};
+        const CaseParameters p{uniform(-2, 12),      ks[uniform(0, 4)], dzs[uniform(0, 3)],
+                               uniform(-1, 3),       uniform(0, 6),     uniform(0, 12),
+                               slopes[uniform(0, 3)]};
 
         Eigen::MatrixXf output = input;
         filterHeightMap(output, x, y, p.winSize, p.k, p.dz, p.removeRadius, p.maxOutlierRun,

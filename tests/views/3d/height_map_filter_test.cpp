@@ -3,11 +3,11 @@
 #include <set>
 #include <vector>
 
+#include "support/invalid_height.h"
 #include "views/3d/height_map_filter.h"
 
 namespace {
 
-constexpr float I = -9999.0f;
 // Close to the invalid value without being invalid: it ends a valid run along rows only.
 constexpr float N = I + 0.0625f;
 // A tolerance no test column reaches: the outlier pass removes nothing.

@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "support/debug_log.h"
+#include "support/invalid_height.h"
 #include "views/3d/height_mesh_builder.h"
 
 namespace {
-
-constexpr float invalid = -9999.0f;
 
 using Triangle = std::array<vtkIdType, 3>;
 

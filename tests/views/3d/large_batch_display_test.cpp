@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "support/client_fixture.h"
+#include "support/closed_profile_width.h"
+#include "support/invalid_height.h"
 #include "views/3d/batch_display.h"
 #include "views/3d/height_color_ramp.h"
 
 namespace {
 
 constexpr int rows = BatchStore::maxRows;
-constexpr int width = 4096;  // profileWidth() while no sensor is open
 constexpr int invalidEvery = 97;
-constexpr double invalid = -9999.0;
 constexpr double xPitch = 0.01;
 
 // Waves along both directions over a tilt, inside (-3, 3) mm everywhere: a wave of the rows plus

@@ -3,11 +3,10 @@
 
 #include <vector>
 
+#include "support/invalid_height.h"
 #include "views/3d/moving_average_ignoring_invalid.h"
 
 namespace {
-
-constexpr float I = -9999.0f;
 
 struct AverageCase {
     const char* what;

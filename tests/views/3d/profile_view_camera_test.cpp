@@ -10,7 +10,7 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 
 // Rows of the matrix, written out as the textbook formulas give them.
-QMatrix4x4 rows(const float (&values)[16]) { return QMatrix4x4(values); }
+QMatrix4x4 matrixOfRows(const float (&values)[16]) { return QMatrix4x4(values); }
 
 void expectNear(const QMatrix4x4& actual, const QMatrix4x4& expected) {
     for (int row = 0; row < 4; ++row) {
@@ -57,7 +57,7 @@ TEST(ProfileViewCameraTest, MatricesOfTheResetPose) {
                                   0,
                                   -1,
                                   0};
-    expectNear(camera.projection(2.0f), rows(projection));
+    expectNear(camera.projection(2.0f), matrixOfRows(projection));
 
     // Eye (0, -15, 15) looking at the origin with up (0, 1, 0): side (1, 0, 0), up
     // (0, s, s) and back (0, -s, s) with s = 1 / sqrt 2; the eye lies 15 sqrt 2 behind.
@@ -66,7 +66,7 @@ TEST(ProfileViewCameraTest, MatricesOfTheResetPose) {
                             0, s,  s, 0,                                         //
                             0, -s, s, static_cast<float>(-15 * std::sqrt(2.0)),  //
                             0, 0,  0, 1};
-    expectNear(camera.view(), rows(view));
+    expectNear(camera.view(), matrixOfRows(view));
 
     // Rotation about X by 46.19 degrees, then about Z by 360.13.
     const double ax = 46.19 * pi / 180;
@@ -79,7 +79,7 @@ TEST(ProfileViewCameraTest, MatricesOfTheResetPose) {
                              cx * sz, cx * cz, -sx, 0,  //
                              sx * sz, sx * cz, cx,  0,  //
                              0,       0,       0,   1};
-    expectNear(camera.model(), rows(model));
+    expectNear(camera.model(), matrixOfRows(model));
 }
 
 TEST(ProfileViewCameraTest, PanningMovesTheModel) {

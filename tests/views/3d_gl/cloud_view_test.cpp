@@ -12,14 +12,13 @@
 
 #include "app/client/client_test_access.h"
 #include "support/client_fixture.h"
+#include "support/closed_profile_width.h"
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
 #include "views/3d/cloud_view.h"
 #include "views/3d/vtk_dialog.h"
 
 namespace {
-
-constexpr int width = 4096;  // profileWidth() while no sensor is open
 
 vtkCamera* cameraOf(CloudView& view) {
     return view.viewer->getRendererCollection()->GetFirstRenderer()->GetActiveCamera();

@@ -16,12 +16,12 @@
 #include <vtkRenderer.h>
 
 #include "support/client_fixture.h"
+#include "support/closed_profile_width.h"
 #include "views/3d/cloud_view.h"
 #include "views/3d/vtk_dialog.h"
 
 namespace {
 
-constexpr int width = 4096;  // profileWidth() while no sensor is open
 constexpr int rows = 600;
 
 // A tilted, rippled surface with a ridge, every 37th point invalid and a few spikes for the

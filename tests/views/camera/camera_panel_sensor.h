@@ -34,16 +34,14 @@ class panel_sensor {
 
     // The register writes the sensor received since connecting, in order.
     std::vector<setting_exchange::frame> writes() const {
-        return frames_where([](const setting_exchange::frame& f) {
-            return f.command == setting_exchange::write_command;
-        });
+        return frames_where(
+            [](const setting_exchange::frame& f) { return f.command == write_command; });
     }
 
     // The register reads since connecting, in order, without the heartbeat's.
     std::vector<setting_exchange::frame> reads() const {
         return frames_where([](const setting_exchange::frame& f) {
-            return f.command == setting_exchange::read_command &&
-                   f.reg != sensor_registers::heartbeat;
+            return f.command == read_command && f.reg != sensor_registers::heartbeat;
         });
     }
 

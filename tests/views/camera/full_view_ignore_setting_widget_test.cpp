@@ -20,6 +20,7 @@
 #include "app/client/client_test_access.h"
 #include "app/ini_settings.h"
 #include "app/wait_loading_dialog.h"
+#include "full_view_address.h"
 #include "mask_slot_bytes.h"
 #include "sdk/net/sensor_registers.h"
 #include "support/client_traffic.h"
@@ -37,8 +38,6 @@ using setting_exchange::frame;
 using setting_exchange::w;
 
 constexpr std::uint8_t block_command = 178;
-
-std::string address(int last) { return "127.0.90." + std::to_string(last); }
 
 // A block transfer names its sub-command and, when it carries the block, the block's size.
 frame block_frame(std::uint32_t sub, std::size_t payload) {

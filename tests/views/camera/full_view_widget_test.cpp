@@ -23,6 +23,8 @@
 
 #include "app/client/client_registers.h"
 #include "app/client/client_test_access.h"
+#include "camera_picture_units.h"
+#include "full_view_address.h"
 #include "support/client_fixture.h"
 #include "support/flushed_events.h"
 #include "support/modal_answer.h"
@@ -34,9 +36,6 @@
 namespace {
 constexpr int columns = 2048;
 constexpr int shown_columns = columns - 16;
-constexpr float no_peak = -9999.0f;
-
-std::string address(int last) { return "127.0.90." + std::to_string(last); }
 
 struct shown_page {
     shown_page() {

@@ -32,7 +32,13 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::failing;
+using setting_exchange::frame;
+using setting_exchange::frames_of;
+using setting_exchange::r;
+using setting_exchange::then;
+using setting_exchange::w;
 
 // The peak detection thresholds of sensitivities 0 to 6; the list shows 1 to 6.
 constexpr std::uint32_t thresholds[] = {130, 110, 90, 70, 50, 30, 20};
@@ -47,7 +53,7 @@ std::vector<register_preset> then_presets(std::vector<register_preset> first,
     return first;
 }
 
-std::unique_ptr<FullViewSettingWidget> open_panel() {
+std::unique_ptr<FullViewSettingWidget> open_imaging_panel() {
     return shown_active(std::make_unique<FullViewSettingWidget>());
 }
 
@@ -121,7 +127,7 @@ const char* const input_controls[] = {
 TEST(ImagingPanelForm, StartsUnloadedAndWritesNothingUntilLoaded) {
     panel_sensor sensor(60, {});
     ASSERT_TRUE(sensor.connect());
-    const auto panel = open_panel();
+    const auto panel = open_imaging_panel();
 
     EXPECT_EQ(view_of(*panel), unloaded);
     auto& steps = control<QComboBox>(*panel, "comboBox_cmos_exposure_time");
@@ -166,7 +172,7 @@ TEST(ExposureSteps, TextsAndMicroseconds) {
     EXPECT_EQ(exposureSteps::microsecondsOf(-1), -1);
 }
 
-struct load_case {
+struct imaging_load_case {
     std::string name;
     int address;
     std::vector<register_preset> presets;
@@ -174,7 +180,7 @@ struct load_case {
 };
 
 TEST(ImagingPanelLoad, ShowsWhatTheSensorHolds) {
-    const std::vector<load_case> cases = {
+    const std::vector<imaging_load_case> cases = {
         {"half the rows, multiple exposures, transparency on",
          61,
          {{clientRegisters::cameraRows, 512},
@@ -244,11 +250,11 @@ TEST(ImagingPanelLoad, ShowsWhatTheSensorHolds) {
          {"1/4", "高精度", "1档", "2us", "100 us", "AUTO", "", 0, "标准(最大峰值)", "标准模式",
           false, 2, false, true}},
     };
-    for (const load_case& c : cases) {
+    for (const imaging_load_case& c : cases) {
         SCOPED_TRACE(c.name);
         panel_sensor sensor(c.address, c.presets);
         ASSERT_TRUE(sensor.connect());
-        const auto panel = open_panel();
+        const auto panel = open_imaging_panel();
         modal_answerer answers(failure_box_answers());
 
         panel->loadSettings();
@@ -304,7 +310,7 @@ TEST(ImagingPanelLoad, TheFirstFailedReadEndsItWithOneBox) {
         SCOPED_TRACE(c.name);
         panel_sensor sensor(c.address, presets);
         ASSERT_TRUE(sensor.connect());
-        const auto panel = open_panel();
+        const auto panel = open_imaging_panel();
         sensor.inject(failing(read_command, c.reg));
         modal_answerer answers(failure_box_answers());
 
@@ -439,7 +445,7 @@ TEST(ImagingPanelActions, EachControlWritesItsItem) {
         panel_sensor sensor(c.address, presets);
         ASSERT_TRUE(sensor.connect());
         modal_answerer answers(failure_box_answers());
-        const auto panel = open_panel();
+        const auto panel = open_imaging_panel();
         panel->loadSettings();
         sensor.clear();
         if (c.fault) sensor.inject(*c.fault);
@@ -481,7 +487,7 @@ testing::AssertionResult open_running_panel(panel_sensor& sensor,
                                             std::unique_ptr<FullViewSettingWidget>& panel,
                                             bool batch_thread = false) {
     if (testing::AssertionResult connected = sensor.connect(); !connected) return connected;
-    panel = open_panel();
+    panel = open_imaging_panel();
     panel->loadSettings();
     LinelaserClient& client = sensor.fixture.client;
     if ((batch_thread ? client.startBatchThread() : client.startOutlineThread()) != 1)
@@ -692,7 +698,7 @@ TEST(ImagingPanelModes, APanelDestroyedBeforeItsRefreshWritesNothing) {
                              {sensor_registers::exposure_count, 3}});
     ASSERT_TRUE(sensor.connect());
     modal_answerer answers(failure_box_answers());
-    auto first = open_panel();
+    auto first = open_imaging_panel();
     first->loadSettings();
     sensor.clear();
     choose(control<QComboBox>(*first, "comboBox_cmos_imaging_mode"), "标准模式");
@@ -700,7 +706,7 @@ TEST(ImagingPanelModes, APanelDestroyedBeforeItsRefreshWritesNothing) {
     sensor.fixture.client.stopAcquisition();
 
     // A second panel's refresh, due after the first one's would have been.
-    const auto second = open_panel();
+    const auto second = open_imaging_panel();
     second->loadSettings();
     choose(control<QComboBox>(*second, "comboBox_cmos_imaging_mode"), "多次(合成)");
     const auto step_writes = [&sensor] {
@@ -737,7 +743,7 @@ TEST(ImagingPanelModes, ARefreshThatCannotReadAStepWritesNothing) {
                                         {sensor_registers::exposure_count, 3}});
         ASSERT_TRUE(sensor.connect());
         modal_answerer answers(failure_box_answers());
-        const auto panel = open_panel();
+        const auto panel = open_imaging_panel();
         panel->loadSettings();
         sensor.clear();
         c.arrange(sensor);

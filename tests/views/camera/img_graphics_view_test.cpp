@@ -11,11 +11,10 @@
 #include <QTest>
 #include <vector>
 
+#include "camera_picture_units.h"
 #include "views/camera/full_view_widget.h"
 
 namespace {
-
-constexpr double units = 50.0;  // scene units per image pixel
 
 void send_mouse(ImgGraphicsView& view, QEvent::Type type, QPointF pixel, Qt::MouseButtons held) {
     const QPoint at = view.mapFromScene(pixel * units);

@@ -30,7 +30,10 @@
 
 namespace {
 
-using namespace setting_exchange;
+using setting_exchange::address;
+using setting_exchange::failing;
+using setting_exchange::frame;
+using setting_exchange::w;
 
 // Firmware below 1280 drives the laser up to 4.9 V instead of 3.3 V.
 constexpr std::uint32_t high_voltage_firmware = 1100;
@@ -111,14 +114,14 @@ std::unique_ptr<FullViewLightSettingWidget> loaded_panel() {
 }
 
 // The same from a sensor that answers every read of the loading.
-std::unique_ptr<FullViewLightSettingWidget> open_panel() {
+std::unique_ptr<FullViewLightSettingWidget> open_light_panel() {
     modal_answerer answers(failure_box_answers());
     auto panel = loaded_panel();
     expect_failure_boxes(answers, 0);
     return panel;
 }
 
-struct load_case {
+struct light_load_case {
     std::string name;
     int address;
     std::vector<register_preset> presets;
@@ -151,7 +154,7 @@ TEST(LaserPowerPanelLoad, ShowsTheSensorsSettingsAndLeavesTheSensorInLock) {
         return presets;
     };
 
-    const std::vector<load_case> cases = {
+    const std::vector<light_load_case> cases = {
         {"step 9 bounds the laser exposure at 400 us",
          1,
          with(locked, {{sensor_registers::exposure_step, 9}, {sensor_registers::exposure, 1000}}),
@@ -242,7 +245,7 @@ TEST(LaserPowerPanelLoad, ShowsTheSensorsSettingsAndLeavesTheSensorInLock) {
          1},
     };
 
-    for (const load_case& c : cases) {
+    for (const light_load_case& c : cases) {
         SCOPED_TRACE(c.name);
         panel_sensor sensor(c.address, c.presets);
         ASSERT_TRUE(sensor.connect());
@@ -479,7 +482,7 @@ TEST(LaserPowerPanelPower, AFailedPowerWriteShowsOneBox) {
         panel_sensor sensor(c.address, {{sensor_registers::laser_control, 2},
                                         {sensor_registers::exposure_step, 16}});
         ASSERT_TRUE(sensor.connect());
-        const auto panel = open_panel();
+        const auto panel = open_light_panel();
         sensor.inject(failing(write_command, c.reg));
         modal_answerer answers(failure_box_answers());
 
@@ -537,7 +540,7 @@ TEST(LaserPowerPanelExposure, WritesTheExposureThenItsLimits) {
         panel_sensor sensor(c.address, {{sensor_registers::laser_control, 2},
                                         {sensor_registers::exposure_step, 16}});
         ASSERT_TRUE(sensor.connect());
-        const auto panel = open_panel();
+        const auto panel = open_light_panel();
         sensor.clear();
         if (c.fault) sensor.inject(*c.fault);
         modal_answerer answers(failure_box_answers());
@@ -573,7 +576,7 @@ TEST(LaserPowerPanelEditing, TypedDigitsWriteOnlyOnceTheValueIsCommitted) {
         panel_sensor sensor(c.address, {{sensor_registers::laser_control, 2},
                                         {sensor_registers::exposure_step, 16}});
         ASSERT_TRUE(sensor.connect());
-        const auto panel = open_panel();
+        const auto panel = open_light_panel();
         EXPECT_EQ(QApplication::focusWidget(), &control<QLineEdit>(*panel, "lineEdit_tmp"))
             << "a spin box starts in edit mode";
         sensor.clear();
@@ -595,7 +598,7 @@ TEST(LaserPowerPanelEditing, KeyboardTrackingIsOffForEverySpinBox) {
     panel_sensor sensor(
         43, {{sensor_registers::laser_control, 2}, {sensor_registers::exposure_step, 16}});
     ASSERT_TRUE(sensor.connect());
-    const auto panel = open_panel();
+    const auto panel = open_light_panel();
     const auto boxes = panel->findChildren<QSpinBox*>();
     EXPECT_EQ(boxes.size(), 6);
     for (const QSpinBox* box : boxes)
@@ -606,7 +609,7 @@ TEST(LaserPowerPanelEditing, TheFeedbackRangeAndTheCursorPanelWriteNothing) {
     panel_sensor sensor(
         44, {{sensor_registers::laser_control, 2}, {sensor_registers::exposure_step, 16}});
     ASSERT_TRUE(sensor.connect());
-    const auto panel = open_panel();
+    const auto panel = open_light_panel();
     FullViewLightABLineSettingWidget cursor;
     cursor.show();
     sensor.clear();
@@ -623,7 +626,7 @@ TEST(LaserPowerPanelButtons, LeadToTheirPages) {
     panel_sensor sensor(
         45, {{sensor_registers::laser_control, 2}, {sensor_registers::exposure_step, 16}});
     ASSERT_TRUE(sensor.connect());
-    const auto panel = open_panel();
+    const auto panel = open_light_panel();
     QSignalSpy panel_pages(panel.get(), &FullViewLightSettingWidget::signal_clicked);
     auto& cursor_button = control<QPushButton>(*panel, "pushButton_light_setting_cursor");
     EXPECT_FALSE(cursor_button.isVisibleTo(panel.get()));

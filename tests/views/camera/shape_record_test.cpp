@@ -15,7 +15,7 @@ namespace {
 using mask_slot_bytes::slot;
 using mask_slot_bytes::wire;
 
-IgnoreAreaBlock block_with(const std::vector<std::pair<int, wire>>& filled) {
+IgnoreAreaBlock ignore_block_with(const std::vector<std::pair<int, wire>>& filled) {
     return mask_slot_bytes::with_slots(IgnoreAreaBlock{}, filled);
 }
 
@@ -51,7 +51,7 @@ TEST(IgnoreAreaBlock, SendingAddsEightToEveryColumnAndZeroesTheRest) {
 }
 
 TEST(IgnoreAreaBlock, ReceivingSubtractsEightAndKeepsTypesOneToNineWhereverTheyLie) {
-    const IgnoreAreaBlock block = block_with({
+    const IgnoreAreaBlock block = ignore_block_with({
         {0, slot({1, 108, 20, 3, 40, 0, 0, 0})},
         {2, slot({10, 50, 50, 50, 50, 0, 0, 0})},  // type 10: skipped
         {5, slot({5, 9, 2, 11, 4, 13, 6, 7})},

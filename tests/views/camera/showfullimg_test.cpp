@@ -11,12 +11,10 @@
 #include <QWheelEvent>
 #include <vector>
 
+#include "camera_picture_units.h"
 #include "views/camera/img_graphics_view.h"
 
 namespace {
-
-constexpr double units = 50.0;  // scene units per image pixel
-constexpr float no_peak = -9999.0f;
 
 QPixmap black_image(int columns, int rows) {
     QPixmap pixmap(columns, rows);

@@ -12,6 +12,7 @@
 #include "app/client/client_registers.h"
 #include "app/client/client_test_access.h"
 #include "correction_forms_support.h"
+#include "support/register_commands.h"
 #include "views/profile/kv_outline_widget.h"
 
 namespace {
@@ -91,8 +92,7 @@ TEST(InclineChartForm, AFailedReadTakesTheDefaultEdge) {
         correction_address(2).c_str(),
         {{clientRegisters::tiltBeginLeftX, 100000}, {327, 200000}, {328, 300000}, {329, 400000}});
     ASSERT_EQ(fixture.connect(), 0);
-    fixture.sensor.inject(
-        {emulator::fault_kind::no_reply, setting_exchange::read_command, 327u, 0, 0, 1});
+    fixture.sensor.inject({emulator::fault_kind::no_reply, read_command, 327u, 0, 0, 1});
     InclineChartForm form;
     emitted_records emitted(form);
     form.loadCorrectionAreas(1);

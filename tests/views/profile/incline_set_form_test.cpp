@@ -17,6 +17,7 @@
 #include "correction_forms_support.h"
 #include "support/modal_answer.h"
 #include "support/qt_print.h"
+#include "support/register_commands.h"
 
 namespace {
 
@@ -221,8 +222,7 @@ TEST_F(InclineSetFormTest, AFailedWriteStopsRegisteringWithANotice) {
     ASSERT_TRUE(connect_with_profile(fixture, rising(0.25)));
     form.setCorrectionAreas(defaultAreas);
     edit("lineEdit_kval_now")->setText("-1.5");
-    fixture.sensor.inject(
-        {emulator::fault_kind::no_reply, setting_exchange::write_command, 326u, 0, 0, 1});
+    fixture.sensor.inject({emulator::fault_kind::no_reply, write_command, 326u, 0, 0, 1});
     modal_answerer answers(modal_answer::button(QMessageBox::Ok));
     save();
     ASSERT_EQ(answers.boxes().size(), 1u);
@@ -280,8 +280,7 @@ TEST_F(InclineSetFormTest, ShowsTheRegisteredAngleAndKeepsItWhenTheReadFails) {
     EXPECT_EQ(text("lineEdit_kval_now"), "-1.5");
 
     fixture.sensor.state().set_register(clientRegisters::tiltAngle, 123456789);
-    fixture.sensor.inject(
-        {emulator::fault_kind::no_reply, setting_exchange::read_command, 325u, 0, 0, 1});
+    fixture.sensor.inject({emulator::fault_kind::no_reply, read_command, 325u, 0, 0, 1});
     form.showCurrentAngle();
     EXPECT_EQ(text("lineEdit_kval_now"), "-1.5");
     form.showCurrentAngle();
