@@ -3,16 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include "sdk/net/kit_pauses.h"
 #include "sdk/net/mirow_tr_clients.h"
-
-namespace {
-constexpr int stop_pause_ms = 50;
-}
 
 void stop_data_connection(laserclient_height& data) {
     if (!data.is_open()) return;
     data.disconnect();
-    std::this_thread::sleep_for(std::chrono::milliseconds(stop_pause_ms));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kit_pauses.data_connection_stop));
 }
 
 int restart_data_connection(mirow_tr_clients& device, const std::string& ip, int port,

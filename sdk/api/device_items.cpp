@@ -3,12 +3,10 @@
 #include <cstdint>
 
 #include "sdk/api/device_ops.h"
+#include "sdk/net/kit_pauses.h"
 #include "sdk/net/sensor_registers.h"
 
 namespace {
-
-// The sensor reconfigures its interface before it answers.
-constexpr int apply_delay_ms = 500;
 
 // The four value bytes, most significant first, as the dotted form reads them.
 std::uint32_t packed(setting_value value) {
@@ -25,7 +23,7 @@ void unpack(std::uint32_t word, setting_value value) {
 }
 
 int apply_network(device_ops& ops, setting_value) {
-    return ops.write_register(sensor_registers::apply_network, 1, apply_delay_ms);
+    return ops.write_register(sensor_registers::apply_network, 1, kit_pauses.network_apply);
 }
 
 template <std::uint32_t reg>

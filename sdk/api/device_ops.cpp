@@ -4,11 +4,6 @@
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sensor_registers.h"
 
-namespace {
-constexpr int read_delay_ms = 10;
-constexpr int position_delay_ms = 3;
-}  // namespace
-
 device_ops::device_ops(laserclient_cmd* connection) : client(connection) {}
 
 device_ops::~device_ops() = default;
@@ -19,7 +14,7 @@ int device_ops::write_register(std::uint32_t reg, std::uint32_t value, int delay
 
 int device_ops::read_register(std::uint32_t reg, std::uint32_t& value) {
     value = 0;
-    return client->trtcp_get(reg, value, read_delay_ms, false, nullptr, 0);
+    return client->trtcp_get(reg, value, kit_pauses.register_read, false, nullptr, 0);
 }
 
 int device_ops::write_batch_control(int sub) {
@@ -30,9 +25,9 @@ int device_ops::write_batch_control(int sub) {
 
 int device_ops::set_batch_dist(int value, int sub) {
     std::uint32_t word = static_cast<std::uint32_t>(value);
-    const int code =
-        client->trtcp_set_block(laserclient_cmd::cmd_read, static_cast<std::uint32_t>(sub),
-                                sensor_registers::batch_position, word, position_delay_ms, nullptr);
+    const int code = client->trtcp_set_block(
+        laserclient_cmd::cmd_read, static_cast<std::uint32_t>(sub),
+        sensor_registers::batch_position, word, kit_pauses.batch_position, nullptr);
     if (code != TRQ5_OK) return TRQ5_ERR_TRANSFER;
     if (word == 0) return 0;
     return word == 2 ? TRQ5_ERR_BATCH_POSITION_END : TRQ5_ERR_BATCH_REFUSED;

@@ -7,13 +7,13 @@
 #include "sdk/algo/profile_processor.h"
 #include "sdk/api/batch_block_reader.h"
 #include "sdk/api/device_ops.h"
+#include "sdk/net/kit_pauses.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sdk_tools.h"
 #include "sdk/net/sensor_registers.h"
 #include "sdk/net/trq5_stop_watch.h"
 
 namespace {
-constexpr int io_poll_pause_ms = 20;
 // A counter step this small is reported frame by frame.
 constexpr std::uint32_t largest_single_step = 3;
 
@@ -31,7 +31,7 @@ int device_ops::wait_io_measure(int timeout_ms) {
     trq5_stop_watch watch;
     watch.start();
     for (;;) {
-        sleep_ms(io_poll_pause_ms);
+        sleep_ms(kit_pauses.io_counter_poll);
         if (read_register(sensor_registers::batch_counter, counter) != TRQ5_OK)
             return TRQ5_ERR_NO_SOCKET;
         const auto last = static_cast<std::uint32_t>(client->io_frame);
@@ -47,7 +47,7 @@ int device_ops::wait_io_measure(int timeout_ms) {
             get_sdk_tools().log("TRQ5_StartIOMeasure timeout");
             return TRQ5_ERR_TIMEOUT;
         }
-        sleep_ms(io_poll_pause_ms);
+        sleep_ms(kit_pauses.io_counter_poll);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "corvane/trq5_result_codes.h"
 #include "sdk/api/data_connection.h"
+#include "sdk/net/kit_pauses.h"
 #include "sdk/net/mirow_tr_clients.h"
 #include "sdk/net/sensor_registers.h"
 
@@ -72,6 +73,6 @@ int measurement::start_io(int timeout_ms) {
 
 void measurement::stop_if_started() {
     if (!device.cmd.measuring_flag.exchange(false)) return;
-    sleep_ms(settle_before_stop_ms);
+    sleep_ms(kit_pauses.measurement_stop);
     stop();
 }

@@ -8,9 +8,6 @@ class mirow_tr_clients;
 
 class measurement {
   public:
-    // Pause between a setting change's stop and the last start.
-    static constexpr int settle_before_stop_ms = 20;
-
     explicit measurement(mirow_tr_clients& device);
 
     // Software start: mode 14, start strobe, mode 12.

@@ -19,7 +19,6 @@ constexpr std::uint32_t most_batch_points = 60000;
 constexpr std::uint32_t highest_encoder_mode = 3;
 constexpr std::uint32_t highest_sync_mode = 5;
 constexpr std::uint32_t sync_mode_with_period = 2;
-constexpr int settle_delay_ms = 10;
 
 struct register_write {
     std::uint32_t reg;
@@ -34,12 +33,10 @@ int write_in_order(device_ops& ops, std::initializer_list<register_write> writes
 }
 
 int enter_batch_mode(device_ops& ops, std::uint32_t trigger_mode) {
-    constexpr int d = device_ops::item_write_delay_ms;
-    if (const int code = write_in_order(ops, {{208, 0, d},
-                                              {149, 1, settle_delay_ms},
-                                              {159, 1, settle_delay_ms},
-                                              {157, 10, d},
-                                              {194, 5, settle_delay_ms}}))
+    const int d = kit_pauses.register_write;
+    const int settle = kit_pauses.batch_mode_switch;
+    if (const int code = write_in_order(
+            ops, {{208, 0, d}, {149, 1, settle}, {159, 1, settle}, {157, 10, d}, {194, 5, settle}}))
         return code;
     std::uint32_t rows = 0;
     if (const int code = ops.read_register(sensor_registers::batch_points, rows)) return code;
@@ -47,8 +44,7 @@ int enter_batch_mode(device_ops& ops, std::uint32_t trigger_mode) {
         rows = fewest_batch_points;
     if (const int code = ops.write_register(sensor_registers::batch_rows, rows)) return code;
     get_sdk_tools().log("set run trigmodel...");
-    if (const int code =
-            ops.write_register(sensor_registers::trigger_source, trigger_mode, settle_delay_ms))
+    if (const int code = ops.write_register(sensor_registers::trigger_source, trigger_mode, settle))
         return code;
     std::uint32_t content = 0;
     if (const int code = ops.read_register(sensor_registers::batch_content, content)) return code;
@@ -56,11 +52,12 @@ int enter_batch_mode(device_ops& ops, std::uint32_t trigger_mode) {
 }
 
 int leave_batch_mode(device_ops& ops) {
-    constexpr int d = device_ops::item_write_delay_ms;
-    return write_in_order(ops, {{sensor_registers::trigger_source, 1, settle_delay_ms},
-                                {149, 0, settle_delay_ms},
+    const int d = kit_pauses.register_write;
+    const int settle = kit_pauses.batch_mode_switch;
+    return write_in_order(ops, {{sensor_registers::trigger_source, 1, settle},
+                                {149, 0, settle},
                                 {208, 1, d},
-                                {159, 1, settle_delay_ms},
+                                {159, 1, settle},
                                 {157, 3000, d}});
 }
 
@@ -181,7 +178,7 @@ int device_ops::set_batch_on(setting_value value) {
     const int code = mode == 1 ? enter_batch_mode(*this, trigger_mode) : leave_batch_mode(*this);
     if (code != 0) return code;
     return write_register(sensor_registers::batch_mode, static_cast<std::uint32_t>(mode),
-                          settle_delay_ms);
+                          kit_pauses.batch_mode_switch);
 }
 
 int device_ops::set_batch_points(setting_value value) {

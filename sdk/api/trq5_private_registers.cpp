@@ -7,11 +7,10 @@
 #include "sdk/api/io_status_reply.h"
 #include "sdk/api/realtime_mode_switch.h"
 #include "sdk/api/trq5_private.h"
+#include "sdk/net/kit_pauses.h"
 #include "sdk/net/sensor_registers.h"
 
 namespace {
-constexpr int online_delay_ms = 20;
-constexpr int stop_pause_ms = 20;
 constexpr int camera_columns = 2048;
 constexpr int full_profile_points = 4096;
 }  // namespace
@@ -51,7 +50,7 @@ int trq5_pri_get_io_status(int id, std::uint16_t* word, std::uint32_t* value) {
 int trq5_pri_set_online(int id, bool on) {
     return with_device(id, [&](mirow_tr_clients& device) {
         device.cmd.send_cmd(laserclient_cmd::cmd_write, sensor_registers::kit_ready, on ? 1 : 0,
-                            online_delay_ms, nullptr);
+                            kit_pauses.kit_online, nullptr);
         return TRQ5_OK;
     });
 }
@@ -59,7 +58,7 @@ int trq5_pri_set_online(int id, bool on) {
 int trq5_pri_set_realtime_mode(int id, std::int32_t mode) {
     return with_device(id, [&](mirow_tr_clients& device) {
         if (device.cmd.measuring_flag.exchange(false)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(stop_pause_ms));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kit_pauses.measurement_stop));
             TRQ5_StopMeasure(id);
         }
         device.cmd.setting_hook(false);

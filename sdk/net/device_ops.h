@@ -12,6 +12,7 @@
 
 #include "corvane/trq5_records.h"
 #include "corvane/trq5_result_codes.h"
+#include "sdk/net/kit_pauses.h"
 
 class laserclient_cmd;
 class scope_guard;
@@ -27,7 +28,6 @@ class device_ops {
     static constexpr int code_position_refused = TRQ5_ERR_BATCH_REFUSED;
     // The sensor answered a batch position with 2; batch reads accept it between blocks.
     static constexpr int code_position_two = TRQ5_ERR_BATCH_POSITION_END;
-    static constexpr int item_write_delay_ms = 2;
 
     explicit device_ops(laserclient_cmd* connection);
     ~device_ops();
@@ -68,9 +68,10 @@ class device_ops {
     std::uint32_t shortest_frame_period_us();
 
     // Register access of the kit outside the connection class: a write with a pause of
-    // delay_ms, a read (value 0 in the request) with 10 ms; the connection's codes pass
-    // unchanged.
-    int write_register(std::uint32_t reg, std::uint32_t value, int delay_ms = item_write_delay_ms);
+    // delay_ms, a read (value 0 in the request) with the register read's; the connection's codes
+    // pass unchanged.
+    int write_register(std::uint32_t reg, std::uint32_t value,
+                       int delay_ms = kit_pauses.register_write);
     int read_register(std::uint32_t reg, std::uint32_t& value);
     // Marks one setting change for the connection until the returned guard ends.
     scope_guard begin_setting_change();

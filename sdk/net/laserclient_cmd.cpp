@@ -10,6 +10,7 @@
 
 #include "corvane/trq5_result_codes.h"
 #include "sdk/net/frame_codec.h"
+#include "sdk/net/kit_pauses.h"
 #include "sdk/net/sdk_tools.h"
 #include "sdk/net/sensor_registers.h"
 #include "sdk/net/trq5_stop_watch.h"
@@ -17,14 +18,9 @@
 namespace {
 
 constexpr int connect_wait_ms = 3000;
-constexpr int reconnect_pause_ms = 300;
 constexpr int reply_wait_passes = 50;
-constexpr int reply_wait_pause_ms = 50;
-constexpr int raw_reply_pause_ms = 2;
 constexpr int flush_recv_timeout_ms = 5;
-constexpr int until_retry_pause_ms = 10;
-constexpr int until_reconnect_pause_ms = 100;
-constexpr int user_reg_read_delay_ms = 10;
+constexpr int raw_long_transfer_bytes = 32;
 constexpr char body_end[] = ",end\r\n";
 constexpr std::size_t body_end_size = sizeof body_end - 1;
 
@@ -101,9 +97,9 @@ int laserclient_cmd::reconnect() {
     // may be on its way while the socket changes.
     std::lock_guard<std::mutex> guard(io_mutex);
     close_socket();
-    sleep_ms(reconnect_pause_ms);
+    sleep_ms(kit_pauses.reconnect);
     const bool connected = open_socket();
-    sleep_ms(reconnect_pause_ms);
+    sleep_ms(kit_pauses.reconnect);
     return connected ? 1 : 0;
 }
 
@@ -178,7 +174,7 @@ int laserclient_cmd::reply_wait(platform::socket_handle handle) {
         if (ms_since_start(watch) > timeout_ms) break;
         // A late reply is consumed whole, so that the next exchange reads its own.
         if (read_reply(handle, late) > 0) break;
-        sleep_ms(reply_wait_pause_ms);
+        sleep_ms(kit_pauses.reply_wait);
     }
     print_timeout();
     return TRQ5_ERR_TIMEOUT;
@@ -239,7 +235,7 @@ int laserclient_cmd::send_recv_raw(std::uint8_t command, std::uint32_t reg, byte
     const platform::socket_handle handle = lock_socket(lock);
     if (handle == platform::no_socket) return TRQ5_ERR_NO_SOCKET;
     if (const int code = send_frame_locked(handle, command, reg, 0, nullptr)) return code;
-    sleep_ms(raw_reply_pause_ms);
+    sleep_ms(kit_pauses.raw_reply);
     unsigned char reply[frame_codec::frame_size];
     const std::size_t count = read_reply(handle, reply);
     if (count == 0) {
@@ -306,7 +302,7 @@ int laserclient_cmd::read_user_regs() {
     int result = TRQ5_ERR_TIMEOUT;
     std::uint32_t word = 0;  // each request carries the previous register's value
     for (const tr_laser_reg::regvals& entry : settings.get_user_regvals()) {
-        result = trtcp_get(entry.reg, word, user_reg_read_delay_ms, false, nullptr, 0);
+        result = trtcp_get(entry.reg, word, kit_pauses.register_read, false, nullptr, 0);
         if (result != TRQ5_OK) return result;
     }
     return result;
@@ -367,10 +363,10 @@ int laserclient_cmd::recv_until(byte_vector* out, const char* terminator, int te
                 // Start the next transaction on a fresh connection with nothing queued.
                 reconnect();
                 flush_recv();
-                sleep_ms(until_reconnect_pause_ms);
+                sleep_ms(kit_pauses.after_receive_reconnect);
                 return TRQ5_ERR_TIMEOUT;
             }
-            sleep_ms(until_retry_pause_ms);
+            sleep_ms(kit_pauses.receive_retry);
             continue;
         }
         watch.restart();
@@ -410,7 +406,10 @@ int laserclient_cmd::transfer_raw(const char* bytes, int count, byte_vector* out
     const std::size_t size = static_cast<std::size_t>(std::max(count, 0));
     if (!send_all(handle, reinterpret_cast<const unsigned char*>(bytes), size))
         return TRQ5_ERR_SEND;
-    sleep_ms(delay_ms > 0 ? delay_ms : (count >= 32 ? 50 : 10));
+    if (delay_ms <= 0)
+        delay_ms = count >= raw_long_transfer_bytes ? kit_pauses.raw_long_transfer
+                                                    : kit_pauses.raw_short_transfer;
+    sleep_ms(delay_ms);
     unsigned char reply[frame_codec::frame_size];
     if (read_reply(handle, reply) != frame_codec::frame_size) {
         print_timeout();

@@ -8,6 +8,7 @@
 #include "corvane/trq5_records.h"
 #include "corvane/trq5_result_codes.h"
 #include "sdk/net/batch_block.h"
+#include "sdk/net/kit_pauses.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sdk_tools.h"
 #include "sdk/net/sensor_registers.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-constexpr int header_request_delay_ms = 5;
-constexpr int counter_read_delay_ms = 10;
 constexpr int position_attempts = 5;
-constexpr int batch_pause_ms = 50;
-constexpr int counter_poll_ms = 30;
 // Extra time beyond register 309 before a batch without new profiles is given up.
 constexpr std::uint32_t batch_timeout_margin_ms = 50;
 constexpr std::uint32_t counter_unreadable = 0xFFFFFFFF;
@@ -40,7 +37,7 @@ void log(const std::string& message) { get_sdk_tools().log(message); }
 // Register 294, read once more when the sensor answers all ones.
 int read_batch_counter(laserclient_cmd& connection, std::uint32_t& value) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (connection.trtcp_get(sensor_registers::batch_counter, value, counter_read_delay_ms,
+        if (connection.trtcp_get(sensor_registers::batch_counter, value, kit_pauses.register_read,
                                  false, nullptr, 0) != TRQ5_OK)
             return TRQ5_ERR_NO_SOCKET;
         if (value != counter_unreadable) break;
@@ -63,7 +60,8 @@ std::string fixed_ms(double ms) {
 int laserclient_cmd::recv_batch_data(byte_vector& body, batch_header& header) {
     std::lock_guard<std::mutex> guard(trans_mutex);
     std::uint32_t length = 0;
-    int code = send_recv(cmd_read, sensor_registers::batch_header, length, header_request_delay_ms);
+    int code = send_recv(cmd_read, sensor_registers::batch_header, length,
+                         kit_pauses.batch_header_request);
     if (code != TRQ5_OK) return code;
     if (!is_batch_header_length(length)) {
         // Nothing of this answer can be read safely; drop it whole.
@@ -131,7 +129,7 @@ int laserclient_cmd::recv_one_batch(batch_record& record) {
         batch = record.batch_no;
         bool positioned = false;
         for (int attempt = 0; attempt < position_attempts && !positioned; ++attempt) {
-            sleep_ms(batch_pause_ms);
+            sleep_ms(kit_pauses.batch_step);
             positioned = ops.set_batch_dist(static_cast<int>(batch), position) == 0;
         }
         if (!positioned) {
@@ -188,7 +186,7 @@ int laserclient_cmd::recv_one_batch(batch_record& record) {
             }
             log("recv_one_batch con ...");
             record.status = status_receiving;
-            sleep_ms(batch_pause_ms);
+            sleep_ms(kit_pauses.batch_step);
             continue;
         }
 
@@ -207,7 +205,7 @@ int laserclient_cmd::recv_one_batch(batch_record& record) {
             record.status = status_incomplete;
             return 0;
         }
-        sleep_ms(batch_pause_ms);
+        sleep_ms(kit_pauses.batch_step);
     }
 }
 
@@ -224,7 +222,7 @@ int laserclient_cmd::recv_batch_all_datas() {
         if (sock.load() == platform::no_socket) return TRQ5_ERR_MALFORMED;
         if (read_batch_counter(*this, counter) != 0) return TRQ5_ERR_NO_SOCKET;
         if (counter == awaited) {
-            sleep_ms(counter_poll_ms);
+            sleep_ms(kit_pauses.batch_counter_poll);
             continue;
         }
         log("recv_batch_all_datas now_sval = " + std::to_string(counter));

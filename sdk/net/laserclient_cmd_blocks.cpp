@@ -7,6 +7,7 @@
 #include "corvane/trq5_result_codes.h"
 #include "sdk/net/block_body.h"
 #include "sdk/net/calibration_body.h"
+#include "sdk/net/kit_pauses.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/sdk_tools.h"
 
@@ -34,7 +35,6 @@ constexpr int factory_program = 15;
 constexpr std::uint32_t rewrite_done = 1;
 constexpr std::uint32_t calib_block_count =
     calibration_body::columns * calibration_body::coefficients / calibration_body::block_values;
-constexpr int user_reg_write_delay_ms = 2;
 constexpr std::size_t model_record_size = sizeof(tr_laser_reg::laser_model);
 constexpr int identity_size = static_cast<int>(block_body::identity_size);
 constexpr int record_size = static_cast<int>(block_body::record_size);
@@ -54,7 +54,8 @@ int laserclient_cmd::write_identity_block(std::uint32_t sub, const unsigned char
     const byte_vector payload(data, data + len);
     std::lock_guard<std::mutex> guard(trans_mutex);
     // The register field carries the sub-address alone; the value names the length.
-    return send_cmd(cmd_write_identity, sub, block_body::identity_size, 50, &payload);
+    return send_cmd(cmd_write_identity, sub, block_body::identity_size, kit_pauses.identity_write,
+                    &payload);
 }
 
 int laserclient_cmd::write_serial_info(const serial_info& record) {
@@ -67,7 +68,8 @@ int laserclient_cmd::read_identity_block(std::uint32_t /*sub*/, unsigned char* d
     if (!dst) return TRQ5_ERR_INVALID_ARGUMENT;
     byte_vector body;
     std::lock_guard<std::mutex> guard(trans_mutex);
-    if (const int code = request_body(cmd_read_identity, 0, 0, 0, 10, identity_size, body))
+    if (const int code =
+            request_body(cmd_read_identity, 0, 0, 0, kit_pauses.identity_read, identity_size, body))
         return code;
     std::copy_n(body.begin(), model_record_size, dst);
     return TRQ5_OK;
@@ -76,7 +78,8 @@ int laserclient_cmd::read_identity_block(std::uint32_t /*sub*/, unsigned char* d
 int laserclient_cmd::read_serial_info(serial_info* record) {
     byte_vector body;
     std::lock_guard<std::mutex> guard(trans_mutex);
-    if (const int code = request_body(cmd_read_identity, 0, 0, 0, 10, identity_size, body))
+    if (const int code =
+            request_body(cmd_read_identity, 0, 0, 0, kit_pauses.identity_read, identity_size, body))
         return code;
     if (record) {
         std::copy_n(body.begin(), sizeof *record, reinterpret_cast<unsigned char*>(record));
@@ -96,7 +99,7 @@ int laserclient_cmd::write_calib_table(std::vector<double> table) {
         const byte_vector payload = calibration_body::encode_block(table.data() + i);
         std::lock_guard<std::mutex> guard(trans_mutex);
         if (const int code = send_block_cmd(cmd_write_calib_block, 0, calibration_body::block_size,
-                                            block, 50, &payload))
+                                            block, kit_pauses.calibration_block_write, &payload))
             return code;
     }
     return TRQ5_OK;
@@ -107,8 +110,9 @@ int laserclient_cmd::read_calib_blocks(std::vector<double>& out) {
         std::printf("get addr = %d\n", static_cast<int>(block));
         byte_vector body;
         std::lock_guard<std::mutex> guard(trans_mutex);
-        if (const int code = request_body(cmd_read_calib_block, 0, calibration_body::block_size,
-                                          block, 30, record_size, body))
+        if (const int code =
+                request_body(cmd_read_calib_block, 0, calibration_body::block_size, block,
+                             kit_pauses.calibration_block_read, record_size, body))
             return code;
         calibration_body::append_block(body.data(), body.size(), out);
     }
@@ -120,8 +124,8 @@ int laserclient_cmd::read_program_regs(std::vector<std::uint32_t>& out, int prog
     for (std::uint32_t half = 0; half < 2; ++half) {
         byte_vector body;
         const std::uint32_t value = 2 * static_cast<std::uint32_t>(program) + half;
-        if (const int code = request_body(cmd_read_program, 0, block_body::record_size, value, 30,
-                                          record_size, body))
+        if (const int code = request_body(cmd_read_program, 0, block_body::record_size, value,
+                                          kit_pauses.program_read, record_size, body))
             return code;
         if (!block_body::append_program_half(body.data(), body.size(), out))
             return TRQ5_ERR_MALFORMED;
@@ -133,21 +137,21 @@ int laserclient_cmd::change_active_program(std::uint8_t program) {
     if (program > last_program) return TRQ5_ERR_INVALID_ARGUMENT;
     const byte_vector payload{program};
     std::lock_guard<std::mutex> guard(trans_mutex);
-    return send_block_cmd(cmd_program, sub_program, 1, 0, 10, &payload);
+    return send_block_cmd(cmd_program, sub_program, 1, 0, kit_pauses.program_change, &payload);
 }
 
 int laserclient_cmd::rewrite_temporary_setting() {
     std::uint32_t value = 0;
     std::lock_guard<std::mutex> guard(trans_mutex);
-    // The sensor takes its time to store the setting before it answers.
-    if (const int code = trtcp_set_block(cmd_program, sub_apply, 0, value, 1000, nullptr))
+    if (const int code =
+            trtcp_set_block(cmd_program, sub_apply, 0, value, kit_pauses.program_store, nullptr))
         return code;
     return value == rewrite_done ? TRQ5_OK : TRQ5_ERR_INVALID_ARGUMENT;
 }
 
 int laserclient_cmd::reflect_setting() {
     std::lock_guard<std::mutex> guard(trans_mutex);
-    return send_block_cmd(cmd_setting, sub_apply, 0, 0, 10, nullptr);
+    return send_block_cmd(cmd_setting, sub_apply, 0, 0, kit_pauses.setting_command, nullptr);
 }
 
 int laserclient_cmd::get_active_program(std::uint8_t* program) {
@@ -155,7 +159,9 @@ int laserclient_cmd::get_active_program(std::uint8_t* program) {
     byte_vector body;
     std::uint32_t value = 0;
     std::lock_guard<std::mutex> guard(trans_mutex);
-    if (const int code = send_recv_block(cmd_setting, sub_program, 1, value, 10)) return code;
+    if (const int code =
+            send_recv_block(cmd_setting, sub_program, 1, value, kit_pauses.setting_command))
+        return code;
     if (recv_body(&body, 1, false) != TRQ5_OK || body.size() != 1) return TRQ5_ERR_BATCH_REFUSED;
     *program = body[0];
     return TRQ5_OK;
@@ -164,14 +170,17 @@ int laserclient_cmd::get_active_program(std::uint8_t* program) {
 int laserclient_cmd::write_laser_model(const tr_laser_reg::laser_model& record) {
     const byte_vector payload = block_body::padded(&record, sizeof record, block_body::record_size);
     std::lock_guard<std::mutex> guard(trans_mutex);
-    return send_block_cmd(cmd_write_model, 0, block_body::record_size, 0, 50, &payload);
+    return send_block_cmd(cmd_write_model, 0, block_body::record_size, 0, kit_pauses.model_write,
+                          &payload);
 }
 
 int laserclient_cmd::read_laser_model(tr_laser_reg::laser_model* dst) {
     if (!dst) return TRQ5_ERR_INVALID_ARGUMENT;
     byte_vector body;
     std::lock_guard<std::mutex> guard(trans_mutex);
-    if (const int code = request_body(cmd_read_model, 0, 0, 0, 40, record_size, body)) return code;
+    if (const int code =
+            request_body(cmd_read_model, 0, 0, 0, kit_pauses.model_read, record_size, body))
+        return code;
     std::copy_n(body.begin(), model_record_size, reinterpret_cast<unsigned char*>(dst));
     return TRQ5_OK;
 }
@@ -180,7 +189,9 @@ int laserclient_cmd::read_calib_table(std::vector<std::vector<double>>& out) {
     byte_vector body;
     std::lock_guard<std::mutex> guard(trans_mutex);
     std::uint32_t value = 0;
-    if (const int code = send_recv_block(cmd_read_calib_table, 0, 0, value, 50)) return code;
+    if (const int code =
+            send_recv_block(cmd_read_calib_table, 0, 0, value, kit_pauses.calibration_table_read))
+        return code;
     if (recv_body(&body, calib_table_size, false) != TRQ5_OK ||
         !calibration_body::decode_table(body.data(), body.size(), out))
         return TRQ5_ERR_BATCH_REFUSED;
@@ -190,18 +201,20 @@ int laserclient_cmd::read_calib_table(std::vector<std::vector<double>>& out) {
 int laserclient_cmd::write_user_block(std::uint32_t sub, const unsigned char* data, int len) {
     if (len != record_size) return TRQ5_ERR_INVALID_ARGUMENT;
     std::lock_guard<std::mutex> guard(trans_mutex);
-    if (sub != sub_write_user_block) return send_block_cmd(cmd_user_block, sub, 0, 0, 500, nullptr);
+    if (sub != sub_write_user_block)
+        return send_block_cmd(cmd_user_block, sub, 0, 0, kit_pauses.user_block_write, nullptr);
     if (!data) return TRQ5_ERR_INVALID_ARGUMENT;
     const byte_vector payload(data, data + len);
-    return send_block_cmd(cmd_user_block, sub, block_body::record_size, 0, 500, &payload);
+    return send_block_cmd(cmd_user_block, sub, block_body::record_size, 0,
+                          kit_pauses.user_block_write, &payload);
 }
 
 int laserclient_cmd::read_user_block(std::uint32_t /*sub*/, unsigned char* dst, int len) {
     if (!dst || len != record_size) return TRQ5_ERR_INVALID_ARGUMENT;
     byte_vector body;
     std::lock_guard<std::mutex> guard(trans_mutex);
-    if (const int code =
-            request_body(cmd_user_block, 0, block_body::record_size, 0, 50, record_size, body))
+    if (const int code = request_body(cmd_user_block, 0, block_body::record_size, 0,
+                                      kit_pauses.user_block_read, record_size, body))
         return code;
     std::copy_n(body.begin(), block_body::record_size, dst);
     return TRQ5_OK;
@@ -212,7 +225,7 @@ int laserclient_cmd::write_user_regs(trq5_settings& image) {
     if (entries.empty()) return TRQ5_ERR_SEND;
     for (const tr_laser_reg::regvals& entry : entries)
         if (const int code =
-                set_regkey(entry.reg, entry.value, nullptr, user_reg_write_delay_ms, false, 0))
+                set_regkey(entry.reg, entry.value, nullptr, kit_pauses.register_write, false, 0))
             return code;
     return TRQ5_OK;
 }

@@ -7,6 +7,7 @@
 #include "corvane/trq5_result_codes.h"
 #include "sdk/algo/saturating_cast.h"
 #include "sdk/net/camera_block.h"
+#include "sdk/net/kit_pauses.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/multi_exposure_block.h"
 #include "sdk/net/processed_profile.h"
@@ -15,9 +16,6 @@
 #include "sdk/net/sensor_registers.h"
 
 namespace {
-
-constexpr int register_read_delay_ms = 10;
-constexpr int trigger_delay_ms = 20;
 
 constexpr char block_end[] = "MESSTP,OK,end\r\n";
 constexpr int block_end_size = sizeof block_end - 1;
@@ -39,7 +37,7 @@ void log(const std::string& text) { get_sdk_tools().log(text); }
 
 int laserclient_cmd::request_data_block() {
     if (const int code =
-            send_cmd(cmd_write, sensor_registers::trigger, 1, trigger_delay_ms, nullptr))
+            send_cmd(cmd_write, sensor_registers::trigger, 1, kit_pauses.trigger, nullptr))
         return code;
     return send_frame(cmd_read, sensor_registers::data_request, 1);
 }
@@ -74,15 +72,15 @@ int laserclient_cmd::get_img_and_center(unsigned char* image, std::uint32_t capa
     if (n > static_cast<std::uint32_t>(profile_processor::columns))
         return TRQ5_ERR_INVALID_ARGUMENT;
     std::uint32_t row_count = 0;
-    if (const int code = trtcp_get(sensor_registers::camera_rows, row_count, register_read_delay_ms,
-                                   false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::camera_rows, row_count,
+                                   kit_pauses.register_read, false, nullptr, 0))
         return code;
     if (rows) *rows = static_cast<int>(row_count);
     // Nothing is sized by a row count that no camera delivers.
     if (!camera_block::valid_rows(row_count)) return TRQ5_ERR_MALFORMED;
     std::uint32_t intensity_flag = 0;
     if (const int code = trtcp_get(sensor_registers::intensity_section, intensity_flag,
-                                   register_read_delay_ms, false, nullptr, 0))
+                                   kit_pauses.register_read, false, nullptr, 0))
         return code;
     const std::uint64_t expected = camera_block::expected_length(row_count, intensity_flag == 1);
     log("recv get_img_and_center alllen = : " + std::to_string(expected));
@@ -132,20 +130,20 @@ int laserclient_cmd::recv_to_end(std::vector<byte_vector>& images,
                                  std::vector<std::vector<int>>& centres,
                                  std::vector<byte_vector>& intensities, int* rows) {
     std::uint32_t row_count = 0;
-    if (const int code = trtcp_get(sensor_registers::camera_rows, row_count, register_read_delay_ms,
-                                   false, nullptr, 0))
+    if (const int code = trtcp_get(sensor_registers::camera_rows, row_count,
+                                   kit_pauses.register_read, false, nullptr, 0))
         return code;
     if (rows) *rows = static_cast<int>(row_count);
     if (!camera_block::valid_rows(row_count)) return TRQ5_ERR_MALFORMED;
     std::uint32_t exposures = 0;
     if (const int code = trtcp_get(sensor_registers::exposure_count, exposures,
-                                   register_read_delay_ms, false, nullptr, 0))
+                                   kit_pauses.register_read, false, nullptr, 0))
         return code;
     if (exposures == 0 || exposures > multi_exposure_block::max_additional_exposures)
         return TRQ5_ERR_INVALID_ARGUMENT;
     std::uint32_t intensity_flag = 0;
     if (const int code = trtcp_get(sensor_registers::intensity_section, intensity_flag,
-                                   register_read_delay_ms, false, nullptr, 0))
+                                   kit_pauses.register_read, false, nullptr, 0))
         return code;
     const bool with_intensity = intensity_flag != 0;
     const std::uint32_t frames = exposures + 1;

@@ -8,6 +8,7 @@
 #endif
 
 #include "app/font_substitutes.h"
+#include "short_kit_pauses.h"
 #include "short_pauses.h"
 #ifdef CORVANE_PINNED_GL_DRIVER
 #include <dlfcn.h>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     substituteWindowsFonts();  // as the application's main does
     shorten_application_pauses();
+    shorten_kit_pauses();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include "sdk/net/batch_header.h"
 #include "support/emulated_device.h"
 #include "support/register_commands.h"
+#include "support/short_kit_pauses.h"
 #include "support/time_limit.h"
 
 namespace {
@@ -240,7 +241,10 @@ TEST(OneBatchReceive, RetriesAMissingBlockOnce) {
 
 // Without new profiles the receive gives up register 309 + 50 ms after the last ones came:
 // the profiles that come while it waits are received, and it ends the batch as incomplete.
+// With its real pause between reads: the time it waits is summed per read in whole
+// milliseconds, which reads a millisecond apart would stretch.
 TEST(OneBatchReceive, TimesOutAfterRegister309Plus50MsWithoutNewProfiles) {
+    const real_kit_pauses real_pauses;
     emulated_device device("127.0.5.28");
     ASSERT_TRUE(device.open());
     constexpr int late_ms = 250;
