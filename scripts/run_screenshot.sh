@@ -19,7 +19,16 @@ for ((i = 0; i < 300; i++)); do
   sleep 0.1
 done
 [ -n "$window" ] || { echo "run.sh: no main window within 30 s" >&2; exit 1; }
-# The first paint of the window and its views follows the mapping.
+# The first paint of the window and its views follows the mapping, later on a busy machine: grab
+# until the picture holds more than a blank window's few colours, then once more after the views
+# have had a moment to draw.
+painted=""
+for ((i = 0; i < 300; i++)); do
+  import -window "$window" "png:$file"
+  if [ "$(identify -format %k "$file")" -gt 20 ]; then painted=yes; break; fi
+  sleep 0.2
+done
+[ -n "$painted" ] || { echo "run.sh: the main window was not painted within 60 s" >&2; exit 1; }
 sleep 2
 import -window "$window" "png:$file"
 echo "Saved $file"

@@ -21,11 +21,22 @@ void CloudPreparation::start(const BatchDisplayRequest& request) {
         } catch (...) {
             failure = QStringLiteral("unknown error");
         }
+        {
+            std::lock_guard<std::mutex> hold(outcomeLock);
+            outcome = Outcome{thisBuild, display, failure};
+        }
         // Dropped with this object when it is destroyed first: its destructor joins this thread.
-        QMetaObject::invokeMethod(
-            this, [this, thisBuild, display, failure] { end(thisBuild, display, failure); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "takeOutcome", Qt::QueuedConnection);
     });
+}
+
+void CloudPreparation::takeOutcome() {
+    std::optional<Outcome> taken;
+    {
+        std::lock_guard<std::mutex> hold(outcomeLock);
+        taken.swap(outcome);
+    }
+    if (taken) end(taken->generation, taken->display, taken->failure);
 }
 
 void CloudPreparation::cancel() {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "views/3d/batch_display.h"
@@ -39,6 +41,15 @@ class CloudPreparation : public QObject {
     void failed(const QString& what);
 
   private:
+    // What a build's thread hands to the GUI thread.
+    struct Outcome {
+        unsigned generation;
+        HeightDisplay display;
+        QString failure;
+    };
+
+    // Takes the outcome the worker left, on the GUI thread.
+    Q_INVOKABLE void takeOutcome();
     // The build's end, on the GUI thread; ignored when a later start has replaced the build.
     void end(unsigned generation, const HeightDisplay& display, const QString& failure);
     void stopWorker();
@@ -47,4 +58,8 @@ class CloudPreparation : public QObject {
     std::shared_ptr<WorkProgress> progress;
     std::thread worker;
     unsigned generation = 0;
+    // The hand-over goes through this mutex rather than through the queued call's arguments,
+    // whose passing between threads race checkers cannot see inside Qt.
+    std::mutex outcomeLock;
+    std::optional<Outcome> outcome;
 };

@@ -583,13 +583,14 @@ TEST(ImagingPanelModes, TheRestartedOutlineThreadReadsProfilesAgain) {
     choose(control<QComboBox>(*panel, "comboBox_cmos_imaging_mode"), "标准模式");
 
     // In the sensor's order: the change's writes, then profile reads again. A read already on
-    // its way when the change began comes before the change's first write.
+    // its way when the change began comes before the change's first write. The outline thread
+    // restarts before register 272 is set back to 1, so its reads may precede that last write.
     const auto profile_reads_after_change = [&sensor](bool after) {
         const auto frames = frames_of(sensor.fixture.sensor.traffic());
         const auto change =
             std::find(frames.begin(), frames.end(), w(sensor_registers::kit_ready, 0));
         const auto served_again =
-            std::find(change, frames.end(), w(sensor_registers::kit_ready, 1));
+            std::find(change, frames.end(), w(clientRegisters::imagingMode, 0));
         return std::count_if(
             after ? served_again : change, after ? frames.end() : served_again, [](const frame& f) {
                 return f.command == read_command && f.reg == sensor_registers::data_request;
