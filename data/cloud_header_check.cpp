@@ -42,6 +42,13 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+bool isPcdKeyword(const std::string& word) {
+    for (const char* keyword : {"VERSION", "FIELDS", "COLUMNS", "SIZE", "TYPE", "COUNT", "WIDTH",
+                                "HEIGHT", "VIEWPOINT", "POINTS"})
+        if (word == keyword) return true;
+    return false;
+}
+
 }  // namespace
 
 bool pcdHeaderIsPlausible(const std::string& path) {
@@ -54,7 +61,10 @@ bool pcdHeaderIsPlausible(const std::string& path) {
     for (std::size_t n = 0; n < max_header_lines && std::getline(in, line); ++n) {
         const std::vector<std::string> w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
-        if (w[0] == "DATA") break;
+        // PCL goes on reading header lines after DATA until a line it does not know, so a
+        // body that looks like a header is read as one.
+        if (w[0] == "DATA") continue;
+        if (!isPcdKeyword(w[0])) break;
         std::vector<std::uint64_t>* list = w[0] == "SIZE"    ? &sizes
                                            : w[0] == "COUNT" ? &counts
                                                              : nullptr;
