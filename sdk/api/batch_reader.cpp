@@ -5,6 +5,7 @@
 
 #include "corvane/trq5_result_codes.h"
 #include "sdk/api/device_ops.h"
+#include "sdk/net/laserclient_cmd.h"
 
 batch_reader::batch_reader(device_ops& ops, bool accept_position_end)
     : ops(ops), accept_position_end(accept_position_end) {}
@@ -30,30 +31,28 @@ int batch_reader::read(const TRQ5_BATCH_REQUEST& request, TRQ5_BATCH_RESPONSE* r
                        std::uint8_t* intensities, std::size_t capacity) {
     if (const int code = position(request)) return code;
 
-    std::vector<unsigned char> height_bytes;
-    std::vector<unsigned char> intensity_bytes;
-    std::vector<std::uint32_t> frame_numbers;
-    std::vector<std::uint32_t> encoders;
-    std::vector<std::uint64_t> timestamps;
+    batch_read_buffers& read = ops.client->batch_buffers;
+    std::lock_guard<std::mutex> hold(read.lists_in_use);
+    read.clear_lists();
     // The intensity flag decides the copy below even for a caller that skips the record.
     TRQ5_PROFILE_INFO own_info{};
     TRQ5_PROFILE_INFO& shape = info ? *info : own_info;
-    if (const int code = ops.read_batch(height_bytes, intensity_bytes, frame_numbers, encoders,
-                                        timestamps, &shape, response, capacity))
+    if (const int code = ops.read_batch(read.heights, read.intensities, read.word0s, read.encoders,
+                                        read.timestamps, &shape, response, capacity))
         return code;
 
     // Heights arrive as little-endian i32, the machine's own order.
-    if (heights && !height_bytes.empty())
-        std::memcpy(heights, height_bytes.data(), height_bytes.size());
-    if (intensities && shape.intensity == 1 && !intensity_bytes.empty())
-        std::memcpy(intensities, intensity_bytes.data(), intensity_bytes.size());
+    if (heights && !read.heights.empty())
+        std::memcpy(heights, read.heights.data(), read.heights.size());
+    if (intensities && shape.intensity == 1 && !read.intensities.empty())
+        std::memcpy(intensities, read.intensities.data(), read.intensities.size());
     if (headers) {
-        for (std::size_t i = 0; i < frame_numbers.size(); ++i) {
+        for (std::size_t i = 0; i < read.word0s.size(); ++i) {
             TRQ5_PROFILE_HEADER& header = headers[i];
             header.reserved1 = 0;
-            header.frame_no = frame_numbers[i];
-            header.encoder = encoders[i];
-            header.timestamp = timestamps[i];
+            header.frame_no = read.word0s[i];
+            header.encoder = read.encoders[i];
+            header.timestamp = read.timestamps[i];
             std::memset(header.reserved3, 0, sizeof header.reserved3);
         }
     }

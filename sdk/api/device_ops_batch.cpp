@@ -58,7 +58,8 @@ int device_ops::read_batch(std::vector<unsigned char>& heights,
                            TRQ5_BATCH_RESPONSE* response, std::size_t capacity) {
     if (client->settings.get_vals(sensor_registers::batch_mode) != 1)
         return TRQ5_ERR_NOT_BATCH_MODE;
-    std::vector<unsigned char> block;
+    std::lock_guard<std::mutex> hold(client->batch_buffers.block_in_use);
+    std::vector<unsigned char>& block = client->batch_buffers.block;
     batch_header header;
     const int code = client->recv_batch_data(block, header);
     if (code != TRQ5_OK && code != TRQ5_ERR_BATCH_REFUSED) return code;

@@ -13,6 +13,7 @@
 #include "platform/socket.h"
 #include "sdk/algo/profile_processor.h"
 #include "sdk/net/batch_header.h"
+#include "sdk/net/batch_read_buffers.h"
 #include "sdk/net/batch_record.h"
 #include "sdk/net/device_ops.h"
 #include "sdk/net/serial_info.h"
@@ -167,6 +168,7 @@ class laserclient_cmd {
     // Read by the registry's lookup while another thread may close the connection.
     std::atomic<platform::socket_handle> sock{platform::no_socket};
     batch_record batch_result;
+    batch_read_buffers batch_buffers;
     std::string ip = "192.168.0.10";
     int port = 7;
     byte_vector rx_buf;

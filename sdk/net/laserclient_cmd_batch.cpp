@@ -95,21 +95,24 @@ int laserclient_cmd::recv_batch_data(byte_vector& body, batch_header& header) {
 
 int laserclient_cmd::recv_batch_block(batch_record& record, TRQ5_BATCH_RESPONSE& response,
                                       TRQ5_PROFILE_INFO& info) {
-    byte_vector heights;
-    byte_vector intensities;
-    std::vector<std::uint32_t> word0s;
-    std::vector<std::uint32_t> encoders;
-    std::vector<std::uint64_t> timestamps;
-    int code = ops.read_batch(heights, intensities, word0s, encoders, timestamps, &info, &response);
-    if (code == TRQ5_ERR_TIMEOUT)
-        code = ops.read_batch(heights, intensities, word0s, encoders, timestamps, &info, &response);
+    batch_read_buffers& read = batch_buffers;
+    std::lock_guard<std::mutex> hold(read.lists_in_use);
+    const auto read_block = [&] {
+        read.clear_lists();
+        return ops.read_batch(read.heights, read.intensities, read.word0s, read.encoders,
+                              read.timestamps, &info, &response);
+    };
+    int code = read_block();
+    if (code == TRQ5_ERR_TIMEOUT) code = read_block();
     if (code != TRQ5_OK) return code;
 
-    record.heights.insert(record.heights.end(), heights.begin(), heights.end());
-    record.intensities.insert(record.intensities.end(), intensities.begin(), intensities.end());
-    record.encoders.insert(record.encoders.end(), encoders.begin(), encoders.end());
-    record.word0s.insert(record.word0s.end(), word0s.begin(), word0s.end());
-    record.timestamps.insert(record.timestamps.end(), timestamps.begin(), timestamps.end());
+    record.heights.insert(record.heights.end(), read.heights.begin(), read.heights.end());
+    record.intensities.insert(record.intensities.end(), read.intensities.begin(),
+                              read.intensities.end());
+    record.encoders.insert(record.encoders.end(), read.encoders.begin(), read.encoders.end());
+    record.word0s.insert(record.word0s.end(), read.word0s.begin(), read.word0s.end());
+    record.timestamps.insert(record.timestamps.end(), read.timestamps.begin(),
+                             read.timestamps.end());
     return TRQ5_OK;
 }
 
