@@ -23,9 +23,9 @@ void storeRow(BatchStore& store, const BatchRead& read, int i, int row) {
 
     const TRQ5_PROFILE_HEADER& header = read.headers[i];
     const auto timeStampLow = static_cast<std::uint32_t>(header.timestamp);
-    store.rowInfo[row] =
-        BatchRowInfo{static_cast<std::int32_t>(header.frame_no),
-                     static_cast<std::int32_t>(header.encoder), static_cast<std::int32_t>(timeStampLow)};
+    store.rowInfo[row] = BatchRowInfo{static_cast<std::int32_t>(header.frame_no),
+                                      static_cast<std::int32_t>(header.encoder),
+                                      static_cast<std::int32_t>(timeStampLow)};
 }
 }  // namespace
 

@@ -1,9 +1,13 @@
 // The height view's tick after its batch-mode test: which stored rows are converted, and when
-// nothing is.
+// nothing is; and a batch from the sensor emulator (127.0.140.40) drawn end to end.
 #include "views/height/height_image_feed.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "emulator/scene.h"
 #include "support/client_fixture.h"
 
 namespace {
@@ -85,4 +89,56 @@ TEST_F(HeightImageFeedTest, NarrowRowsOnAWideImageStayInside) {
     EXPECT_EQ(feed.image().at<std::uint8_t>(11, 2048), 0);
 }
 
+// A batch read from the sensor as the height view's tick draws it: the scene's step (-2 mm left
+// of X = 0, +3 mm right of it, both inside the device's Z range) shows as a darker and a
+// brighter gray in every row, neither black nor white.
+TEST(HeightImageFeedFromSensor, AStepOfTheSceneShowsAsTwoGraysInEveryRow) {
+    constexpr int rows = 20;
+    client_fixture fixture("127.0.140.40", {{clientRegisters::batchMode, 1}, {138, rows}});
+    emulator::scene step;
+    ASSERT_TRUE(emulator::scene::from_name("step", &step));
+    fixture.sensor.state().set_scene(step);
+    fixture.sensor.state().set_batch_capacity(1);  // the read from the start finds this batch
+    ASSERT_EQ(fixture.connect(), 0);
+    LinelaserClient& client = fixture.client;
+    fixture.sensor.clear_traffic();
+    ASSERT_EQ(client.startBatchThread(), 1);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // A batch that follows the thread's first look at the trigger counter is a new trigger.
+    const auto counterRead = [&] {
+        for (const emulator::traffic_entry& entry : fixture.sensor.traffic())
+            if (entry.command == 161 && entry.reg == clientRegisters::batchCounter) return true;
+        return false;
+    };
+    while (!counterRead() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    fixture.sensor.state().add_batch({0, rows, true, true, 0});
+    int stored = 0;
+    while (stored < rows && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        client.readBatchStore([&](const BatchStore& store) { stored = store.storedRows; });
+    }
+    ASSERT_EQ(stored, rows);
+    EXPECT_TRUE(client.stopAcquisition());
+
+    const int width = client.profileWidth();
+    ASSERT_EQ(width, 4096);
+    HeightImageFeed feed;
+    feed.reset(rows, width);
+    ASSERT_TRUE(feed.convertNewRows(client, rows, width));
+    ASSERT_EQ(feed.converted(), rows);
+    const cv::Mat& image = feed.image();
+    const int left = image.at<std::uint8_t>(0, 1000);
+    const int right = image.at<std::uint8_t>(0, 3000);
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, right);
+    EXPECT_LT(right, 255);
+    // Columns well away from the step and from the far end, where the sensor sees the surface.
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 2000; ++c)
+            ASSERT_EQ(image.at<std::uint8_t>(r, c), left) << r << ", " << c;
+        for (int c = 2100; c < 4000; ++c)
+            ASSERT_EQ(image.at<std::uint8_t>(r, c), right) << r << ", " << c;
+    }
+}
 }  // namespace
