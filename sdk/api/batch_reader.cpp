@@ -1,7 +1,7 @@
 #include "sdk/api/batch_reader.h"
 
 #include <cstring>
-#include <vector>
+#include <mutex>
 
 #include "corvane/trq5_result_codes.h"
 #include "sdk/api/device_ops.h"

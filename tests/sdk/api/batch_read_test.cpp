@@ -155,6 +155,8 @@ TEST(BatchRead, WhereItStandsContinuesWithoutPositioning) {
     for (const frame& seen : link.frames()) EXPECT_NE(std::get<1>(seen) & 0xFFFF, 277u);
     EXPECT_EQ(rest.response.dwGetBatchTopProfileNo, 2u);
     EXPECT_EQ(rest.response.byGetProfileCount, 1);
+    // Only this read's profile: nothing of the read before it comes along.
+    EXPECT_EQ(rest.heights_written(), row_points);
     expect_profile_headers(rest, link.batch, 2, 1);
 }
 
