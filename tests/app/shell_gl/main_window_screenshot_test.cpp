@@ -2,7 +2,8 @@
 // through the connection dialog, a profile received, its picture saved beside the test program
 // and checked — size, title, status, the sub-windows' title bars, the profile in the plot, the
 // CJK font behind the texts — in Chinese and in English. Then the settings dialog opened from
-// it on the camera menu, with the emulator's camera image, pictured and checked the same way.
+// it on the camera menu, with the emulator's camera image, pictured and checked the same way,
+// and a batch of the emulator's step scene in the height window.
 #include "app/shell/qt_line_laser_client.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include <QApplication>
@@ -48,6 +50,7 @@
 #include "ui_qt_line_laser_client.h"
 #include "views/camera/full_view_widget.h"
 #include "views/camera/img_graphics_view.h"
+#include "views/height/height_cahrt_view.h"
 #include "views/height/height_view.h"
 #include "views/profile/outline_chart_widget.h"
 
@@ -291,9 +294,8 @@ void lookAtCameraMenu(RealTimeSettingDlg& dialog, emulator::sensor_state& state,
             // The page's own pixmap first: grabbing the dialog is slow (under the sanitizers
             // above all), and the event pump needs its turns to hand the page the images.
             const QImage shown = image->pixmap().toImage();
-            if (!std::all_of(line.onLine.begin(), line.onLine.end(), [&](QPointF p) {
-                    return brightestAround(shown, p.toPoint()) > 80;
-                }))
+            if (!std::all_of(line.onLine.begin(), line.onLine.end(),
+                             [&](QPointF p) { return brightestAround(shown, p.toPoint()) > 80; }))
                 return false;
             grabDialog();
             sight->onLine = inDialog(line.onLine, view, *image, dialog);
@@ -629,6 +631,70 @@ TEST_P(MainWindowScreenshot, TheProfileExportFileDialog) {
     ASSERT_TRUE(picture.save(file)) << file.toStdString();
     EXPECT_GT(coloursIn(picture, picture.rect()), 20)
         << "nothing drawn; see " << file.toStdString();
+}
+
+// A batch of the step scene, measured after the window connected in batch mode, in the height
+// window: the chart's background shows the step as a darker and a brighter gray side by side.
+TEST_P(MainWindowScreenshot, ABatchShowsItsStepInTheHeightWindow) {
+    constexpr std::uint16_t rows = 200;
+    sensor.state().set_register(clientRegisters::batchMode, 1);
+    sensor.state().set_register(clientRegisters::batchRows, rows);
+    sensor.state().set_register(sensor_registers::batch_points, rows);  // the chart's lines
+    sensor.state().set_batch_capacity(1);  // the read from the start finds this batch
+    sensor.clear_traffic();
+    QtLineLaserClient window;
+    showConnected(window);
+    if (HasFatalFailure()) return;
+    // A batch measured after the batch thread first read the trigger counter is a new trigger.
+    const auto counterRead = [&] {
+        for (const emulator::traffic_entry& entry : sensor.traffic())
+            if (entry.command == 161 && entry.reg == clientRegisters::batchCounter) return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(counterRead, waitMs)) << "the batch thread did not start";
+    sensor.state().add_batch({0, rows, true, true, 0});
+
+    QMdiSubWindow* height = window.mdiManage.heightWindow;
+    ASSERT_NE(height, nullptr);
+    QCustomPlot* chart = window.heightView->chart();
+    QImage picture;
+    QRect left;
+    QRect right;
+    // The gray that covers nine in ten pixels of an area (the chart's dashed grid crosses it),
+    // or -1.
+    const auto mainGray = [&](const QRect& area) {
+        std::map<int, int> count;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb c = picture.pixel(x, y);
+                if (qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) ++count[qRed(c)];
+            }
+        }
+        for (const auto& [gray, pixels] : count)
+            if (pixels * 10 >= area.width() * area.height() * 9) return gray;
+        return -1;
+    };
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            QApplication::setActiveWindow(&window);
+            window.ui->mdiArea->setActiveSubWindow(height);
+            picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // Areas in the plot's left and right quarters, away from the step in the middle.
+            const QRect plot = chart->axisRect()->rect();
+            const QPoint origin = chart->mapTo(&window, plot.topLeft());
+            const int quarter = plot.width() / 4;
+            left = QRect(origin + QPoint(quarter / 4, plot.height() / 4),
+                         QSize(quarter / 2, plot.height() / 2));
+            right = left.translated(plot.width() - quarter, 0);
+            return mainGray(left) > 0 && mainGray(left) < mainGray(right);
+        },
+        waitMs);
+    const QString file = pictureFile("height-window-batch", GetParam());
+    ASSERT_TRUE(picture.save(file)) << file.toStdString();
+    EXPECT_TRUE(drawn) << "no step in the height window; see " << file.toStdString();
+    EXPECT_GT(mainGray(left), 0);
+    EXPECT_GT(mainGray(right), mainGray(left));
+    EXPECT_LT(mainGray(right), 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(
