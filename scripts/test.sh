@@ -37,6 +37,9 @@ fi
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ignore_noninstrumented_modules=1 ${TSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp ${LSAN_OPTIONS:-}"
 if [ -n "$sanitizer" ]; then
+  # The profile pool at four workers whatever the machine's cores, so that its hand-overs
+  # between threads are checked on a two-core machine too.
+  export CORVANE_PROFILE_WORKERS=4
   # The sanitizers intercept dlopen, so a module named without a path is looked up with the
   # runtime's search path instead of the test program's: give it the build folder's modules.
   export LD_LIBRARY_PATH="$root/$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
