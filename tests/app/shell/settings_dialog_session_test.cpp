@@ -69,7 +69,8 @@ void press(QWidget& dialog, const char* name) {
 }
 
 // Runs `inside` from the dialog's own event loop once the main window has opened it; a dialog
-// still open after 20 s is closed so that the test ends.
+// still open after 60 s (a bound, not a pace: a busy machine under a sanitizer took more than
+// 20 s to notice a lost connection) is closed so that the test ends.
 void run_dialog(QtLineLaserClient& window, const std::function<void(RealTimeSettingDlg&)>& inside) {
     QTimer::singleShot(0, &window, [&] {
         ASSERT_NE(window.settingDialog, nullptr) << "the window opened no dialog";
@@ -78,10 +79,10 @@ void run_dialog(QtLineLaserClient& window, const std::function<void(RealTimeSett
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
-        ADD_FAILURE() << "the dialog was still open after 20 s";
+        ADD_FAILURE() << "the dialog was still open after 60 s";
         if (window.settingDialog != nullptr) window.settingDialog->close();
     });
-    guard.start(20000);
+    guard.start(60000);
     window.on_pushButton_nowset_clicked();
 }
 

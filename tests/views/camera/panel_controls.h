@@ -42,10 +42,11 @@ inline void expect_failure_boxes(const modal_answerer& answers, std::size_t coun
     EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
 }
 
-// Runs the event loop until the condition holds, for at most 5 s (refreshes come after 300 ms).
+// Runs the event loop until the condition holds (refreshes come after 300 ms). A bound, not a
+// pace: under a sanitizer beside other suites a mode change took more than 5 s.
 template <typename Condition>
 bool events_until(Condition done) {
-    return QTest::qWaitFor(done, 5000);
+    return QTest::qWaitFor(done, 60000);
 }
 
 // Shown and active, so that the keyboard and the focus work as for the user.
