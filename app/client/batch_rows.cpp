@@ -31,7 +31,8 @@ void storeRow(BatchStore& store, const BatchRead& read, int i, int row) {
 
 bool appendBatchRows(BatchStore& store, const BatchRead& read) {
     const int first = store.storedRows;
-    const int stored = std::clamp(BatchStore::maxRows - first, 0, std::max(read.count, 0));
+    const int count = std::max(read.count, 0);
+    const int stored = std::clamp(BatchStore::maxRows - first, 0, count);
     // Each row is its own; the parts may run in any order.
     tbb::parallel_for(tbb::blocked_range<int>(0, stored, rowsPerPart),
                       [&](const tbb::blocked_range<int>& part) {
@@ -42,5 +43,5 @@ bool appendBatchRows(BatchStore& store, const BatchRead& read) {
         store.lastFrameNumber = static_cast<std::int32_t>(read.headers[stored - 1].frame_no);
         store.storedRows = first + stored;
     }
-    return stored == std::max(read.count, 0);
+    return stored == count;
 }

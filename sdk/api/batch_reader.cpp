@@ -33,13 +33,10 @@ int batch_reader::read(const TRQ5_BATCH_REQUEST& request, TRQ5_BATCH_RESPONSE* r
 
     batch_read_buffers& read = ops.client->batch_buffers;
     std::lock_guard<std::mutex> hold(read.lists_in_use);
-    read.clear_lists();
     // The intensity flag decides the copy below even for a caller that skips the record.
     TRQ5_PROFILE_INFO own_info{};
     TRQ5_PROFILE_INFO& shape = info ? *info : own_info;
-    if (const int code = ops.read_batch(read.heights, read.intensities, read.word0s, read.encoders,
-                                        read.timestamps, &shape, response, capacity))
-        return code;
+    if (const int code = ops.read_batch_into_kept_lists(&shape, response, capacity)) return code;
 
     // Heights arrive as little-endian i32, the machine's own order.
     if (heights && !read.heights.empty())

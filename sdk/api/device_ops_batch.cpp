@@ -71,3 +71,11 @@ int device_ops::read_batch(std::vector<unsigned char>& heights,
     if (reader.warned()) client->warning = TRQ5_WARN_BATCH;
     return result;
 }
+
+int device_ops::read_batch_into_kept_lists(TRQ5_PROFILE_INFO* info, TRQ5_BATCH_RESPONSE* response,
+                                           std::size_t capacity) {
+    batch_read_buffers& kept = client->batch_buffers;
+    kept.clear_lists();
+    return read_batch(kept.heights, kept.intensities, kept.word0s, kept.encoders, kept.timestamps,
+                      info, response, capacity);
+}

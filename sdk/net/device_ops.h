@@ -49,6 +49,10 @@ class device_ops {
                    std::vector<std::uint64_t>& timestamps, TRQ5_PROFILE_INFO* info,
                    TRQ5_BATCH_RESPONSE* response,
                    std::size_t capacity = std::numeric_limits<std::size_t>::max());
+    // read_batch into the device's kept lists (laserclient_cmd::batch_buffers), emptied first;
+    // the caller holds their lists_in_use until it has copied them out.
+    int read_batch_into_kept_lists(TRQ5_PROFILE_INFO* info, TRQ5_BATCH_RESPONSE* response,
+                                   std::size_t capacity = std::numeric_limits<std::size_t>::max());
 
     // Setting items: depth 1 writes or reads one item, depth 2 (writes only) changes the
     // active program. A write may copy the value it actually wrote back into `data`.

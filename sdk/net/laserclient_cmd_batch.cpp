@@ -95,15 +95,10 @@ int laserclient_cmd::recv_batch_data(byte_vector& body, batch_header& header) {
 
 int laserclient_cmd::recv_batch_block(batch_record& record, TRQ5_BATCH_RESPONSE& response,
                                       TRQ5_PROFILE_INFO& info) {
-    batch_read_buffers& read = batch_buffers;
-    std::lock_guard<std::mutex> hold(read.lists_in_use);
-    const auto read_block = [&] {
-        read.clear_lists();
-        return ops.read_batch(read.heights, read.intensities, read.word0s, read.encoders,
-                              read.timestamps, &info, &response);
-    };
-    int code = read_block();
-    if (code == TRQ5_ERR_TIMEOUT) code = read_block();
+    const batch_read_buffers& read = batch_buffers;
+    std::lock_guard<std::mutex> hold(batch_buffers.lists_in_use);
+    int code = ops.read_batch_into_kept_lists(&info, &response);
+    if (code == TRQ5_ERR_TIMEOUT) code = ops.read_batch_into_kept_lists(&info, &response);
     if (code != TRQ5_OK) return code;
 
     record.heights.insert(record.heights.end(), read.heights.begin(), read.heights.end());
