@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace kv {
@@ -42,11 +43,13 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-bool isPcdKeyword(const std::string& word) {
+// The header keyword a line's first word stands for, or an empty text. PCL takes a line by the
+// keyword its first word starts with ("POINTS\x16" is POINTS).
+std::string pcdKeyword(const std::string& word) {
     for (const char* keyword : {"VERSION", "FIELDS", "COLUMNS", "SIZE", "TYPE", "COUNT", "WIDTH",
-                                "HEIGHT", "VIEWPOINT", "POINTS"})
-        if (word == keyword) return true;
-    return false;
+                                "HEIGHT", "VIEWPOINT", "POINTS", "DATA"})
+        if (word.rfind(keyword, 0) == 0) return keyword;
+    return {};
 }
 
 }  // namespace
@@ -61,13 +64,14 @@ bool pcdHeaderIsPlausible(const std::string& path) {
     for (std::size_t n = 0; n < max_header_lines && std::getline(in, line); ++n) {
         const std::vector<std::string> w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
+        const std::string keyword = pcdKeyword(w[0]);
         // PCL goes on reading header lines after DATA until a line it does not know, so a
         // body that looks like a header is read as one.
-        if (w[0] == "DATA") continue;
-        if (!isPcdKeyword(w[0])) break;
-        std::vector<std::uint64_t>* list = w[0] == "SIZE"    ? &sizes
-                                           : w[0] == "COUNT" ? &counts
-                                                             : nullptr;
+        if (keyword == "DATA") continue;
+        if (keyword.empty()) break;
+        std::vector<std::uint64_t>* list = keyword == "SIZE"    ? &sizes
+                                           : keyword == "COUNT" ? &counts
+                                                                : nullptr;
         if (list) {
             list->clear();
             for (std::size_t i = 1; i < w.size(); ++i) {
@@ -77,10 +81,10 @@ bool pcdHeaderIsPlausible(const std::string& path) {
             }
             continue;
         }
-        std::uint64_t* field = w[0] == "WIDTH"    ? &width
-                               : w[0] == "HEIGHT" ? &height
-                               : w[0] == "POINTS" ? &points
-                                                  : nullptr;
+        std::uint64_t* field = keyword == "WIDTH"    ? &width
+                               : keyword == "HEIGHT" ? &height
+                               : keyword == "POINTS" ? &points
+                                                     : nullptr;
         if (field) {
             const std::optional<std::uint64_t> value = w.size() > 1 ? count(w[1]) : std::nullopt;
             if (!value) return false;

@@ -418,6 +418,8 @@ TEST(ReadCloudChecks, RefusesFilesWhoseDataIsShorterThanTheirHeader) {
         {"read_cloud_pcd_fuzz/negative-count-huge-point", ".pcd", 3},
         // A second header after an unknown DATA line, which the library reads on.
         {"read_cloud_pcd_fuzz/header-again-after-unknown-data", ".pcd", 3},
+        // A header line read by the keyword it starts with ("POINTS\x1624").
+        {"read_cloud_pcd_fuzz/keyword-glued-to-its-value", ".pcd", 3},
         {"read_cloud_ply_fuzz/huge-element-count", ".ply", 5},
         {"read_cloud_ply_fuzz/short-vertex-data", ".ply", 5},
     };
