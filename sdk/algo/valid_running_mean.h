@@ -9,7 +9,7 @@
 // newest sample itself. The sum runs from window to window, adding the newest and taking out
 // the oldest sample, so its rounding is that of the single loop that defines it: summed
 // exactly or in another order (prefix sums), means of a 2,032-column profile differ from it by
-// up to 9 output units (0.00001 mm). The rest runs over many points at once. Needs n >= 1 and
+// up to 9.5 output units (0.00001 mm). The rest runs over many points at once. Needs n >= 1 and
 // window >= 2; means may not overlap values.
 template <typename T>
 void valid_running_mean(const T* values, int n, int window, int before, float* means);
