@@ -6,10 +6,12 @@
 #include <vtkUnsignedCharArray.h>
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "support/debug_log.h"
@@ -94,11 +96,16 @@ class HeightMeshBuilder : public testing::Test {
         const std::optional<MeshHeights> grid = meshHeights(rows, map.frame, scale, progress, {});
         EXPECT_TRUE(grid.has_value());
         if (!grid) return {};
+        return meshOf(*grid, logged);
+    }
+
+    static BuiltMesh meshOf(const MeshHeights& grid, QStringList* logged = nullptr) {
+        WorkProgress progress;
         debug_log log;
-        BuiltMesh mesh{grid->heights.cols,
-                       grid->heights.rows,
+        BuiltMesh mesh{grid.heights.cols,
+                       grid.heights.rows,
                        {},
-                       meshOfHeights(*grid, meshEdgeThreshold(), progress, {})};
+                       meshOfHeights(grid, meshEdgeThreshold(), progress, {})};
         if (logged != nullptr) *logged = log.messages();
         EXPECT_NE(mesh.data, nullptr);
         if (!mesh.data) return mesh;
@@ -273,6 +280,120 @@ TEST_F(HeightMeshBuilder, VertexColoursFollowTheRampAndDegenerateRangesTakeColum
             EXPECT_EQ(rgba[2], e.blue);
             EXPECT_EQ(rgba[3], 255);
         }
+    }
+}
+
+// The builder makes its edge masks in strips of at most 128 rows, each with the rows its filters
+// reach around it: the derivative's 3, the box's 15 and the two dilations' 1 + 4. TBB halves
+// the rows of a map until a strip has 128 or fewer: a map of 512 rows has strips meeting at some
+// of rows 128, 256 and 384, at least at 256.
+constexpr int meshStripRows = 128;
+constexpr int meshMaskReach = 3 + 15 + 1 + 4;
+constexpr int meshStripBoundaries[] = {128, 256, 384};
+
+// Columns of the blocks raised above and below each boundary.
+constexpr int meshBlockAbove = 30, meshBlockBelow = 170, meshBlockWidth = 60;
+
+// Flat but for two blocks 50 mm high beside each row b where strips may meet: over columns
+// [30, 90) the rows [b - 52, b - 22), over columns [170, 230) the rows [b + 22, b + 52). Through
+// the derivative, the box and the dilations, each block's fine cells end on the boundary: the
+// upper block's at row b, the first of the strip below it, the lower block's at row b - 1, the
+// last of the strip above it. Those rows see the block only through the rows that their strip
+// reads across the boundary, the farthest of them included.
+cv::Mat blocksBesideStripBoundaries(int rows, int cols) {
+    cv::Mat heights(rows, cols, CV_32F, cv::Scalar(0.0f));
+    for (int b : meshStripBoundaries) {
+        heights(cv::Rect(meshBlockAbove, b - 52, meshBlockWidth, 30)).setTo(50.0f);
+        heights(cv::Rect(meshBlockBelow, b + 22, meshBlockWidth, 30)).setTo(50.0f);
+    }
+    return heights;
+}
+
+// The triangles of the cells in rows [first, last), their vertices moved by `shift`.
+std::vector<Triangle> trianglesOfRows(const BuiltMesh& mesh, int first, int last, vtkIdType shift) {
+    std::vector<Triangle> result;
+    for (const Triangle& triangle : mesh.triangles) {
+        const int row = cellOf(triangle, mesh.width).row;
+        if (row >= first && row < last)
+            result.push_back({triangle[0] + shift, triangle[1] + shift, triangle[2] + shift});
+    }
+    return result;
+}
+
+std::string describeCell(const std::vector<Triangle>& triangles, std::size_t index, int width) {
+    if (index >= triangles.size()) return "none";
+    const TriangleCell cell = cellOf(triangles[index], width);
+    return testing::PrintToString(cell.row) + ", " + testing::PrintToString(cell.column) +
+           (cell.fine ? " fine" : " coarse");
+}
+
+// Rows [first, last) of `tall` against the same rows of `window`, the mesh of the rows of the
+// tall map from `top` on: the same positions (the window's Y lying `top` rows higher), colours
+// and triangles.
+void expectRowsAsInWindow(const BuiltMesh& tall, const BuiltMesh& window, int top, int first,
+                          int last, float yPitch) {
+    SCOPED_TRACE(testing::Message()
+                 << "window from row " << top << ", rows " << first << " to " << last);
+    const int width = tall.width;
+    ASSERT_EQ(window.width, width);
+    for (int r = first; r < last; ++r)
+        for (int c = 0; c < width; ++c) {
+            const vtkIdType inTall = vtkIdType{r} * width + c;
+            const vtkIdType inWindow = vtkIdType{r - top} * width + c;
+            std::array<float, 3> expected = window.position(inWindow);
+            expected[1] -= static_cast<float>(top) * yPitch;
+            ASSERT_EQ(tall.position(inTall), expected) << "vertex " << r << ", " << c;
+            ASSERT_EQ(tall.colour(inTall), window.colour(inWindow)) << "vertex " << r << ", " << c;
+        }
+    const std::vector<Triangle> tallCells = trianglesOfRows(tall, first, last, 0);
+    const std::vector<Triangle> windowCells =
+        trianglesOfRows(window, first - top, last - top, vtkIdType{top} * width);
+    const auto difference =
+        std::mismatch(tallCells.begin(), tallCells.end(), windowCells.begin(), windowCells.end());
+    const auto at = static_cast<std::size_t>(difference.first - tallCells.begin());
+    EXPECT_TRUE(difference.first == tallCells.end() && difference.second == windowCells.end())
+        << "triangle " << at << " of " << tallCells.size() << " vs " << windowCells.size()
+        << ": cell " << describeCell(tallCells, at, width) << " in the tall map, "
+        << describeCell(windowCells, at, width) << " in the window";
+}
+
+// The fine cells of row `row` over columns [first, first + count).
+int fineCellsIn(const BuiltMesh& mesh, int row, int first, int count) {
+    int fine = 0;
+    for (const Triangle& triangle : mesh.triangles) {
+        const TriangleCell cell = cellOf(triangle, mesh.width);
+        if (cell.fine && cell.row == row && cell.column >= first && cell.column < first + count)
+            ++fine;
+    }
+    return fine;
+}
+
+// A map meshed strip by strip comes out as if made whole: each of its rows as in a window of the
+// map no taller than one strip, which is made in one piece, away from that window's own edges.
+TEST_F(HeightMeshBuilder, MapOfSeveralStripsMeshesAsItsOneStripWindows) {
+    constexpr int rows = 4 * meshStripRows;
+    constexpr float yPitch = 0.25f;  // a power of two: the shifted Y stays exact
+    const MeshHeights tall{blocksBesideStripBoundaries(rows, 260),
+                           {0.5f, yPitch, -1.0f, 64.0f, invalid}};
+    const BuiltMesh tallMesh = meshOf(tall);
+    ASSERT_EQ(tallMesh.height, rows);
+    // Each block's fine cells end on its boundary row: none a row further.
+    for (int b : meshStripBoundaries) {
+        SCOPED_TRACE(testing::Message() << "boundary " << b);
+        EXPECT_GT(fineCellsIn(tallMesh, b, meshBlockAbove, meshBlockWidth), 0);
+        EXPECT_EQ(fineCellsIn(tallMesh, b + 1, meshBlockAbove, meshBlockWidth), 0);
+        EXPECT_GT(fineCellsIn(tallMesh, b - 1, meshBlockBelow, meshBlockWidth), 0);
+        EXPECT_EQ(fineCellsIn(tallMesh, b - 2, meshBlockBelow, meshBlockWidth), 0);
+    }
+
+    // 127 rows: each window's top stays on the coarse cells' 5-row grid, also for the last one,
+    // which ends with the map. Their compared rows overlap and cover the map.
+    constexpr int windowRows = 127;
+    for (int top : {0, 80, 160, 240, 320, rows - windowRows}) {
+        const MeshHeights window{tall.heights.rowRange(top, top + windowRows).clone(), tall.frame};
+        const int first = top == 0 ? 0 : top + meshMaskReach;
+        const int last = top + windowRows == rows ? rows : top + windowRows - meshMaskReach;
+        expectRowsAsInWindow(tallMesh, meshOf(window), top, first, last, yPitch);
     }
 }
 
