@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
+#include <cmath>
 
 #include "app/pic_label.h"
+#include "support/mouse_input.h"
 #include "support/widget_render.h"
 
 #include "support/client_fixture.h"
@@ -115,6 +117,107 @@ TEST_F(LightGrayFormTest, ZoomedPastTheOverviewTheIntensitiesShowAsStored) {
             ++checked;
         }
     EXPECT_GT(checked, 20);
+}
+
+// Every point's intensity differs from its neighbours' along the row, down the rows and
+// diagonally, so a detail drawn one point or row off shows other grays.
+std::uint8_t unlikeNeighbours(int row, int point) {
+    return static_cast<std::uint8_t>((row * 37 + point * 11) % 256);
+}
+
+// The screen pixels of `shown` whose centre does not show the intensity of the row and point
+// under it: how many, and the first few as "x, y: gray, expected". `visible` is the part of the
+// full image the label shows, lying wholly inside it. Centres within 1/64 of a point or row of a
+// cell's edge are left out: the painter steps through a picture in 16.16 fixed point, which
+// moves a centre by up to about 1/100 of a point across the label.
+struct MisplacedGrays {
+    int count = 0;
+    int checked = 0;
+    QStringList first;
+};
+
+MisplacedGrays misplacedGrays(const QImage& shown, const QRectF& visible) {
+    MisplacedGrays result;
+    const auto nearEdge = [](double at) {
+        const double within = at - std::floor(at);
+        return within < 1.0 / 64 || within > 1.0 - 1.0 / 64;
+    };
+    for (int y = 0; y < shown.height(); ++y) {
+        const double row = visible.y() + (y + 0.5) * visible.height() / shown.height();
+        if (nearEdge(row)) continue;
+        for (int x = 0; x < shown.width(); ++x) {
+            const double point = visible.x() + (x + 0.5) * visible.width() / shown.width();
+            if (nearEdge(point)) continue;
+            ++result.checked;
+            const int gray = qGray(shown.pixel(x, y));
+            const int expected = unlikeNeighbours(static_cast<int>(row), static_cast<int>(point));
+            if (gray == expected) continue;
+            if (++result.count <= 5)
+                result.first << QStringLiteral("%1, %2: %3, expected %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(gray)
+                                    .arg(expected);
+        }
+    }
+    return result;
+}
+
+// Zoomed to four screen pixels per point and row and beyond, the detail puts each intensity
+// under the screen pixels that its point covers, out to the first and last row and point in
+// view; also panned, where the view's edges cut the cells elsewhere.
+TEST_F(LightGrayFormTest, ZoomedDetailShowsEachPointsIntensityUnderItsScreenPixels) {
+    const int rows = 6000;  // beyond the overview's side: only the detail shows single rows
+    const int width = client.profileWidth();
+    fill_batch_store(
+        client, rows, width, [](int, int) { return 0.0; }, unlikeNeighbours);
+    form.resize(617, 592);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    pages.setCurrentIndex(LightGrayForm::pageIndex);
+    ASSERT_LT(form.image().height(), rows);
+    PicLabel* label = form.findChild<PicLabel*>();
+    ASSERT_NE(label, nullptr);
+
+    struct ZoomedView {
+        const char* what;
+        int pixelsPerPoint;  // at least
+        QPoint drag;
+    };
+    const ZoomedView views[] = {
+        {"four pixels per point, centred", 4, {}},
+        {"four pixels per point, panned", 4, {-137, 89}},
+        {"nine pixels per point, panned", 9, {61, -45}},
+    };
+    for (const ZoomedView& view : views) {
+        SCOPED_TRACE(view.what);
+        label->resetView();
+        while (label->visibleSourcePixels().width() <
+                   view.pixelsPerPoint * label->visibleSource().width() ||
+               label->visibleSourcePixels().height() <
+                   view.pixelsPerPoint * label->visibleSource().height())
+            label->OnZoomInImage();
+        const QPoint from(300, 300);
+        press(*label, from);
+        dragTo(*label, from + view.drag);
+        release(*label, from + view.drag);
+        // Inside the image, the part in view spans the whole label.
+        const QRectF visible = label->visibleSource();
+        ASSERT_TRUE(QRectF(QPointF(1, 1), QSizeF(width - 2, rows - 2)).contains(visible));
+
+        // The page draws the detail a moment after the last step of the view.
+        MisplacedGrays misplaced;
+        const bool placed = QTest::qWaitFor(
+            [&] {
+                misplaced = misplacedGrays(renderWidget(*label), visible);
+                return misplaced.count == 0;
+            },
+            10000);
+        EXPECT_TRUE(placed) << misplaced.count << " of " << misplaced.checked
+                            << " pixels misplaced: "
+                            << misplaced.first.join(QStringLiteral("; ")).toStdString();
+        EXPECT_GT(misplaced.checked, label->width() * label->height() * 9 / 10);
+    }
 }
 
 }  // namespace
