@@ -5,10 +5,9 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QTimer>
-#include <cstdint>
 
 #include "app/client/linelaser_client.h"
-#include "views/height_range/d3d_set_dialog.h"
+#include "views/height_range/height_range_edit.h"
 
 namespace {
 
@@ -50,19 +49,9 @@ void V3DDialog::on_pushButton_z_rotate_clicked() { ui->openGLWidget->increaseRot
 void V3DDialog::on_pushButton_settings_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
     const HeightDisplayRange range = client.copyHeightRange();
-    const DeviceInfo device = client.copyDeviceInfo();
-    D3dSetDialog dialog;
-    dialog.setCurrentRange(static_cast<float>(range.low3d), static_cast<float>(range.high3d));
-    dialog.setLimits(static_cast<float>(device.zMin), static_cast<float>(device.zMax));
-    // Accepted or not, the dialog's values are taken.
-    dialog.exec();
-    double min = 0.0;
-    double max = 0.0;
-    dialog.currentRange(&min, &max);
-    std::uint16_t rowFirst = 0;
-    std::uint16_t rowLast = 0;
-    dialog.getYRange(&rowFirst, &rowLast);
-    client.set3dHeightRange(min, max, rowFirst, rowLast);
+    const EditedHeightRange edited = editHeightRange(nullptr, HeightRamp::gray, range.low3d,
+                                                     range.high3d, RangeMarkers::atBarStart);
+    client.set3dHeightRange(edited.min, edited.max, edited.rowFirst, edited.rowLast);
     ui->openGLWidget->clearPoints();
     QTimer::singleShot(refreshDelayMs, this, [this] { ui->openGLWidget->refreshData(); });
 }

@@ -13,7 +13,7 @@
 #include "views/3d/batch_display.h"
 #include "views/3d/cloud_preparation.h"
 #include "views/3d/cloud_view.h"
-#include "views/height_range/d3d_set_dialog.h"
+#include "views/height_range/height_range_edit.h"
 
 namespace {
 
@@ -117,17 +117,9 @@ void VtkDialog::on_pushButton_reset_clicked() { ui->widget_right->resetView(); }
 void VtkDialog::on_pushButton_heightset_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
     if (client.batchCounts().storedRows == 0) return;
-    const DeviceInfo device = client.copyDeviceInfo();
     const HeightDisplayRange range = client.copyHeightRange();
-    D3dSetDialog dialog(this);
-    dialog.setColorMode(1);
-    dialog.setLimits(static_cast<float>(device.zMin), static_cast<float>(device.zMax));
-    dialog.setCurrentRange(static_cast<float>(range.low), static_cast<float>(range.high));
-    // Accepted or not, the dialog's values are taken and the view redrawn.
-    dialog.exec();
-    double min = 0.0;
-    double max = 0.0;
-    dialog.currentRange(&min, &max);
-    client.setFixedHeightRange(min, max);
+    const EditedHeightRange edited =
+        editHeightRange(this, HeightRamp::colour, range.low, range.high, RangeMarkers::onRange);
+    client.setFixedHeightRange(edited.min, edited.max);
     showCloud(true);
 }

@@ -15,7 +15,7 @@
 #include "views/3d/vtk_dialog.h"
 #include "views/height/batch_presence.h"
 #include "views/height/cv_mat_conversion.h"
-#include "views/height_range/d3d_set_dialog.h"
+#include "views/height_range/height_range_edit.h"
 
 namespace {
 
@@ -136,16 +136,10 @@ void HeightView::on_pushButton_outcsv_clicked() { exporter.start(); }
 void HeightView::on_pushButton_height_set_clicked() {
     LinelaserClient& client = LinelaserClient::instance();
     if (!batchRowsStoredOrTell(client, this)) return;
-    const DeviceInfo device = client.copyDeviceInfo();
     const HeightDisplayRange range = client.copyHeightRange();
-    D3dSetDialog dialog(this);
-    dialog.setLimits(static_cast<float>(device.zMin), static_cast<float>(device.zMax));
-    dialog.setCurrentRange(static_cast<float>(range.low), static_cast<float>(range.high));
-    dialog.exec();
-    double low = 0.0;
-    double high = 0.0;
-    dialog.currentRange(&low, &high);
-    client.setFixedHeightRange(low, high);
+    const EditedHeightRange edited =
+        editHeightRange(this, HeightRamp::gray, range.low, range.high, RangeMarkers::onRange);
+    client.setFixedHeightRange(edited.min, edited.max);
     resetHeightImage(false);
 }
 
