@@ -10,6 +10,7 @@
 #include "app/client/linelaser_client.h"
 #include "app/notice_box.h"
 #include "settings/input_time_texts.h"
+#include "settings/settings_client.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using namespace inputTimeTexts;
 
 constexpr int normalPowerIndex = 1;
 
-LinelaserClient& client() { return LinelaserClient::instance(); }
+using settingsClient::client;
 
 // Selects the entry with exactly this text; false, with the box unchanged, when there is none.
 bool selectText(QComboBox& box, const QString& text) {

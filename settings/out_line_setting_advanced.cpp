@@ -11,6 +11,7 @@
 #include "app/notice_box.h"
 #include "app/switched_on.h"
 #include "settings/profile_processing_values.h"
+#include "settings/settings_client.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using namespace profileProcessing;
 using clientDirection::read;
 using clientDirection::write;
 
-LinelaserClient& client() { return LinelaserClient::instance(); }
+using settingsClient::client;
 
 }  // namespace
 

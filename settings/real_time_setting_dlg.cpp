@@ -18,12 +18,13 @@
 #include "app/settings_keys.h"
 #include "settings/change_procedure_dlg.h"
 #include "settings/measurement_common_settings_dlg.h"
+#include "settings/settings_client.h"
 #include "settings/settings_status_texts.h"
 #include "views/camera/img_graphics_view.h"
 
 namespace {
 
-LinelaserClient& client() { return LinelaserClient::instance(); }
+using settingsClient::client;
 
 const QString closedWord = QStringLiteral("loaddlg_close");
 const QString saveFailedWord = QStringLiteral("loaddlg_close_2");

@@ -9,13 +9,14 @@
 #include "app/client/client_registers.h"
 #include "app/client/linelaser_client.h"
 #include "app/form_retranslation.h"
+#include "settings/settings_client.h"
 
 namespace {
 
 using clientDirection::read;
 using clientDirection::write;
 
-LinelaserClient& client() { return LinelaserClient::instance(); }
+using settingsClient::client;
 
 }  // namespace
 

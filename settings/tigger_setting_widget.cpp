@@ -13,6 +13,7 @@
 #include "app/switched_on.h"
 #include "settings/encoder_supper_dialog.h"
 #include "settings/sampling_choices.h"
+#include "settings/settings_client.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int profileView = 0;
 constexpr int luminanceView = 1;
 constexpr int profileAndLuminance = 1;
 
-LinelaserClient& client() { return LinelaserClient::instance(); }
+using settingsClient::client;
 
 }  // namespace
 
