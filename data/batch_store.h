@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "corvane/trq5_records.h"
+
 // From the kit's header of one delivered profile.
 struct BatchRowInfo {
     std::int32_t frameNumber = 0;
@@ -21,16 +23,8 @@ struct BatchStore {
         std::vector<std::vector<std::uint8_t>>(maxRows);
     int storedRows = 0;
     int batchNo = 0;
-    // Copies of the last batch read's response.
-    std::uint32_t dwCurrentBatchNo = 0;
-    std::uint32_t dwCurrentBatchProfileCount = 0;
-    std::uint32_t dwOldestBatchNo = 0;
-    std::uint32_t dwOldestBatchProfileCount = 0;
-    std::uint32_t dwGetBatchNo = 0;
-    std::uint32_t dwGetBatchProfileCount = 0;
-    std::uint32_t dwGetBatchTopProfileNo = 0;
-    std::uint16_t byGetProfileCount = 0;
-    std::uint8_t byCurrentBatchCommited = 0;
+    // The counters of the last batch read that delivered profiles.
+    TRQ5_BATCH_RESPONSE lastResponse{};
     std::uint8_t intensityPresent = 0;  // 1 when the kit delivered intensities
     int lastFrameNumber = 0;
 };

@@ -36,38 +36,26 @@ struct BatchBuffers {
     std::vector<TRQ5_PROFILE_HEADER> headers = std::vector<TRQ5_PROFILE_HEADER>(maxProfilesPerRead);
 };
 
-void copyCounters(const TRQ5_BATCH_RESPONSE& response, BatchStore& store) {
-    store.dwCurrentBatchNo = response.dwCurrentBatchNo;
-    store.dwCurrentBatchProfileCount = response.dwCurrentBatchProfileCount;
-    store.dwOldestBatchNo = response.dwOldestBatchNo;
-    store.dwOldestBatchProfileCount = response.dwOldestBatchProfileCount;
-    store.dwGetBatchNo = response.dwGetBatchNo;
-    store.dwGetBatchProfileCount = response.dwGetBatchProfileCount;
-    store.dwGetBatchTopProfileNo = response.dwGetBatchTopProfileNo;
-    store.byGetProfileCount = response.byGetProfileCount;
-    store.byCurrentBatchCommited = response.byCurrentBatchCommited;
-}
-
-void logCounters(const BatchStore& store) {
+void logCounters(const TRQ5_BATCH_RESPONSE& counters) {
     BATCH_LOG("thread_get_batchon 本次读取的批次编号 dwGetBatchNo : %d",
-              static_cast<int>(store.dwGetBatchNo));
-    BATCH_LOG("thread_get_batchon 本次读取的轮廓数 dwGetBatchNo : %d", store.byGetProfileCount);
+              static_cast<int>(counters.dwGetBatchNo));
+    BATCH_LOG("thread_get_batchon 本次读取的轮廓数 dwGetBatchNo : %d", counters.byGetProfileCount);
     BATCH_LOG("thread_get_batchon 本次读取批次中的轮廓数 dwGetBatchProfileCount fin : %d",
-              static_cast<int>(store.dwGetBatchProfileCount));
+              static_cast<int>(counters.dwGetBatchProfileCount));
     BATCH_LOG("thread_get_batchon 测量是否完毕 byCurrentBatchCommited : %d",
-              store.byCurrentBatchCommited);
+              counters.byCurrentBatchCommited);
     BATCH_LOG("thread_get_batchon 当前最新的批次编号 dwCurrentBatchNo : %d",
-              static_cast<int>(store.dwCurrentBatchNo));
+              static_cast<int>(counters.dwCurrentBatchNo));
     BATCH_LOG("thread_get_batchon 最新批次中的轮廓数 dwCurrentBatchProfileCount : %d",
-              static_cast<int>(store.dwCurrentBatchProfileCount));
+              static_cast<int>(counters.dwCurrentBatchProfileCount));
     BATCH_LOG("thread_get_batchon 控制器保存的最早批次的批次编号 dwOldestBatchNo : %d",
-              static_cast<int>(store.dwOldestBatchNo));
+              static_cast<int>(counters.dwOldestBatchNo));
     BATCH_LOG("thread_get_batchon 控制器保存的最早批次中的轮廓数 dwOldestBatchProfileCount : %d",
-              static_cast<int>(store.dwOldestBatchProfileCount));
+              static_cast<int>(counters.dwOldestBatchProfileCount));
     BATCH_LOG(
         "thread_get_batchon 表示本次读取的内容中，最早的轮廓是批次内的第几项轮廓 "
         "dwGetBatchTopProfileNo : %d",
-        static_cast<int>(store.dwGetBatchTopProfileNo));
+        static_cast<int>(counters.dwGetBatchTopProfileNo));
 }
 
 }  // namespace
@@ -140,8 +128,8 @@ void LinelaserClient::readBatch() {
                 batchWatch.restart();
                 ++frameCount;
             }
-            copyCounters(response, batchStore);
-            logCounters(batchStore);
+            batchStore.lastResponse = response;
+            logCounters(response);
             batchStore.intensityPresent = info.intensity;
             const BatchRead read{buffers.heights.data(), buffers.intensities.data(),
                                  buffers.headers.data(), count, width};

@@ -95,11 +95,11 @@ TEST(BatchThread, ABatchOfSeveralReadsIsStoredRowByRowAndAnnouncedOnce) {
         EXPECT_EQ(store.intensityPresent, 1);
         EXPECT_EQ(store.lastFrameNumber, 10);
         // The counters of the last read that delivered profiles.
-        EXPECT_EQ(store.dwGetBatchNo, number);
-        EXPECT_EQ(store.dwGetBatchProfileCount, 10u);
-        EXPECT_EQ(store.dwGetBatchTopProfileNo, 8u);
-        EXPECT_EQ(store.byGetProfileCount, 2);
-        EXPECT_EQ(store.byCurrentBatchCommited, 0);
+        EXPECT_EQ(store.lastResponse.dwGetBatchNo, number);
+        EXPECT_EQ(store.lastResponse.dwGetBatchProfileCount, 10u);
+        EXPECT_EQ(store.lastResponse.dwGetBatchTopProfileNo, 8u);
+        EXPECT_EQ(store.lastResponse.byGetProfileCount, 2);
+        EXPECT_EQ(store.lastResponse.byCurrentBatchCommited, 0);
         for (int row = 0; row < 10; ++row) {
             // The sensor numbers profile i of batch b: frame i + 1, encoder 10 i, time b << 32 | i.
             EXPECT_EQ(store.rowInfo[row].frameNumber, row + 1) << "row " << row;
