@@ -3,6 +3,7 @@
 // scroll controls, the range dialog and the 3D button's refusals. Addresses 127.0.140.1 to
 // 127.0.140.29.
 #include "views/height/height_view.h"
+#include "views/height/height_x_table.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,9 @@ TEST(HeightView, ProfileGridBecomesTheChartsColumnLabels) {
     for (int i : {0, 1, 2048, 4095})
         EXPECT_NEAR(view.chart()->xTableValue(i), -20.0 + 0.01 * i, 1e-12) << "column " << i;
     access.setProfile(before, z);
+    // Every chart of the process labels its columns from this one table: the next test's
+    // chart starts from the table as it is without a sensor.
+    heightXTable() = HeightXTable();
 }
 
 TEST(HeightView, BatchLinesFollowTheBatchSizeAndTheAxesAlwaysReset) {
