@@ -1,5 +1,6 @@
 // Private entries around single register transactions and the register image.
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "sdk/api/device_lookup.h"
@@ -49,6 +50,9 @@ int trq5_pri_get_io_status(int id, std::uint16_t* word, std::uint32_t* value) {
 
 int trq5_pri_set_online(int id, bool on) {
     return with_device(id, [&](mirow_tr_clients& device) {
+        // A register transaction like any other: a reply read beside a data block in flight
+        // would take the block's first bytes and leave its own answer to the next read.
+        std::lock_guard<std::mutex> exchange(device.cmd.trans_mutex);
         device.cmd.send_cmd(laserclient_cmd::cmd_write, sensor_registers::kit_ready, on ? 1 : 0,
                             kit_pauses.kit_online, nullptr);
         return TRQ5_OK;

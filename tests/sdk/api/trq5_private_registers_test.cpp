@@ -2,15 +2,19 @@
 // emulator.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "emulator/sensor_emulator.h"
 #include "sdk/api/frame_rate_choices.h"
 #include "sdk/api/trq5_private.h"
+#include "support/detached_call.h"
 #include "support/registered_sensor.h"
 
 namespace {
@@ -129,6 +133,43 @@ TEST(register_entries, the_online_switch_writes_272_and_ignores_the_reply) {
     EXPECT_EQ(trq5_pri_set_online(fixture.id, false), 0);
     EXPECT_EQ(trq5_pri_set_online(fixture.id, true), 0);
     EXPECT_EQ(fixture.writes(), (frame_list{{272, 0}, {272, 1}}));
+}
+
+TEST(register_entries, the_online_switch_waits_for_a_profile_on_its_way) {
+    registered_sensor fixture("127.0.10.23", 1523);
+    emulator::scene step;
+    step.kind = emulator::scene_kind::step;
+    step.height_um = 1000.0;
+    step.step_um = 2500.0;
+    fixture.sensor.state().set_scene(step);
+    fixture.sensor.state().set_register(401, 0x5EED);
+    // With the sensor's model and calibration the profile shows the step.
+    laserclient_cmd& link = fixture.device()->cmd;
+    ASSERT_EQ(link.read_user_regs(), 0);
+    ASSERT_EQ(link.refresh_laser_model(), 0);
+    ASSERT_EQ(link.refresh_calibration(), 0);
+    std::vector<int> unraced(4096);
+    ASSERT_EQ(trq5_pri_get_outline(fixture.id, unraced.data(), 4096), 0);
+    ASSERT_NEAR(unraced[1000], 100000, 2);  // 0.01 µm
+    ASSERT_NEAR(unraced[3000], 350000, 2);
+    fixture.sensor.clear_traffic();
+
+    // The sensor holds the block back long enough for a write beside the read to go out first.
+    fixture.sensor.inject({emulator::fault_kind::delayed_reply, 161, 319, 0, 300});
+    const auto raced = std::make_shared<std::vector<int>>(4096);
+    std::future<int> read = detached_call(
+        [id = fixture.id, raced] { return trq5_pri_get_outline(id, raced->data(), 4096); });
+    ASSERT_TRUE(fixture.sensor.wait_traffic(2, 5000)) << "no data request";
+    ASSERT_EQ(fixture.frames()[1], (std::vector<std::uint32_t>{161, 319, 1}));
+
+    EXPECT_EQ(trq5_pri_set_online(fixture.id, true), 0);
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(read.get(), 0);
+    EXPECT_EQ(*raced, unraced);
+    std::uint32_t value = 0;
+    EXPECT_EQ(trq5_pri_get_reg(fixture.id, 401, &value), 0);
+    EXPECT_EQ(value, 0x5EEDu);
+    EXPECT_EQ(fixture.writes(), (frame_list{{2, 1}, {272, 1}}));
 }
 
 TEST(register_entries, firmware_versions_come_from_the_image_and_flag_0_leaves_b) {
