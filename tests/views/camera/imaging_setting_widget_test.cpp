@@ -558,14 +558,9 @@ TEST(ImagingPanelModes, AModeChangeStopsAcquisitionWritesAndRestartsIt) {
         modal_answerer answers(failure_box_answers());
         std::unique_ptr<FullViewSettingWidget> panel;
         ASSERT_TRUE(open_running_panel(sensor, panel, c.batch_thread));
-        // From here on the outline thread's profile requests end at their trigger. The kit
-        // sends the change's last write outside its exchange lock: with a profile on its way,
-        // that write takes profile bytes for its answer and leaves its own answer to the next
-        // read, which then fails (a failed heartbeat read closes the device). The restarted
-        // thread's profiles are checked in TheRestartedOutlineThreadReadsProfilesAgain.
-        emulator::fault refused_trigger = failing(write_command, sensor_registers::trigger);
-        refused_trigger.times = -1;
-        sensor.inject(refused_trigger);
+        // The restarted thread's requests are on their way while the change's last write and
+        // the refresh go out: the kit keeps each exchange whole, so every read gets its own
+        // answer, and a profile its own bytes.
         // The kit's image of the sensor keeps this step while the read-back gets no answer and
         // the refresh writes nothing.
         constexpr std::uint32_t step_unless_read_back = 12;
