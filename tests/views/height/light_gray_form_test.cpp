@@ -27,6 +27,18 @@ class LightGrayFormTest : public ::testing::Test {
 
     static std::uint8_t intensity(int row, int point) { return (7 * row + point) % 251; }
 
+    // `rows` full-width rows of the given intensities, the page shown in a window of its size.
+    template <typename Intensity>
+    bool showPage(int rows, const Intensity& intensityOf) {
+        fill_batch_store(
+            client, rows, client.profileWidth(), [](int, int) { return 0.0; }, intensityOf);
+        form.resize(617, 592);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) return false;
+        pages.setCurrentIndex(LightGrayForm::pageIndex);
+        return true;
+    }
+
     LinelaserClient& client = LinelaserClient::instance();
     QStackedWidget pages;
     LightGrayForm form;
@@ -84,12 +96,7 @@ TEST_F(LightGrayFormTest, ZoomedPastTheOverviewTheIntensitiesShowAsStored) {
     const auto blocky = [](int row, int point) {
         return static_cast<std::uint8_t>((row * 37 + point / 8 * 11) % 256);
     };
-    fill_batch_store(
-        client, rows, width, [](int, int) { return 0.0; }, blocky);
-    form.resize(617, 592);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    pages.setCurrentIndex(LightGrayForm::pageIndex);
+    ASSERT_TRUE(showPage(rows, blocky));
     EXPECT_EQ(form.picture().fullSize(), QSize(width, rows));
     EXPECT_LE(form.image().height(), GrayBatchPicture::overviewSide);
 
@@ -169,12 +176,7 @@ MisplacedGrays misplacedGrays(const QImage& shown, const QRectF& visible) {
 TEST_F(LightGrayFormTest, ZoomedDetailShowsEachPointsIntensityUnderItsScreenPixels) {
     const int rows = 6000;  // beyond the overview's side: only the detail shows single rows
     const int width = client.profileWidth();
-    fill_batch_store(
-        client, rows, width, [](int, int) { return 0.0; }, unlikeNeighbours);
-    form.resize(617, 592);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    pages.setCurrentIndex(LightGrayForm::pageIndex);
+    ASSERT_TRUE(showPage(rows, unlikeNeighbours));
     ASSERT_LT(form.image().height(), rows);
     PicLabel* label = form.findChild<PicLabel*>();
     ASSERT_NE(label, nullptr);
