@@ -283,14 +283,18 @@ void lookAtCameraMenu(RealTimeSettingDlg& dialog, emulator::sensor_state& state,
         QApplication::setActiveWindow(&dialog);
         sight->picture = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
+    // Drawn once before the wait: the client's event pump hands on at most one queued word per
+    // pass of the event loop, and the profile words queued while the dialog was built come
+    // before the first image. Drawn on every pass (a fifth of a second under a sanitizer on a
+    // busy machine) it held the pump to a few words a second, and the image came too late.
+    const int rows = static_cast<int>(state.get_register(cameraRows));
+    const LinePixels line = emulatorLine(state, rows);
     sight->imageShown = QTest::qWaitFor(
         [&] {
-            const int rows = static_cast<int>(state.get_register(cameraRows));
             const QGraphicsPixmapItem* image = shownImage(view);
             if (image == nullptr ||
                 image->pixmap().size() != QSize(emulator::sensor_columns - 2 * uncutColumn, rows))
                 return false;
-            const LinePixels line = emulatorLine(state, rows);
             // The page's own pixmap first: grabbing the dialog is slow (under the sanitizers
             // above all), and the event pump needs its turns to hand the page the images.
             const QImage shown = image->pixmap().toImage();
