@@ -111,7 +111,8 @@ BatchCounts LinelaserClient::batchCounts() {
 BatchRows LinelaserClient::copyBatchRows(int firstRow, int endRow) {
     BatchRows copy;
     // Allocating a full batch takes several times as long as copying it: the rows' room is
-    // made first, outside the lock, from the sizes the rows have now.
+    // made first, outside the lock, from the sizes the rows have now. It is filled, not only
+    // reserved, since the kernel hands out the pages only when they are first written.
     {
         std::vector<std::size_t> heightSizes, intensitySizes;
         {
@@ -126,8 +127,8 @@ BatchRows LinelaserClient::copyBatchRows(int firstRow, int endRow) {
         copy.heights.resize(heightSizes.size());
         copy.intensities.resize(intensitySizes.size());
         for (std::size_t i = 0; i < heightSizes.size(); ++i) {
-            copy.heights[i].reserve(heightSizes[i]);
-            copy.intensities[i].reserve(intensitySizes[i]);
+            copy.heights[i].resize(heightSizes[i]);
+            copy.intensities[i].resize(intensitySizes[i]);
         }
     }
     std::lock_guard<std::mutex> lock(batchMutex);
