@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "sdk/algo/profile_pool.h"
+#include "sdk/algo/profile_stream.h"
 #include "support/batch_wire.h"
 #include "support/flat_target.h"
+#include "support/lock_waiter.h"
+#include "support/plain_stream.h"
+#include "support/pool_workers.h"
 #include "support/profile_size.h"
 
 namespace {
@@ -242,15 +248,11 @@ TEST(BatchBlockReader, TemporalFiltersRestartOnlyAtTheBatchsFirstProfile) {
     }
 }
 
-// The profiles of a read go through the profile pool; what comes out is what one processor
-// gives taking them one after the other, whatever the number of workers and the order in
-// which they finish.
-TEST(BatchBlockReader, ProfilesAreThoseOfTheProfileAfterProfileChainWithAnyNumberOfWorkers) {
-    constexpr int profiles = 60;
-    const std::pair<std::uint32_t, std::uint32_t> filters[] = {
-        {186, 5}, {187, 8}, {183, 16}, {185, 1}, {192, 5}, {moving_average_register, 4}};
-    std::vector<batch_wire::profile> sent;
-    for (std::uint32_t n = 0; n < profiles; ++n) {
+// Profiles whose height, tilt, dropouts and intensities change from one to the next, so that a
+// profile out of order or finished with another one's settings shows.
+std::vector<batch_wire::profile> varied_profiles(int count) {
+    std::vector<batch_wire::profile> profiles;
+    for (std::uint32_t n = 0; n < static_cast<std::uint32_t>(count); ++n) {
         batch_wire::profile p = profile_at(0, n);
         for (std::size_t c = 0; c < batch_wire::columns; ++c) {
             const double tilt = (0.5 + 0.01 * n) * (static_cast<double>(c) - 1024.0);
@@ -258,16 +260,31 @@ TEST(BatchBlockReader, ProfilesAreThoseOfTheProfileAfterProfileChainWithAnyNumbe
             p.intensity[c] = static_cast<unsigned char>(1 + (c + 3 * n) % 250);
         }
         for (std::size_t c = 20 + n; c < batch_wire::columns; c += 97) p.peaks[c] = 0xFFFFFFFFu;
-        sent.push_back(p);
+        profiles.push_back(p);
     }
+    return profiles;
+}
+
+// The first read of batch 3, with intensities.
+batch_read read_of(const std::vector<batch_wire::profile>& profiles) {
     batch_read read;
     read.header.batch_no = 3;
-    read.header.profile_count = profiles;
+    read.header.profile_count = static_cast<std::uint16_t>(profiles.size());
     read.header.has_intensity = 1;
-    read.block = batch_wire::block(sent, true);
+    read.block = batch_wire::block(profiles, true);
+    return read;
+}
+
+// The profiles of a read go through the profile pool; what comes out is what one processor
+// gives taking them one after the other, whatever the number of workers and the order in
+// which they finish.
+TEST(BatchBlockReader, ProfilesAreThoseOfTheProfileAfterProfileChainWithAnyNumberOfWorkers) {
+    constexpr int profiles = 60;
+    const std::vector<batch_wire::profile> sent = varied_profiles(profiles);
+    const batch_read read = read_of(sent);
 
     flat_target reference;
-    for (const auto& [reg, value] : filters) reference.settings.set_regvals(reg, value);
+    plain_stream::filter(reference.settings);
     delivered expected;
     for (int n = 0; n < profiles; ++n) {
         reference.run(sent[n].peaks, sent[n].intensity.data(), true, n == 0);
@@ -281,10 +298,9 @@ TEST(BatchBlockReader, ProfilesAreThoseOfTheProfileAfterProfileChainWithAnyNumbe
 
     for (const int workers : {1, 2, 4}) {
         SCOPED_TRACE(std::to_string(workers) + " workers");
-        profile_pool::shared().set_workers(workers);
-        profile_pool::shared().set_jitter_us(200);
+        const pool_workers pool(workers, 200);
         flat_target target;
-        for (const auto& [reg, value] : filters) target.settings.set_regvals(reg, value);
+        plain_stream::filter(target.settings);
         batch_block_reader reader(target.processor, 4096);
         delivered out;
         ASSERT_EQ(reader.read(read.header, read.block, batch_block_reader::unlimited, out.outputs(),
@@ -294,7 +310,43 @@ TEST(BatchBlockReader, ProfilesAreThoseOfTheProfileAfterProfileChainWithAnyNumbe
         EXPECT_EQ(out.intensities, expected.intensities);
         for (std::uint32_t n = 0; n < profiles; ++n) EXPECT_EQ(out.word0s.at(n), n + 1);
     }
-    profile_pool::shared().set_jitter_us(0);
+}
+
+// A register changed while a read holds profiles that it took before the change and has not
+// finished: they keep the settings they were taken with, and the change applies from the first
+// profile taken after it. A read takes as many profiles as its stream has slots before it must
+// finish the first; held there by the processor's lock, it has taken those and no other.
+TEST(BatchBlockReader, ARegisterChangedWithProfilesInFlightAppliesFromTheNextProfileTaken) {
+    constexpr int profiles = 40;
+    constexpr int first_changed = profile_stream::default_slots + 1;
+    static_assert(first_changed < profiles);
+    const std::vector<batch_wire::profile> sent = varied_profiles(profiles);
+    const batch_read read = read_of(sent);
+    const tr_laser_reg::laser_model model = flat_target().model;
+    plain_stream::check_each_change(
+        model, sent, first_changed,
+        [&](const plain_stream::register_change& change, const plain_stream::profiles& expected) {
+            flat_target target;
+            plain_stream::filter(target.settings);
+            batch_block_reader reader(target.processor, points);
+            delivered out;
+            int result = -1;
+            std::unique_lock<std::mutex> finishing(target.processor.lock);
+            std::thread reading([&] {
+                result = reader.read(read.header, read.block, batch_block_reader::unlimited,
+                                     out.outputs(), &out.info, &out.response);
+            });
+            const bool held = wait_for_lock_waiter(target.processor.lock, std::chrono::seconds(30));
+            if (held) target.settings.set_regvals(change.reg, change.value);
+            finishing.unlock();
+            reading.join();
+            ASSERT_TRUE(held) << "the read never came to finish its first profile";
+            ASSERT_EQ(result, 0);
+            plain_stream::profiles got{{}, out.intensities};
+            for (std::size_t i = 0; i < out.heights.size() / 4; ++i)
+                got.heights.push_back(out.height(i / points, i % points));
+            EXPECT_TRUE(plain_stream::same(got, expected));
+        });
 }
 
 }  // namespace

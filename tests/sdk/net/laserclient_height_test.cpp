@@ -5,20 +5,26 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "emulator/sensor_emulator.h"
 #include "emulator/stream_messages.h"
 #include "sdk/algo/profile_processor.h"
+#include "sdk/algo/profile_stream.h"
 #include "sdk/net/frame_info.h"
 #include "sdk/net/laserclient_cmd.h"
 #include "sdk/net/laserclient_height.h"
 #include "sdk/net/sdk_tools.h"
 #include "support/flat_target.h"
 #include "support/kit_log_file.h"
+#include "support/lock_waiter.h"
 #include "support/loopback_sender.h"
+#include "support/plain_stream.h"
+#include "support/pool_workers.h"
 #include "support/profile_size.h"
 #include "support/temp_dir.h"
 #include "support/time_limit.h"
@@ -395,6 +401,97 @@ TEST_F(DataConnection, PeerCloseEndsReceivingButNotTheQueuedBatch) {
     EXPECT_EQ(data.disconnect(), 0);
     EXPECT_TRUE(limit.kept());
     EXPECT_FALSE(data.is_open());
+}
+
+// Holds the processing thread in the first batch's handler until opened, within a bound: the
+// gate outlives the test body, whose assertions may end it while the handler waits.
+struct first_batch_gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int batches = 0;
+    bool opened = false;
+
+    void handle() {
+        std::unique_lock<std::mutex> hold(mutex);
+        if (++batches > 1) return;
+        changed.notify_all();
+        changed.wait_for(hold, std::chrono::seconds(60), [&] { return opened; });
+    }
+    bool wait_held() {
+        std::unique_lock<std::mutex> hold(mutex);
+        return changed.wait_for(hold, std::chrono::milliseconds(height_wait_ms),
+                                [&] { return batches > 0; });
+    }
+    void open() {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            opened = true;
+        }
+        changed.notify_all();
+    }
+};
+
+// A register changed while the processing thread holds frames that it took before the change
+// and has not stored: they keep the settings they were taken with, and the change applies from
+// the first frame taken after it. The batch is queued whole before its first frame is taken,
+// so the thread takes as many frames as its stream has slots before it must store the first;
+// held there by the processor's lock, it has taken those and no other.
+TEST_F(DataConnection, ARegisterChangedWithFramesInFlightAppliesFromTheNextFrameTaken) {
+    constexpr int frames = 40;
+    constexpr int first_changed = profile_stream::default_slots + 1;
+    static_assert(first_changed < frames);
+    emulator::scene sine;
+    ASSERT_TRUE(emulator::scene::from_name("sine", &sine));  // the median's change shows
+    // What the emulator streams: its frames of the scene, through its head.
+    emulator::sensor_state streamed;
+    streamed.set_scene(sine);
+    std::vector<emulator::profile_frame> sent;
+    for (int k = 1; k <= frames; ++k) sent.push_back(streamed.stream_frame(k, true));
+    tr_laser_reg::laser_model model;
+    std::memcpy(&model, streamed.model_record().data(), sizeof model);
+
+    const char* const addresses[] = {"127.0.160.1", "127.0.160.2", "127.0.160.3", "127.0.160.4"};
+    const char* const* address = addresses;
+    plain_stream::check_each_change(
+        model, sent, first_changed,
+        [&](const plain_stream::register_change& change, const plain_stream::profiles& expected) {
+            open(*address++);
+            sensor->state().set_scene(sine);
+            plain_stream::filter(command.settings);
+            const auto gate = std::make_shared<first_batch_gate>();
+            data.set_batch_function([gate](const batch_end_info*, int*) { gate->handle(); });
+            // An empty batch holds the processing thread in its handler while the next arrives.
+            emulator::stream_plan empty;
+            empty.frames = 0;
+            stream(empty);
+            ASSERT_TRUE(gate->wait_held());
+            emulator::stream_plan plan;
+            plan.frames = frames;
+            plan.rate_hz = 1e6;
+            plan.intensity = true;
+            stream(plan);
+            // The connection's end shows that every message before it is queued.
+            sensor->stop();
+            ASSERT_TRUE(eventually([&] { return !data.is_open(); }));
+            {
+                std::unique_lock<std::mutex> storing(command.processor.lock);
+                gate->open();
+                const bool held =
+                    wait_for_lock_waiter(command.processor.lock, std::chrono::seconds(30));
+                if (held) command.settings.set_regvals(change.reg, change.value);
+                storing.unlock();
+                ASSERT_TRUE(held) << "the connection never came to store its first frame";
+            }
+            ASSERT_TRUE(calls().wait_batches(2));
+            int count = 0;
+            const std::int32_t* heights = data.get_batch_profile_point(&count);
+            plain_stream::profiles stored{std::vector<std::int32_t>(heights, heights + count), {}};
+            const std::uint8_t* intensities = data.get_batch_intensity_point(&count);
+            stored.levels.assign(intensities, intensities + count);
+            EXPECT_TRUE(plain_stream::same(stored, expected));
+            data.disconnect();
+            sensor.reset();
+        });
 }
 
 TEST_F(DataConnection, ConnectFailureAndReconnectWhileRunning) {
