@@ -116,7 +116,7 @@ void LinelaserClient::readBatch() {
         idleWatch.restart();
         BATCH_LOG("save ---- %d", count);
         {
-            std::lock_guard<std::mutex> lock(batchMutex);
+            std::lock_guard<TurnTakingMutex> lock(batchMutex);
             BATCH_LOG("%s", "");
             BATCH_LOG("thread_get_batchon -------------------------");
             BATCH_LOG("thread_get_batchon 上次批处理号 : %d", batchStore.batchNo);

@@ -91,9 +91,10 @@ class ClientTestAccess {
     }
     // Changes the batch store as the batch thread does, under its lock.
     void changeBatchStore(const std::function<void(BatchStore&)>& change) {
-        std::lock_guard<std::mutex> lock(client.batchMutex);
+        std::lock_guard<TurnTakingMutex> lock(client.batchMutex);
         change(client.batchStore);
     }
+    int batchLockWaiters() { return client.batchMutex.waiters(); }
 
   private:
     template <typename Record>

@@ -31,6 +31,7 @@
 #include "app/client/height_display_range.h"
 #include "app/client/io_status.h"
 #include "app/client/thread_pause.h"
+#include "app/client/turn_taking_mutex.h"
 #include "corvane/stop_watch.h"
 #include "corvane/trq5_records.h"
 #include "data/batch_store.h"
@@ -217,6 +218,15 @@ class LinelaserClient : public QObject {
     // when the batch has them. The rows' memory is made before the batch is locked, so the
     // batch thread waits only for the copying.
     BatchRows copyBatchRows(int firstRow, int endRow = BatchStore::maxRows);
+    // Runs `reader` over rows [firstRow, endRow) of the current batch a chunk of rows at a time,
+    // each chunk under the batch lock, which the threads waiting for it take between two chunks:
+    // a pass over a whole batch holds up the batch thread for one chunk at most. The reader gets
+    // the store and the chunk's rows [first, end), valid for the call only; it calls neither the
+    // client nor the kit, and may split its work over threads that end before it returns.
+    // False, with no chunk after it, when the store no longer holds rows up to endRow of the
+    // batch it held at the first chunk (a new batch began, or the rows were dropped).
+    bool readBatchRows(int firstRow, int endRow,
+                       const std::function<void(const BatchStore&, int first, int end)>& reader);
     // Drops the stored rows; the next batch starts at row 0 again.
     void clearBatchRows();
     // Hands `reader` the batch store under its lock, for passes over a whole batch that must
@@ -287,7 +297,7 @@ class LinelaserClient : public QObject {
     double profileX[profilePoints] = {};  // mm, the fixed grid; under profileMutex
     double profileZ[profilePoints] = {};  // mm, the latest profile; under profileMutex
     std::mutex profileMutex;
-    std::mutex batchMutex;                // guards batchStore
+    TurnTakingMutex batchMutex;           // guards batchStore
     std::atomic<bool> connected{false};   // a device is open and its heartbeat was started
     std::atomic<int> frameCount{0};       // profiles, images and batches received; never reset
     std::mutex ioStatusMutex;             // guards ioStatus

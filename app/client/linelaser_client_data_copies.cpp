@@ -14,6 +14,9 @@ constexpr double invalidHeight = -9999.0;
 constexpr float noPeak = -9999.0f;
 constexpr int fullRows = 1024;
 constexpr int fullColumns = 2048;
+// Rows of 4,096 heights a pass reads under one hold of the batch lock: a few milliseconds of
+// conversion on one core.
+constexpr int rowsPerChunk = 256;
 // Camera rows for Z ranges 0, 1 and 2; any other range has the last.
 constexpr int rowsOfZRange[] = {1024, 512, 256, 128};
 
@@ -104,7 +107,7 @@ void LinelaserClient::set3dHeightRange(double low3d, double high3d, std::uint16_
 }
 
 BatchCounts LinelaserClient::batchCounts() {
-    std::lock_guard<std::mutex> lock(batchMutex);
+    std::lock_guard<TurnTakingMutex> lock(batchMutex);
     return {batchStore.storedRows, batchStore.lastFrameNumber};
 }
 
@@ -116,7 +119,7 @@ BatchRows LinelaserClient::copyBatchRows(int firstRow, int endRow) {
     {
         std::vector<std::size_t> heightSizes, intensitySizes;
         {
-            std::lock_guard<std::mutex> lock(batchMutex);
+            std::lock_guard<TurnTakingMutex> lock(batchMutex);
             const RowSpan span = storedSpan(batchStore, firstRow, endRow);
             const bool withIntensity = batchStore.intensityPresent == 1;
             for (int r = span.first; r < span.end; ++r) {
@@ -131,7 +134,7 @@ BatchRows LinelaserClient::copyBatchRows(int firstRow, int endRow) {
             copy.intensities[i].resize(intensitySizes[i]);
         }
     }
-    std::lock_guard<std::mutex> lock(batchMutex);
+    std::lock_guard<TurnTakingMutex> lock(batchMutex);
     const RowSpan span = storedSpan(batchStore, firstRow, endRow);
     const bool withIntensity = batchStore.intensityPresent == 1;
     const std::size_t count = static_cast<std::size_t>(span.end - span.first);
@@ -155,12 +158,27 @@ BatchRows LinelaserClient::copyBatchRows(int firstRow, int endRow) {
     return copy;
 }
 
+bool LinelaserClient::readBatchRows(
+    int firstRow, int endRow,
+    const std::function<void(const BatchStore&, int first, int end)>& reader) {
+    const int end = std::clamp(endRow, 0, BatchStore::maxRows);
+    const int start = std::clamp(firstRow, 0, end);
+    int batchNo = 0;
+    for (int first = start; first < end; first += rowsPerChunk) {
+        std::lock_guard<TurnTakingMutex> lock(batchMutex);
+        if (first == start) batchNo = batchStore.batchNo;
+        if (batchStore.batchNo != batchNo || batchStore.storedRows < end) return false;
+        reader(batchStore, first, std::min(first + rowsPerChunk, end));
+    }
+    return true;
+}
+
 void LinelaserClient::clearBatchRows() {
-    std::lock_guard<std::mutex> lock(batchMutex);
+    std::lock_guard<TurnTakingMutex> lock(batchMutex);
     batchStore.storedRows = 0;
 }
 
 void LinelaserClient::readBatchStore(const std::function<void(const BatchStore&)>& reader) {
-    std::lock_guard<std::mutex> lock(batchMutex);
+    std::lock_guard<TurnTakingMutex> lock(batchMutex);
     reader(batchStore);
 }

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -206,6 +210,107 @@ TEST(CopyBatchRows, IntensitiesOnlyWhenTheBatchHasThem) {
     EXPECT_EQ(rows.intensityPresent, 0);
     ASSERT_EQ(rows.count(), 3);
     for (const std::vector<std::uint8_t>& row : rows.intensities) EXPECT_TRUE(row.empty());
+}
+
+// The chunks a pass over stored rows was handed: [first, end) each.
+struct ChunksRead {
+    std::vector<std::pair<int, int>> chunks;
+    bool storeSeenWhole = true;  // every row of each chunk held its stored heights
+
+    std::function<void(const BatchStore&, int, int)> reader() {
+        return [this](const BatchStore& store, int first, int end) {
+            chunks.emplace_back(first, end);
+            for (int r = first; r < end; ++r)
+                storeSeenWhole = storeSeenWhole && store.heights[r].size() == 3 &&
+                                 store.heights[r][0] == r + 0.0;
+        };
+    }
+};
+
+TEST(ReadBatchRows, ChunksCoverTheAskedRowsInOrderWhileTheyAreStored) {
+    const struct {
+        const char* name;
+        int first_row;
+        int end_row;
+        bool whole;
+        int first;  // the row the first chunk starts at; its end is end_row
+        int least_chunks;
+    } cases[] = {
+        {"whole batch", 0, 1000, true, 0, 2},
+        {"a range within", 300, 700, true, 300, 1},
+        {"from a negative row", -3, 5, true, 0, 1},
+        {"an empty range", 400, 400, true, 0, 0},
+        {"an end beyond the stored rows", 900, 1001, false, 0, 0},
+    };
+    own_client client;
+    store_batch(client, 1000, false);
+    for (const auto& c : cases) {
+        ChunksRead read;
+        EXPECT_EQ(client.readBatchRows(c.first_row, c.end_row, read.reader()), c.whole) << c.name;
+        EXPECT_TRUE(read.storeSeenWhole) << c.name;
+        ASSERT_GE(static_cast<int>(read.chunks.size()), c.least_chunks) << c.name;
+        if (c.least_chunks == 0) {
+            EXPECT_TRUE(read.chunks.empty()) << c.name;
+            continue;
+        }
+        int next = c.first;
+        for (const auto& [first, end] : read.chunks) {
+            EXPECT_EQ(first, next) << c.name;
+            EXPECT_LT(first, end) << c.name;
+            next = end;
+        }
+        EXPECT_EQ(next, c.end_row) << c.name;
+    }
+}
+
+// A thread that asks for the batch lock while a pass reads its first chunk takes it before the
+// second chunk; the pass then goes on only while the store still holds its batch's rows.
+TEST(ReadBatchRows, AThreadWaitingForTheLockGoesBetweenTwoChunks) {
+    const struct {
+        const char* name;
+        std::function<void(BatchStore&)> change;
+        bool whole;
+    } cases[] = {
+        {"rows added to the batch", [](BatchStore& store) { store.storedRows = 1010; }, true},
+        {"a new batch as long as the old",
+         [](BatchStore& store) {
+             ++store.batchNo;
+             for (int r = 0; r < 1000; ++r) store.heights[r] = {-1.0, -1.0, -1.0};
+         },
+         false},
+        {"the rows dropped", [](BatchStore& store) { store.storedRows = 0; }, false},
+    };
+    for (const auto& c : cases) {
+        own_client client;
+        store_batch(client, 1010, false);
+        ClientTestAccess(client).changeBatchStore([](BatchStore& store) {
+            store.storedRows = 1000;
+            store.batchNo = 7;
+        });
+        ChunksRead read;
+        std::thread other;
+        int chunksBeforeOther = -1;
+        const bool whole = client.readBatchRows(
+            0, 1000, [&, reader = read.reader()](const BatchStore& store, int first, int end) {
+                reader(store, first, end);
+                if (other.joinable()) return;
+                other = std::thread([&] {
+                    ClientTestAccess(client).changeBatchStore([&](BatchStore& changed) {
+                        chunksBeforeOther = static_cast<int>(read.chunks.size());
+                        c.change(changed);
+                    });
+                });
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (ClientTestAccess(client).batchLockWaiters() == 0 &&
+                       std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::yield();
+            });
+        other.join();
+        EXPECT_EQ(whole, c.whole) << c.name;
+        EXPECT_EQ(chunksBeforeOther, 1) << c.name;
+        EXPECT_TRUE(read.storeSeenWhole) << c.name;
+        if (!c.whole) EXPECT_EQ(read.chunks.size(), 1u) << c.name;
+    }
 }
 
 TEST(BatchCounts, StoredRowsAndLastFrameTogetherAndClearedRows) {
