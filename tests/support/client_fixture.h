@@ -161,12 +161,14 @@ inline void set_device_info(LinelaserClient& client, const DeviceInfo& info) {
 }
 
 // Puts back what view tests change in the client's records: the device facts of a fresh client
-// with both range pairs, the initial time-axis rows, and no stored batch rows.
+// with both range pairs, the initial time-axis rows, the automatic mapping, and no stored batch
+// rows.
 inline void reset_view_records(LinelaserClient& client) {
     set_device_info(client, DeviceInfo{});
     HeightDisplayRange range = client.copyHeightRange();
     range.rowFirst = HeightDisplayRange{}.rowFirst;
     range.rowLast = HeightDisplayRange{}.rowLast;
+    range.fixedRange = false;
     ClientTestAccess(client).setHeightRange(range);
     client.clearBatchRows();
 }

@@ -25,5 +25,6 @@ std::uint8_t heightToGray(double mm, const HeightGrayMapping& mapping);
 
 // Converts rows [first, last) of `heights` into the same rows of the 8-bit `image`, over
 // min(width, image columns, row size) points; rows outside the image or the heights are skipped.
+// The rows are split over the cores the process may run on.
 void convertHeightRows(const std::vector<std::vector<double>>& heights, int first, int last,
                        int width, const HeightGrayMapping& mapping, cv::Mat& image);

@@ -30,11 +30,19 @@ bool HeightImageFeed::convertNewRows(LinelaserClient& client, int batchPoints, i
         return false;
     }
     if (convertedRows >= stored) return false;
-    const BatchRows rows = client.copyBatchRows(convertedRows, stored);
-    // A new batch began since the count was taken: the next tick starts it afresh.
-    if (rows.storedRows < stored || rows.count() != stored - convertedRows) return false;
-    cv::Mat newRows = gray.rowRange(convertedRows, stored);
-    convertHeightRows(rows.heights, 0, rows.count(), width, mapping, newRows);
+    // Read where the rows are stored, a chunk at a time, so the batch thread never waits long.
+    int convertedEnd = convertedRows;
+    const bool whole = client.readBatchRows(
+        convertedRows, stored, [&](const BatchStore& store, int first, int end) {
+            convertHeightRows(store.heights, first, end, width, mapping, gray);
+            convertedEnd = end;
+        });
+    if (!whole) {
+        // A new batch began since the count was taken: what this pass drew of the old one goes,
+        // and the next tick starts it afresh.
+        gray.rowRange(convertedRows, convertedEnd).setTo(0);
+        return false;
+    }
     convertedRows = stored;
     return true;
 }

@@ -12,9 +12,9 @@ class HeightImageFeed {
     void reset(int lines, int width);
     void forgetConverted() { convertedRows = 0; }
 
-    // One tick's work after the batch-mode test: converts the rows stored since the last call
-    // (copied from the client). `batchPoints` is the sensor's batch-size register,
-    // `width` the profile width. True when new rows went into the image.
+    // One tick's work after the batch-mode test: converts the rows stored since the last call,
+    // read in the client's store. `batchPoints` is the sensor's batch-size register, `width`
+    // the profile width. True when new rows went into the image.
     bool convertNewRows(LinelaserClient& client, int batchPoints, int width);
 
     const cv::Mat& image() const { return gray; }

@@ -1,11 +1,15 @@
-// Heights to gray levels in both mappings, the mended bounds, and conversion of rows that do not
-// match the image's size.
+// Heights to gray levels in both mappings, the mended bounds, whole rows converted alike at every
+// point, and conversion of rows that do not match the image's size.
 #include "views/height/height_gray.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <numeric>
 #include <opencv2/core.hpp>
+#include <vector>
 
 namespace {
 
@@ -85,6 +89,62 @@ TEST(HeightToGray, FixedMappingAtTheEdgesOfTheDeviceRange) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(heightToGray(c.mm, c.mapping), c.gray) << c.name << " " << c.mm;
+}
+
+// The mapping as it was first written, one value at a time with early returns.
+std::uint8_t plainHeightToGray(double mm, const HeightGrayMapping& mapping) {
+    if (std::isnan(mm)) return 20;
+    double gray = 0.0;
+    if (mapping.fixedRange) {
+        if (mm <= mapping.zMin) return 20;
+        if (mm > mapping.zMax) return 255;
+        const double span = mapping.high - mapping.low;
+        if (!(span > 0.0)) return mm <= mapping.low ? 20 : 255;
+        gray = (mm - mapping.low) / span * 236.0;
+    } else {
+        gray = mm / mapping.zMax * 118.0 + 138.0;
+    }
+    if (!(gray >= 20.0)) gray = 20.0;
+    return static_cast<std::uint8_t>(std::min(gray, 255.0));
+}
+
+// Whole rows are converted several values at a time: every point of rows of many lengths, each
+// special height met at every position of a row, gets the plain mapping's level.
+TEST(ConvertHeightRows, EveryPointGetsThePlainMappingsLevel) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const HeightGrayMapping mappings[] = {
+        {false, 0.0, 0.0, -6.0, 6.0},   {false, 0.0, 0.0, -6.0, 0.0},  // automatic; zMax 0
+        {false, 0.0, 0.0, -6.0, -3.0},  {true, -2.0, 2.0, -6.0, 6.0},  // negative zMax; fixed
+        {true, -10.0, 10.0, -6.0, 6.0}, {true, 1.0, 1.0, -6.0, 6.0},   // device inside; empty
+        {true, 2.0, -2.0, -6.0, 6.0},   {true, -2.0, 2.0, 6.0, -6.0},  // inverted; zMin > zMax
+        {true, 0.0, nan, -6.0, 6.0},                                     // NaN range
+    };
+    const double special[] = {nan,  -inf, inf,   -9999.0, -6.0,  -5.9999, -2.0, -1.99,
+                              0.0,  0.999, 1.0,  1.001,   2.0,   2.001,   5.9999, 6.0,
+                              6.0001, 3.0, -3.0, 1e300,   -1e300};
+    constexpr int specialCount = static_cast<int>(sizeof special / sizeof special[0]);
+    std::vector<int> lengths(40);
+    std::iota(lengths.begin(), lengths.end(), 1);
+    lengths.push_back(4096);
+    for (const HeightGrayMapping& mapping : mappings) {
+        for (int length : lengths) {
+            // One row per start in the list, so that each value visits every position.
+            std::vector<std::vector<double>> heights(specialCount, std::vector<double>(length));
+            for (int r = 0; r < specialCount; ++r)
+                for (int p = 0; p < length; ++p)
+                    heights[r][p] = p < specialCount ? special[(r + p) % specialCount]
+                                                     : -8.0 + (p % 1601) * 0.01;
+            cv::Mat image = cv::Mat::zeros(specialCount, length, CV_8UC1);
+            convertHeightRows(heights, 0, specialCount, length, mapping, image);
+            for (int r = 0; r < specialCount; ++r)
+                for (int p = 0; p < length; ++p)
+                    ASSERT_EQ(image.at<std::uint8_t>(r, p),
+                              plainHeightToGray(heights[r][p], mapping))
+                        << "height " << heights[r][p] << " at point " << p << " of " << length
+                        << ", mapping fixed " << mapping.fixedRange << " " << mapping.low << ".."
+                        << mapping.high << " device " << mapping.zMin << ".." << mapping.zMax;
+        }
+    }
 }
 
 TEST(ConvertHeightRows, StaysInsideRowsAndImage) {

@@ -1,14 +1,26 @@
 // The height view's tick after its batch-mode test: which stored rows are converted, and when
-// nothing is; and a batch from the sensor emulator (127.0.140.40) drawn end to end.
+// nothing is; a redraw of a full store with a new mapping; rows stored and a new batch begun
+// while a pass reads the store; and a batch from the sensor emulator (127.0.140.40) drawn end
+// to end.
 #include "views/height/height_image_feed.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <thread>
+
+#include <opencv2/core.hpp>
 
 #include "emulator/scene.h"
 #include "support/client_fixture.h"
+#include "views/height/height_gray.h"
 
 namespace {
 
@@ -87,6 +99,176 @@ TEST_F(HeightImageFeedTest, NarrowRowsOnAWideImageStayInside) {
     ASSERT_TRUE(feed.convertNewRows(client, 12, 4096));
     EXPECT_EQ(feed.image().at<std::uint8_t>(11, 2047), 138);
     EXPECT_EQ(feed.image().at<std::uint8_t>(11, 2048), 0);
+}
+
+// Heights that meet every branch of the mappings in turn: NaN, the invalid height, both ends of
+// the device's range -6..6 mm and beyond, both ends of the display range -2..2 mm, and steps
+// between; each row starts elsewhere in the list.
+double variedHeight(int row, int point) {
+    static const double heights[] = {
+        std::numeric_limits<double>::quiet_NaN(), -9999.0, -6.5, -6.0, -5.9, -2.0, -1.99, -0.7,
+        0.0, 0.3, 1.0, 1.999, 2.0, 2.01, 5.99, 6.0, 6.01, 40.0};
+    constexpr int count = static_cast<int>(std::size(heights));
+    return heights[(row * 7 + point) % count] + (row % 5) * 0.013;
+}
+
+// The image rows [first, end) whose points differ from the mapping's gray of variedHeight.
+int rowsUnlikeTheMapping(const cv::Mat& image, int first, int end, int width,
+                         const HeightGrayMapping& mapping) {
+    int unlike = 0;
+    for (int r = first; r < end; ++r) {
+        bool alike = true;
+        for (int p = 0; p < width; ++p)
+            alike = alike &&
+                    image.at<std::uint8_t>(r, p) == heightToGray(variedHeight(r, p), mapping);
+        unlike += alike ? 0 : 1;
+    }
+    return unlike;
+}
+
+// As the view does after the height range dialog: the fixed range set, the image rebuilt black
+// and every stored row converted again on the next tick.
+TEST_F(HeightImageFeedTest, AHeightRangeSetOnAFullStoreRedrawsEveryRowWithTheNewMapping) {
+    constexpr int rows = BatchStore::maxRows;
+    constexpr int wide = 37;  // no multiple of a vector's width
+    fill_batch_store(client, rows, wide, variedHeight);
+    feed.reset(rows, wide);
+    ASSERT_TRUE(feed.convertNewRows(client, rows, wide));
+    EXPECT_EQ(rowsUnlikeTheMapping(feed.image(), 0, rows, wide, {false, 0.0, 0.0, -6.0, 6.0}), 0);
+
+    client.setFixedHeightRange(-2.0, 2.0);
+    feed.reset(rows, wide);
+    ASSERT_TRUE(feed.convertNewRows(client, rows, wide));
+    EXPECT_EQ(feed.converted(), rows);
+    EXPECT_EQ(rowsUnlikeTheMapping(feed.image(), 0, rows, wide, {true, -2.0, 2.0, -6.0, 6.0}), 0);
+}
+
+// Holds the batch lock on a thread of its own, as the batch thread does while it stores rows,
+// from its turn until release(); `whileHeld` runs on the store once it has the lock.
+class BatchLockHold {
+  public:
+    explicit BatchLockHold(LinelaserClient& client,
+                           std::function<void(BatchStore&)> whileHeld = [](BatchStore&) {})
+        : worker([this, &client, whileHeld] {
+              ClientTestAccess(client).changeBatchStore([&](BatchStore& store) {
+                  whileHeld(store);
+                  std::unique_lock<std::mutex> lock(mutex);
+                  held = true;
+                  changed.notify_all();
+                  changed.wait_for(lock, std::chrono::seconds(60), [this] { return released; });
+              });
+          }) {}
+    ~BatchLockHold() {
+        release();
+        worker.join();
+    }
+    bool waitUntilHeld() {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [this] { return held; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+
+  private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+    std::thread worker;
+};
+
+bool waitForBatchLockWaiters(LinelaserClient& client, int waiters) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ClientTestAccess(client).batchLockWaiters() != waiters) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Runs `change` on the store between the pass's first two chunks: the pass runs on a thread of
+// its own, and holds of the batch lock, each asked for while the one before holds it, take their
+// turns with the pass's (the batch lock goes to the threads in the order they ask), letting
+// through its count of the stored rows and its first chunk. The pass's result.
+bool runPassWithChangeAfterItsFirstChunk(LinelaserClient& client,
+                                         const std::function<bool()>& pass,
+                                         const std::function<void(BatchStore&)>& change) {
+    constexpr int turnsBeforeChange = 2;  // the count, then the first chunk
+    auto hold = std::make_unique<BatchLockHold>(client);
+    EXPECT_TRUE(hold->waitUntilHeld());
+    bool result = false;
+    std::thread passThread([&] { result = pass(); });
+    for (int turn = 1; turn <= turnsBeforeChange; ++turn) {
+        EXPECT_TRUE(waitForBatchLockWaiters(client, 1)) << "the pass asks for its turn " << turn;
+        auto next = turn == turnsBeforeChange ? std::make_unique<BatchLockHold>(client, change)
+                                              : std::make_unique<BatchLockHold>(client);
+        EXPECT_TRUE(waitForBatchLockWaiters(client, 2));
+        hold->release();
+        EXPECT_TRUE(next->waitUntilHeld());
+        hold = std::move(next);
+    }
+    hold.reset();
+    passThread.join();
+    return result;
+}
+
+TEST_F(HeightImageFeedTest, RowsStoredWhileAPassRunsAreConvertedOnTheNextTickOnce) {
+    constexpr int rows = 1000;  // several chunks
+    constexpr int wide = 64;
+    constexpr int added = 300;
+    fill_batch_store(client, rows + added, wide, [](int r, int) { return r < rows ? 0.0 : 3.0; });
+    ClientTestAccess(client).changeBatchStore([](BatchStore& store) { store.storedRows = rows; });
+    feed.reset(rows + added, wide);
+
+    ASSERT_TRUE(runPassWithChangeAfterItsFirstChunk(
+        client, [&] { return feed.convertNewRows(client, rows + added, wide); },
+        [](BatchStore& store) { store.storedRows = rows + added; }));
+    EXPECT_EQ(feed.converted(), rows);
+    EXPECT_EQ(cv::countNonZero(feed.image().rowRange(0, rows) == 138), rows * wide);
+    EXPECT_EQ(cv::countNonZero(feed.image().rowRange(rows, rows + added)), 0);
+
+    // The rows drawn before are not read again, though the store now holds other heights.
+    ClientTestAccess(client).changeBatchStore([](BatchStore& store) {
+        for (int r = 0; r < rows; ++r) std::fill(store.heights[r].begin(), store.heights[r].end(), -3.0);
+    });
+    ASSERT_TRUE(feed.convertNewRows(client, rows + added, wide));
+    EXPECT_EQ(feed.converted(), rows + added);
+    EXPECT_EQ(cv::countNonZero(feed.image().rowRange(0, rows) == 138), rows * wide);
+    EXPECT_EQ(cv::countNonZero(feed.image().rowRange(rows, rows + added) == 197), added * wide);
+}
+
+TEST_F(HeightImageFeedTest, ANewBatchBetweenTwoChunksLeavesNoRowOfTheOldBatchInTheImage) {
+    constexpr int rows = 1000;  // several chunks
+    constexpr int wide = 64;
+    const struct {
+        const char* name;
+        int newRows;
+    } cases[] = {
+        {"a short new batch", 5},
+        {"a new batch as long as the old", rows},
+    };
+    for (const auto& c : cases) {
+        fill_batch_store(client, rows, wide, [](int, int) { return 0.0; });  // gray 138
+        feed.reset(rows, wide);
+        EXPECT_FALSE(runPassWithChangeAfterItsFirstChunk(
+            client, [&] { return feed.convertNewRows(client, rows, wide); },
+            [&c](BatchStore& store) {
+                ++store.batchNo;
+                store.storedRows = c.newRows;
+                for (int r = 0; r < c.newRows; ++r)
+                    std::fill(store.heights[r].begin(), store.heights[r].end(), 3.0);  // 197
+            }))
+            << c.name;
+
+        ASSERT_TRUE(feed.convertNewRows(client, rows, wide)) << c.name;
+        EXPECT_EQ(feed.converted(), c.newRows) << c.name;
+        EXPECT_EQ(cv::countNonZero(feed.image().rowRange(0, c.newRows) == 197), c.newRows * wide)
+            << c.name;
+        EXPECT_EQ(cv::countNonZero(feed.image().rowRange(c.newRows, rows)), 0) << c.name;
+    }
 }
 
 // A batch read from the sensor as the height view's tick draws it: the scene's step (-2 mm left
