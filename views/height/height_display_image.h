@@ -19,7 +19,8 @@ class HeightDisplayImage {
     const cv::Mat& picture() const { return small; }
 
   private:
-    // Picture rows [pictureFirst, pictureEnd) from the image rows they cover.
+    // Picture rows [pictureFirst, pictureEnd) from the image rows they cover; bands of picture
+    // rows are redrawn side by side.
     void redrawRows(const cv::Mat& image, int pictureFirst, int pictureEnd);
 
     cv::Mat small;

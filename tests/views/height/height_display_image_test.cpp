@@ -1,5 +1,6 @@
-// The chart's picture of the height image: its size, and band-wise updates that agree with one
-// area-averaging of the whole image while leaving the other rows alone.
+// The chart's picture of the height image: its size, band-wise updates that agree with one
+// area-averaging of the whole image, pixel for pixel with the plain averaging, while leaving the
+// other rows alone.
 #include "views/height/height_display_image.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -65,6 +68,48 @@ TEST(HeightDisplayImage, BandsAddUpToOneAveragingOfTheWholeImage) {
         cv::resize(image, whole, display.picture().size(), 0, 0, cv::INTER_AREA);
         // Averages of the same pixels, rounded alike.
         EXPECT_LE(largestDifference(display.picture(), whole), 1.0) << c.name;
+    }
+}
+
+// The picture as OpenCV's area averaging of the columns, in float, and the weighted image rows
+// give it, written plainly for a whole image.
+cv::Mat plainPicture(const cv::Mat& image, cv::Size size) {
+    cv::Mat slab, narrow;
+    image.convertTo(slab, CV_32F);
+    cv::resize(slab, narrow, cv::Size(size.width, image.rows), 0, 0, cv::INTER_AREA);
+    cv::Mat picture(size, CV_8UC1);
+    const double scale = static_cast<double>(image.rows) / size.height;
+    for (int d = 0; d < size.height; ++d) {
+        const double top = d * scale;
+        const double bottom = std::min((d + 1) * scale, static_cast<double>(image.rows));
+        for (int c = 0; c < size.width; ++c) {
+            double sum = 0.0;
+            for (int r = static_cast<int>(top); r < bottom; ++r)
+                sum += (std::min(r + 1.0, bottom) - std::max<double>(r, top)) *
+                       narrow.at<float>(r, c);
+            picture.at<std::uint8_t>(d, c) = cv::saturate_cast<std::uint8_t>(sum / (bottom - top));
+        }
+    }
+    return picture;
+}
+
+TEST(HeightDisplayImage, EveryPixelAsThePlainAveragingGivesIt) {
+    const struct {
+        int rows, cols;
+    } cases[] = {
+        {9000, 4096},  // columns halved, several image rows a picture row
+        {2500, 4096},  // fewer image rows than two a picture row
+        {3000, 3000},  // columns narrowed by another ratio
+        {500, 1000},   // a copy
+    };
+    for (const auto& c : cases) {
+        const cv::Mat image = randomImage(c.rows, c.cols);
+        HeightDisplayImage display;
+        display.reset(c.rows, c.cols);
+        for (int first = 0; first < c.rows; first += 700)
+            display.update(image, first, std::min(c.rows, first + 700));
+        const cv::Mat plain = plainPicture(image, display.picture().size());
+        EXPECT_EQ(cv::countNonZero(display.picture() != plain), 0) << c.rows << " x " << c.cols;
     }
 }
 
