@@ -1,10 +1,15 @@
-// The height view's work on a full batch of 30,000 profiles of 4,096 points, on one core (run
-// under taskset -c N):
-// - convert_full_batch: converting every stored height to gray (budget 300 ms);
-// - tick_400_new_rows: one tick of the view with 400 new rows on a 30,000-row image, end to end
-//   (conversion, pixmap, background image, replot; budget 100 ms), against an emulated sensor
-//   in batch mode on 127.0.142.1; tick_pixmap and tick_background split out its two display
-//   steps;
+// The height view's work on a full batch of 30,000 profiles of 4,096 points (run under
+// taskset -c N):
+// - convert_full_batch/cores:1 and /cores:4: converting every stored height to gray, read in
+//   the store, on 1 and 4 cores side by side (budgets 300 ms and 100 ms; run it on four cores);
+//   batch_thread_wait_ms is the longest wait of a thread that takes the batch mutex as the
+//   batch thread does (budget 50 ms), peak_MB what the conversion adds to the resident memory
+//   beyond the gray image (budget 16 MB);
+// - tick_new_rows/400 and /3000: one tick of the view with that many new rows on a 30,000-row
+//   image, end to end (conversion, pixmap, background image, replot; budget for 3,000 rows 40 ms
+//   on one core), against an emulated sensor in batch mode on 127.0.142.1; tick_pixmap and
+//   tick_background time the two display steps for the whole image, which the view no longer
+//   draws;
 // - gray_page_full_batch: the gray-image page rebuilt from the stored intensities: its overview
 //   and pixmap (budget 200 ms; peak_MB what it adds to the resident memory, budget 64 MB);
 // - gray_page_detail: the part in view drawn from the stored intensities once a zoom needs it,
@@ -13,6 +18,7 @@
 //   of a thread that takes the batch mutex as the batch thread does (budget 0.5 s), peak_MB
 //   what the copy adds to the process (run it alone with --benchmark_filter to read it).
 #include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
 
 #include <algorithm>
 #include <atomic>
@@ -41,7 +47,6 @@ namespace {
 
 constexpr int rows = 30000;
 constexpr int points = 4096;
-constexpr int newRows = 400;
 
 // A tilted, rippled surface within -6..6 mm with every 50th point invalid, and intensities.
 void storeFullBatch(LinelaserClient& client, int width) {
@@ -75,19 +80,6 @@ void setStoredRows(LinelaserClient& client, int stored) {
     ClientTestAccess(client).changeBatchStore(
         [stored](BatchStore& store) { store.storedRows = stored; });
 }
-
-void convert_full_batch(benchmark::State& state) {
-    LinelaserClient& client = LinelaserClient::instance();
-    storeFullBatch(client, points);
-    HeightImageFeed feed;
-    feed.reset(rows, points);
-    for (auto _ : state) {
-        feed.forgetConverted();
-        benchmark::DoNotOptimize(feed.convertNewRows(client, rows, points));
-    }
-    state.SetItemsProcessed(state.iterations() * rows * points);
-}
-BENCHMARK(convert_full_batch)->Unit(benchmark::kMillisecond);
 
 void gray_page_full_batch(benchmark::State& state) {
     LinelaserClient& client = LinelaserClient::instance();
@@ -143,6 +135,32 @@ class BatchThreadStandIn {
     std::thread worker;
 };
 
+void convert_full_batch(benchmark::State& state) {
+    const tbb::global_control cores(tbb::global_control::max_allowed_parallelism,
+                                    static_cast<std::size_t>(state.range(0)));
+    LinelaserClient& client = LinelaserClient::instance();
+    storeFullBatch(client, points);
+    HeightImageFeed feed;
+    feed.reset(rows, points);
+    // A first pass makes the gray image resident, so that the peak below is the pass's own.
+    feed.convertNewRows(client, rows, points);
+    resetPeakMemory();
+    const long long residentBefore = statusKb("VmRSS");
+    double longestWait = 0.0;
+    {
+        BatchThreadStandIn batchThread(client);
+        for (auto _ : state) {
+            feed.forgetConverted();
+            benchmark::DoNotOptimize(feed.convertNewRows(client, rows, points));
+        }
+        longestWait = batchThread.longestWaitMs();
+    }
+    state.counters["batch_thread_wait_ms"] = longestWait;
+    state.counters["peak_MB"] = peakGrowthMb(residentBefore);
+    state.SetItemsProcessed(state.iterations() * rows * points);
+}
+BENCHMARK(convert_full_batch)->ArgName("cores")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
 void export_snapshot(benchmark::State& state) {
     LinelaserClient& client = LinelaserClient::instance();
     storeFullBatch(client, points);
@@ -177,7 +195,8 @@ void tick_background(benchmark::State& state) {
 BENCHMARK(tick_background)->Unit(benchmark::kMillisecond);
 
 // A view fed by a sensor in batch mode whose batch size is the store's capacity.
-void tick_400_new_rows(benchmark::State& state) {
+void tick_new_rows(benchmark::State& state) {
+    const int newRows = static_cast<int>(state.range(0));
     scoped_storage_root storageRoot;
     emulator::sensor_emulator sensor("127.0.142.1");
     if (!startEmulator(state, sensor)) return;
@@ -214,7 +233,7 @@ void tick_400_new_rows(benchmark::State& state) {
     }
     client.disconnectSensor();
 }
-BENCHMARK(tick_400_new_rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(tick_new_rows)->Arg(400)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
