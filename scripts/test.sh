@@ -35,7 +35,14 @@ fi
 # event queues), so the allocations and copies they make would show as races. Their calls are
 # left out of the race checks; every access of our own code stays checked.
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp ignore_noninstrumented_modules=1 ${TSAN_OPTIONS:-}"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp ${LSAN_OPTIONS:-}"
+# LeakSanitizer scans the dynamic TLS blocks it saw handed out by __tls_get_addr. This glibc takes
+# them from malloc, but the sanitizer takes a block that starts 16 bytes past a page for an older
+# glibc's layout: it reads AddressSanitizer's chunk header in front of the block as a start and a
+# size, and its scan at exit dies on that unmapped range ("Tracer caught signal 11"). The main
+# thread's block of libLLVM, which Mesa's renderer loads, lands there in about one of 256 runs of
+# a test that draws. The blocks are the dynamic linker's allocations, which the leak check keeps
+# as roots without this interception.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp intercept_tls_get_addr=0 ${LSAN_OPTIONS:-}"
 if [ -n "$sanitizer" ]; then
   # The profile pool at four workers whatever the machine's cores, so that its hand-overs
   # between threads are checked on a two-core machine too.
