@@ -5,11 +5,12 @@
 //   batch_thread_wait_ms is the longest wait of a thread that takes the batch mutex as the
 //   batch thread does (budget 50 ms), peak_MB what the conversion adds to the resident memory
 //   beyond the gray image (budget 16 MB);
-// - tick_new_rows/400 and /3000: one tick of the view with that many new rows on a 30,000-row
-//   image, end to end (conversion, pixmap, background image, replot; budget for 3,000 rows 40 ms
-//   on one core), against an emulated sensor in batch mode on 127.0.142.1; tick_pixmap and
-//   tick_background time the two display steps for the whole image, which the view no longer
-//   draws;
+// - tick_new_rows: one tick of the view with new_rows new rows on a 30,000-row image, end to end
+//   (conversion, pixmap, background image, replot; budget for 3,000 rows 40 ms on one core),
+//   against an emulated sensor in batch mode on 127.0.142.1, with all rows in view as after
+//   connecting, or zoomed in to the first 3,000, where the chart scales its picture to ten times
+//   its height; tick_pixmap and tick_background time the two display steps for the whole image,
+//   which the view no longer draws;
 // - gray_page_full_batch: the gray-image page rebuilt from the stored intensities: its overview
 //   and pixmap (budget 200 ms; peak_MB what it adds to the resident memory, budget 64 MB);
 // - gray_page_detail: the part in view drawn from the stored intensities once a zoom needs it,
@@ -194,9 +195,11 @@ void tick_background(benchmark::State& state) {
 }
 BENCHMARK(tick_background)->Unit(benchmark::kMillisecond);
 
-// A view fed by a sensor in batch mode whose batch size is the store's capacity.
+// A view fed by a sensor in batch mode whose batch size is the store's capacity, showing the
+// first rows_in_view rows.
 void tick_new_rows(benchmark::State& state) {
     const int newRows = static_cast<int>(state.range(0));
+    const int rowsInView = static_cast<int>(state.range(1));
     scoped_storage_root storageRoot;
     emulator::sensor_emulator sensor("127.0.142.1");
     if (!startEmulator(state, sensor)) return;
@@ -212,6 +215,9 @@ void tick_new_rows(benchmark::State& state) {
         view.resize(749, 735);
         view.show();
         view.resetHeightImage(false);
+        view.updateBatchLines();  // all rows in view, as the main window shows them on connecting
+        const QCPRange columns = view.chart()->xAxis->range();
+        view.chart()->setRanges(columns.lower, columns.upper, -rowsInView, 0);
         if (view.imageFeed().image().rows != rows) {
             state.SkipWithError("the image was not built for the batch size");
         } else {
@@ -233,7 +239,12 @@ void tick_new_rows(benchmark::State& state) {
     }
     client.disconnectSensor();
 }
-BENCHMARK(tick_new_rows)->Arg(400)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(tick_new_rows)
+    ->ArgNames({"new_rows", "rows_in_view"})
+    ->Args({400, rows})
+    ->Args({3000, rows})
+    ->Args({3000, 3000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
