@@ -47,11 +47,9 @@ inline std::uint8_t grayOf(double level) {
     return static_cast<std::uint8_t>(static_cast<int>(level));
 }
 
-// `count` heights into gray levels. Every loop reads and writes only its own element. Compiled
-// for the widest vectors the processor has (the file is built without fused multiply-add, so
-// every variant gives the same bits).
-__attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) void heightsToGray(const double* mm, int count, const HeightGrayMapping& mapping,
-                   std::uint8_t* gray) {
+// `count` heights into gray levels. Every loop reads and writes only its own element.
+[[gnu::always_inline]] inline void grayLoops(const double* mm, int count,
+                                             const HeightGrayMapping& mapping, std::uint8_t* gray) {
     const double low = mapping.low;
     const double span = mapping.high - mapping.low;
     const double zMin = mapping.zMin;
@@ -66,6 +64,43 @@ __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"))) vo
 #pragma omp simd
         for (int i = 0; i < count; ++i) gray[i] = grayOf(emptyRangeLevel(mm[i], low, zMin, zMax));
     }
+}
+
+using GrayLoops = void (*)(const double*, int, const HeightGrayMapping&, std::uint8_t*);
+
+// The loops compiled for wider vectors, run where the processor has them. The file is built
+// without fused multiply-adds, so every variant gives the same bits. Chosen at run time rather
+// than through the loader's indirect functions, which run before a sanitizer's runtime is up.
+#if defined(__x86_64__)
+[[gnu::target("arch=x86-64-v4")]] void grayLoopsV4(const double* mm, int count,
+                                                    const HeightGrayMapping& mapping,
+                                                    std::uint8_t* gray) {
+    grayLoops(mm, count, mapping, gray);
+}
+[[gnu::target("arch=x86-64-v3")]] void grayLoopsV3(const double* mm, int count,
+                                                    const HeightGrayMapping& mapping,
+                                                    std::uint8_t* gray) {
+    grayLoops(mm, count, mapping, gray);
+}
+#endif
+void grayLoopsDefault(const double* mm, int count, const HeightGrayMapping& mapping,
+                      std::uint8_t* gray) {
+    grayLoops(mm, count, mapping, gray);
+}
+
+GrayLoops widestGrayLoops() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("x86-64-v4")) return grayLoopsV4;
+    if (__builtin_cpu_supports("x86-64-v3")) return grayLoopsV3;
+#endif
+    return grayLoopsDefault;
+}
+
+void heightsToGray(const double* mm, int count, const HeightGrayMapping& mapping,
+                   std::uint8_t* gray) {
+    static const GrayLoops loops = widestGrayLoops();
+    loops(mm, count, mapping, gray);
 }
 
 }  // namespace
