@@ -4,6 +4,7 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <atomic>
 #include <opencv2/core/mat.hpp>
 
 namespace {
@@ -88,22 +89,41 @@ void grayLoopsDefault(const double* mm, int count, const HeightGrayMapping& mapp
     grayLoops(mm, count, mapping, gray);
 }
 
-GrayLoops widestGrayLoops() {
+// Narrowest first, leaving out what this processor cannot run.
+std::vector<GrayLoops> runnableGrayLoops() {
+    std::vector<GrayLoops> runnable{grayLoopsDefault};
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("x86-64-v4")) return grayLoopsV4;
-    if (__builtin_cpu_supports("x86-64-v3")) return grayLoopsV3;
+    if (__builtin_cpu_supports("x86-64-v3")) runnable.push_back(grayLoopsV3);
+    if (__builtin_cpu_supports("x86-64-v4")) runnable.push_back(grayLoopsV4);
 #endif
-    return grayLoopsDefault;
+    return runnable;
+}
+
+const std::vector<GrayLoops>& grayLoopsVariants() {
+    static const std::vector<GrayLoops> variants = runnableGrayLoops();
+    return variants;
+}
+
+std::atomic<GrayLoops>& chosenGrayLoops() {
+    static std::atomic<GrayLoops> chosen{grayLoopsVariants().back()};
+    return chosen;
 }
 
 void heightsToGray(const double* mm, int count, const HeightGrayMapping& mapping,
                    std::uint8_t* gray) {
-    static const GrayLoops loops = widestGrayLoops();
-    loops(mm, count, mapping, gray);
+    chosenGrayLoops().load(std::memory_order_relaxed)(mm, count, mapping, gray);
 }
 
 }  // namespace
+
+int runnableGrayLoopVariants() {
+    return static_cast<int>(grayLoopsVariants().size());
+}
+
+void useGrayLoopVariant(int variant) {
+    chosenGrayLoops().store(grayLoopsVariants().at(variant), std::memory_order_relaxed);
+}
 
 std::uint8_t heightToGray(double mm, const HeightGrayMapping& mapping) {
     std::uint8_t gray = 0;

@@ -23,6 +23,12 @@ struct HeightGrayMapping {
 // and 255 above it.
 std::uint8_t heightToGray(double mm, const HeightGrayMapping& mapping);
 
+// The conversion loops are compiled for several instruction sets and the widest the processor
+// has runs; all give the same levels. For tests: how many this processor can run, and running
+// one of them (0 the narrowest, the count less one the widest) from now on.
+int runnableGrayLoopVariants();
+void useGrayLoopVariant(int variant);
+
 // Converts rows [first, last) of `heights` into the same rows of the 8-bit `image`, over
 // min(width, image columns, row size) points; rows outside the image or the heights are skipped.
 // The rows are split over the cores the process may run on.

@@ -1,5 +1,6 @@
 // Heights to gray levels in both mappings, the mended bounds, whole rows converted alike at every
-// point, and conversion of rows that do not match the image's size.
+// point in every instruction set's variant, and conversion of rows that do not match the image's
+// size.
 #include "views/height/height_gray.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <numeric>
 #include <opencv2/core.hpp>
+#include <string>
 #include <vector>
 
 namespace {
@@ -108,9 +110,27 @@ std::uint8_t plainHeightToGray(double mm, const HeightGrayMapping& mapping) {
     return static_cast<std::uint8_t>(std::min(gray, 255.0));
 }
 
+// Runs one variant of the conversion loops for one test, and the widest again after it.
+class ConvertHeightRowsVariant : public testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        if (GetParam() >= runnableGrayLoopVariants()) GTEST_SKIP() << "not runnable here";
+        useGrayLoopVariant(GetParam());
+    }
+    void TearDown() override { useGrayLoopVariant(runnableGrayLoopVariants() - 1); }
+};
+
+std::string instructionSetName(const testing::TestParamInfo<int>& info) {
+    const char* names[] = {"Default", "X86_64_V3", "X86_64_V4"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(InstructionSets, ConvertHeightRowsVariant, testing::Values(0, 1, 2),
+                         instructionSetName);
+
 // Whole rows are converted several values at a time: every point of rows of many lengths, each
 // special height met at every position of a row, gets the plain mapping's level.
-TEST(ConvertHeightRows, EveryPointGetsThePlainMappingsLevel) {
+TEST_P(ConvertHeightRowsVariant, EveryPointGetsThePlainMappingsLevel) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     const HeightGrayMapping mappings[] = {
         {false, 0.0, 0.0, -6.0, 6.0},   {false, 0.0, 0.0, -6.0, 0.0},  // automatic; zMax 0
