@@ -18,11 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/client/client_registers.h"
@@ -171,4 +173,15 @@ inline void reset_view_records(LinelaserClient& client) {
     range.fixedRange = false;
     ClientTestAccess(client).setHeightRange(range);
     client.clearBatchRows();
+}
+
+// Waits until `count` threads wait for the client's batch lock besides its holder; false when
+// they were not there within the bound.
+inline bool wait_for_batch_lock_waiters(LinelaserClient& client, int count) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ClientTestAccess(client).batchLockWaiters() != count) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }

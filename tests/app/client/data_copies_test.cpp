@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -300,16 +299,15 @@ TEST(ReadBatchRows, AThreadWaitingForTheLockGoesBetweenTwoChunks) {
                         c.change(changed);
                     });
                 });
-                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                while (ClientTestAccess(client).batchLockWaiters() == 0 &&
-                       std::chrono::steady_clock::now() < giveUp)
-                    std::this_thread::yield();
+                EXPECT_TRUE(wait_for_batch_lock_waiters(client, 1)) << c.name;
             });
         other.join();
         EXPECT_EQ(whole, c.whole) << c.name;
         EXPECT_EQ(chunksBeforeOther, 1) << c.name;
         EXPECT_TRUE(read.storeSeenWhole) << c.name;
-        if (!c.whole) EXPECT_EQ(read.chunks.size(), 1u) << c.name;
+        if (!c.whole) {
+            EXPECT_EQ(read.chunks.size(), 1u) << c.name;
+        }
     }
 }
 

@@ -180,15 +180,6 @@ class BatchLockHold {
     std::thread worker;
 };
 
-bool waitForBatchLockWaiters(LinelaserClient& client, int waiters) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ClientTestAccess(client).batchLockWaiters() != waiters) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 // Runs `change` on the store between the pass's first two chunks: the pass runs on a thread of
 // its own, and holds of the batch lock, each asked for while the one before holds it, take their
 // turns with the pass's (the batch lock goes to the threads in the order they ask), letting
@@ -202,10 +193,10 @@ bool runPassWithChangeAfterItsFirstChunk(LinelaserClient& client,
     bool result = false;
     std::thread passThread([&] { result = pass(); });
     for (int turn = 1; turn <= turnsBeforeChange; ++turn) {
-        EXPECT_TRUE(waitForBatchLockWaiters(client, 1)) << "the pass asks for its turn " << turn;
+        EXPECT_TRUE(wait_for_batch_lock_waiters(client, 1)) << "the pass asks for its turn " << turn;
         auto next = turn == turnsBeforeChange ? std::make_unique<BatchLockHold>(client, change)
                                               : std::make_unique<BatchLockHold>(client);
-        EXPECT_TRUE(waitForBatchLockWaiters(client, 2));
+        EXPECT_TRUE(wait_for_batch_lock_waiters(client, 2));
         hold->release();
         EXPECT_TRUE(next->waitUntilHeld());
         hold = std::move(next);
