@@ -33,6 +33,7 @@
 #include "app/client/linelaser_client.h"
 #include "emulated_sensor.h"
 #include "emulator/sensor_emulator.h"
+#include "full_batch.h"
 #include "offscreen_benchmarks.h"
 #include "peak_memory.h"
 #include "support/scoped_storage_root.h"
@@ -46,36 +47,9 @@
 
 namespace {
 
-constexpr int rows = 30000;
-constexpr int points = 4096;
-
-// A tilted, rippled surface within -6..6 mm with every 50th point invalid, and intensities.
-void storeFullBatch(LinelaserClient& client, int width) {
-    ClientTestAccess access(client);
-    DeviceInfo device = client.copyDeviceInfo();
-    device.zMin = -6.0;
-    device.zMax = 6.0;
-    access.setDeviceInfo(device);
-    HeightDisplayRange range = client.copyHeightRange();
-    range.fixedRange = false;
-    access.setHeightRange(range);
-    access.changeBatchStore([width](BatchStore& store) {
-        for (int r = 0; r < rows; ++r) {
-            std::vector<double>& heights = store.heights[static_cast<std::size_t>(r)];
-            std::vector<std::uint8_t>& intensities = store.intensities[static_cast<std::size_t>(r)];
-            heights.resize(static_cast<std::size_t>(width));
-            intensities.resize(static_cast<std::size_t>(width));
-            for (int p = 0; p < width; ++p) {
-                heights[static_cast<std::size_t>(p)] =
-                    p % 50 == 0 ? -9999.0 : 4.0 * (p - width / 2) / width + std::sin(r * 0.01);
-                intensities[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>((r + p) % 256);
-            }
-            store.rowInfo[static_cast<std::size_t>(r)] = BatchRowInfo{r + 1, 10 * r, r};
-        }
-        store.storedRows = rows;
-        store.intensityPresent = 1;
-    });
-}
+using full_batch::BatchThreadStandIn;
+using full_batch::points;
+using full_batch::rows;
 
 void setStoredRows(LinelaserClient& client, int stored) {
     ClientTestAccess(client).changeBatchStore(
@@ -84,7 +58,7 @@ void setStoredRows(LinelaserClient& client, int stored) {
 
 void gray_page_full_batch(benchmark::State& state) {
     LinelaserClient& client = LinelaserClient::instance();
-    storeFullBatch(client, points);
+    full_batch::store(client, points);
     LightGrayForm page;
     resetPeakMemory();
     const long long residentBefore = statusKb("VmRSS");
@@ -99,7 +73,7 @@ BENCHMARK(gray_page_full_batch)->Unit(benchmark::kMillisecond);
 
 void gray_page_detail(benchmark::State& state) {
     LinelaserClient& client = LinelaserClient::instance();
-    storeFullBatch(client, points);
+    full_batch::store(client, points);
     GrayBatchPicture picture;
     picture.rebuild(client, points);
     const int visibleRows = static_cast<int>(state.range(0));
@@ -109,38 +83,11 @@ void gray_page_detail(benchmark::State& state) {
 }
 BENCHMARK(gray_page_detail)->Arg(8800)->Arg(560)->Unit(benchmark::kMillisecond);
 
-// The batch thread's side: takes the batch mutex every millisecond, as it does to store rows,
-// and keeps its longest wait.
-class BatchThreadStandIn {
-  public:
-    explicit BatchThreadStandIn(LinelaserClient& client)
-        : worker([this, &client] {
-              while (!stop) {
-                  const auto asked = std::chrono::steady_clock::now();
-                  ClientTestAccess(client).changeBatchStore([](BatchStore&) {});
-                  const auto waited = std::chrono::steady_clock::now() - asked;
-                  longest = std::max(longest.load(),
-                                     std::chrono::duration<double, std::milli>(waited).count());
-                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-              }
-          }) {}
-    ~BatchThreadStandIn() {
-        stop = true;
-        worker.join();
-    }
-    double longestWaitMs() const { return longest; }
-
-  private:
-    std::atomic<bool> stop{false};
-    std::atomic<double> longest{0.0};
-    std::thread worker;
-};
-
 void convert_full_batch(benchmark::State& state) {
     const tbb::global_control cores(tbb::global_control::max_allowed_parallelism,
                                     static_cast<std::size_t>(state.range(0)));
     LinelaserClient& client = LinelaserClient::instance();
-    storeFullBatch(client, points);
+    full_batch::store(client, points);
     HeightImageFeed feed;
     feed.reset(rows, points);
     // A first pass makes the gray image resident, so that the peak below is the pass's own.
@@ -164,7 +111,7 @@ BENCHMARK(convert_full_batch)->ArgName("cores")->Arg(1)->Arg(4)->Unit(benchmark:
 
 void export_snapshot(benchmark::State& state) {
     LinelaserClient& client = LinelaserClient::instance();
-    storeFullBatch(client, points);
+    full_batch::store(client, points);
     resetPeakMemory();
     const long long residentBefore = statusKb("VmRSS");
     double longestWait = 0.0;
@@ -209,7 +156,7 @@ void tick_new_rows(benchmark::State& state) {
     client.initSdk();
     if (!connectStopped(state, client, sensor)) return;
     const int width = client.profileWidth();
-    storeFullBatch(client, width);
+    full_batch::store(client, width);
     {
         HeightView view;
         view.resize(749, 735);
