@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
+#include "corvane/trq5_result_codes.h"
 #include "sdk/api/device_ops.h"
 #include "sdk/api/register_item_ops.h"
 #include "sdk/net/sensor_registers.h"
@@ -15,6 +17,9 @@ using register_item::write_value;
 // The sensor counts the encoder input time in ticks of 20 ns, at least one.
 constexpr std::uint32_t ns_per_encoder_tick = 20;
 constexpr std::uint32_t timeout_scale = 1000;
+// Register 310 holds the delay scaled by 1000 in 32 bits; a longer one would wrap into another.
+constexpr std::uint32_t longest_batch_start_timeout =
+    std::numeric_limits<std::uint32_t>::max() / timeout_scale;
 
 int write_encoder_input_time(device_ops& ops, setting_value value) {
     return ops.write_register(sensor_registers::encoder_input_time,
@@ -35,6 +40,7 @@ int write_batch_content(device_ops& ops, setting_value value) {
 }
 
 int write_batch_start_timeout(device_ops& ops, setting_value value) {
+    if (value.word() > longest_batch_start_timeout) return TRQ5_ERR_INVALID_ARGUMENT;
     return ops.write_register(sensor_registers::batch_start_timeout, value.word() * timeout_scale);
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "opened_device.h"
 #include "support/setting_exchange.h"
 
 namespace {
@@ -81,12 +83,12 @@ TEST(CommonItems, WritesConvertTheValue) {
          failing(write_command, 233)},
         {"batch start time-out 3", write_item, common_item(32), le(3), {w(310, 3000)}, 0, le(3)},
         {"batch start time-out 0", write_item, common_item(32), le(0), {w(310, 0)}, 0, le(0)},
-        {"batch start time-out wraps at 32 bits",
+        {"batch start time-out past 32 bits is refused unsent",
          write_item,
          common_item(32),
-         le(4294968),  // 4294968000 - 2^32 = 704
-         {w(310, 704)},
-         0,
+         le(4294968),  // 4294968000 would wrap to 704
+         {},
+         refused,
          le(4294968)},
         {"the category is not read",
          write_item,
@@ -134,6 +136,36 @@ TEST(CommonItems, ReadsConvertTheRegister) {
          failing(read_command, 310)},
     };
     run_all(cases, "127.0.8.5");
+}
+
+// Register 310 holds the delay times 1000 in 32 bits: every delay that fits is written and read
+// back through the kit's entry points, a longer one is refused and the register keeps its value.
+TEST(CommonItems, BatchStartTimeOutIsWrittenOnlyWhenItFitsItsRegister) {
+    constexpr std::uint32_t held = 7000;  // what register 310 holds before each write
+    const struct {
+        std::uint32_t ms;
+        int result;
+        std::uint32_t register_after;
+    } cases[] = {
+        {0, TRQ5_OK, 0},
+        {1, TRQ5_OK, 1000},
+        {4294967, TRQ5_OK, 4294967000u},
+        {4294968, TRQ5_ERR_INVALID_ARGUMENT, held},
+        {99999999, TRQ5_ERR_INVALID_ARGUMENT, held},
+    };
+    opened_device link("127.0.8.17");
+    link.open_quietly();
+    const TRQ5_TARGET_SETTING item = common_item(32);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ms);
+        link.sensor.state().set_register(310, held);
+        std::uint32_t value = c.ms;
+        EXPECT_EQ(TRQ5_SetSetting(link.id, 1, item, &value, sizeof value, nullptr), c.result);
+        EXPECT_EQ(link.sensor.state().get_register(310), c.register_after);
+        std::uint32_t read_back = 0;
+        ASSERT_EQ(TRQ5_GetSetting(link.id, 1, item, &read_back, sizeof read_back), TRQ5_OK);
+        EXPECT_EQ(read_back, c.register_after / 1000);
+    }
 }
 
 TEST(CommonItems, RefusedRequestsSendNothing) {
