@@ -190,7 +190,7 @@ TEST(MeasurementCommonSettingsDlg, TheFormAsTheUserFindsIt) {
     EXPECT_EQ(entries(sensor.control<QComboBox>("comboBox_out_mintimes"))[0].at(3), QChar(0x03BC));
     EXPECT_FALSE(sensor.control<QComboBox>("comboBox_consumption").isEnabled());
     const auto& delay = sensor.control<QSpinBox>("spinBox_batch_start_timeout");
-    EXPECT_EQ(delay.maximum(), 100000000);
+    EXPECT_EQ(delay.maximum(), 4294967);  // register 310 holds it times 1000 in 32 bits
     const auto& pitch = sensor.control<QDoubleSpinBox>("doubleSpinBox_xptich");
     EXPECT_EQ(pitch.decimals(), 5);
     EXPECT_DOUBLE_EQ(pitch.maximum(), 99.99);
@@ -263,6 +263,22 @@ TEST(MeasurementCommonSettingsDlg, OkWritesWhatTheUserChose) {
             w(sensor_registers::batch_start_timeout, 12000),
             w(sensor_registers::power_consumption, 0), w(clientRegisters::batchStartEdge, 0),
             w(clientRegisters::batchStopEdge, 1)}));
+}
+
+// The sensor holds the delay times 1000 in 32 bits: typing and stepping stop at the longest
+// delay that fits, and 确定 writes that one whole.
+TEST(MeasurementCommonSettingsDlg, TheDelayStopsAtTheLongestTheSensorHolds) {
+    measurement_dialog_on_sensor sensor(50, loadable);
+    ASSERT_TRUE(sensor.connect_and_open());
+    auto& delay = sensor.control<QSpinBox>("spinBox_batch_start_timeout");
+    delay.selectAll();
+    QTest::keyClicks(&delay, "42949679");
+    QTest::keyClick(&delay, Qt::Key_Up);
+    EXPECT_EQ(delay.text(), "4294967");
+    ASSERT_TRUE(sensor.ok());
+    std::vector<frame> expected = loadable_written;
+    expected[3] = w(sensor_registers::batch_start_timeout, 4294967000u);
+    EXPECT_EQ(sensor.frames(), expected);
 }
 
 TEST(MeasurementCommonSettingsDlg, CancelAndTheCloseButtonWriteNothing) {
