@@ -56,8 +56,9 @@ void startHeightExport(LinelaserClient& client, const QString& fileName,
     client.startExportThread([&client, fileName = QString(fileName.constData(), fileName.size()),
                               parameters, finished, failed, beforeSave] {
         try {
-            if (exportHeightData(client, fileName, parameters, beforeSave) == SaveStatus::failed)
-                *failed = true;
+            const SaveStatus status = exportHeightData(client, fileName, parameters, beforeSave);
+            // A name the saver has no writer for writes nothing: as good as a failed write.
+            if (status == SaveStatus::failed || status == SaveStatus::unknownFormat) *failed = true;
         } catch (...) {
             *failed = true;
         }

@@ -38,8 +38,9 @@ SaveStatus exportHeightData(LinelaserClient& client, const QString& fileName,
                             const BatchExportParameters& parameters,
                             const std::function<void()>& beforeSave = {});
 
-// Runs exportHeightData on an export thread of the client. `failed` is set when the save fails
-// or throws, then `finished` is set; the worker touches nothing else of its caller.
+// Runs exportHeightData on an export thread of the client. `failed` is set when the save fails,
+// the name ends in no suffix the saver writes, or the save throws, then `finished` is set; the
+// worker touches nothing else of its caller.
 void startHeightExport(LinelaserClient& client, const QString& fileName,
                        const BatchExportParameters& parameters,
                        std::shared_ptr<std::atomic<bool>> finished,

@@ -64,10 +64,11 @@ class BatchExportTest : public ::testing::Test {
     QWidget owner;
 };
 
+// A name with none of the suffixes the saver writes is told as a failed save.
 TEST_F(BatchExportTest, SuffixDecidesTheFileWrittenAndTheNameIsRemembered) {
     const struct {
         const char* chosen;
-        const char* written;  // null: nothing is written
+        const char* written;  // null: nothing is written and the failure notice shows
     } cases[] = {
         {"scan.csv", "scan.csv"},
         {"scan.row_csv", "scan_row.csv"},
@@ -81,17 +82,19 @@ TEST_F(BatchExportTest, SuffixDecidesTheFileWrittenAndTheNameIsRemembered) {
         {"scan", "scan.csv"},  // the selected (first) filter's suffix
         {"scan.dat", nullptr},
         {"scan.CSV", nullptr},
+        {"UP.PCD", nullptr},
     };
     for (const auto& c : cases) {
         temp_dir dir;
         const QString chosen = QString::fromStdString((dir.path() / c.chosen).string());
         HeightExportControl control(&owner, client);
-        modal_answerer answers(modal_answer::file(chosen));
+        modal_answerer answers(
+            {modal_answer::file(chosen), modal_answer::button(QMessageBox::Ok)});
         control.start();
         ASSERT_TRUE(control.running()) << c.chosen;
         ASSERT_TRUE(finish(control)) << c.chosen << ": the export did not end";
         EXPECT_TRUE(answers.problems().isEmpty()) << answers.problems().join('\n').toStdString();
-        ASSERT_EQ(answers.boxes().size(), 1u) << c.chosen;
+        ASSERT_EQ(answers.boxes().size(), c.written ? 1u : 2u) << c.chosen;
         EXPECT_EQ(answers.boxes()[0].nameFilters.size(), 9) << c.chosen;
         EXPECT_EQ(answers.boxes()[0].acceptMode, QFileDialog::AcceptSave);
 
@@ -100,6 +103,8 @@ TEST_F(BatchExportTest, SuffixDecidesTheFileWrittenAndTheNameIsRemembered) {
             EXPECT_GT(fs::file_size(dir.path() / c.written), 0u) << c.chosen;
         } else {
             EXPECT_TRUE(files_in(dir.path()).empty()) << c.chosen;
+            EXPECT_EQ(answers.boxes()[1].title, "提示") << c.chosen;
+            EXPECT_EQ(answers.boxes()[1].text, "保存失败!") << c.chosen;
         }
         const QString remembered = appSettings()->getString(settings_keys::lastHeightExport);
         EXPECT_EQ(fs::path(remembered.toStdString()).parent_path(), dir.path()) << c.chosen;
