@@ -38,9 +38,10 @@ bool HeightImageFeed::convertNewRows(LinelaserClient& client, int batchPoints, i
             convertedEnd = end;
         });
     if (!whole) {
-        // A new batch began since the count was taken: what this pass drew of the old one goes,
-        // and the next tick starts it afresh.
+        // A new batch began since the count was taken: what this pass drew of the old one, which
+        // was never shown, goes, and the next tick draws the new batch from its first row.
         gray.rowRange(convertedRows, convertedEnd).setTo(0);
+        convertedRows = 0;
         return false;
     }
     convertedRows = stored;

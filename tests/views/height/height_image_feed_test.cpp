@@ -8,17 +8,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <functional>
 #include <iterator>
 #include <limits>
-#include <memory>
-#include <mutex>
 #include <thread>
 
 #include <opencv2/core.hpp>
 
 #include "emulator/scene.h"
+#include "support/batch_lock_turns.h"
 #include "support/client_fixture.h"
 #include "views/height/height_gray.h"
 
@@ -143,68 +140,9 @@ TEST_F(HeightImageFeedTest, AHeightRangeSetOnAFullStoreRedrawsEveryRowWithTheNew
     EXPECT_EQ(rowsUnlikeTheMapping(feed.image(), 0, rows, wide, {true, -2.0, 2.0, -6.0, 6.0}), 0);
 }
 
-// Holds the batch lock on a thread of its own, as the batch thread does while it stores rows,
-// from its turn until release(); `whileHeld` runs on the store once it has the lock.
-class BatchLockHold {
-  public:
-    explicit BatchLockHold(LinelaserClient& client,
-                           std::function<void(BatchStore&)> whileHeld = [](BatchStore&) {})
-        : worker([this, &client, whileHeld] {
-              ClientTestAccess(client).changeBatchStore([&](BatchStore& store) {
-                  whileHeld(store);
-                  std::unique_lock<std::mutex> lock(mutex);
-                  held = true;
-                  changed.notify_all();
-                  changed.wait_for(lock, std::chrono::seconds(60), [this] { return released; });
-              });
-          }) {}
-    ~BatchLockHold() {
-        release();
-        worker.join();
-    }
-    bool waitUntilHeld() {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [this] { return held; });
-    }
-    void release() {
-        std::lock_guard<std::mutex> lock(mutex);
-        released = true;
-        changed.notify_all();
-    }
-
-  private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = false;
-    bool released = false;
-    std::thread worker;
-};
-
-// Runs `change` on the store between the pass's first two chunks: the pass runs on a thread of
-// its own, and holds of the batch lock, each asked for while the one before holds it, take their
-// turns with the pass's (the batch lock goes to the threads in the order they ask), letting
-// through its count of the stored rows and its first chunk. The pass's result.
-bool runPassWithChangeAfterItsFirstChunk(LinelaserClient& client,
-                                         const std::function<bool()>& pass,
-                                         const std::function<void(BatchStore&)>& change) {
-    constexpr int turnsBeforeChange = 2;  // the count, then the first chunk
-    auto hold = std::make_unique<BatchLockHold>(client);
-    EXPECT_TRUE(hold->waitUntilHeld());
-    bool result = false;
-    std::thread passThread([&] { result = pass(); });
-    for (int turn = 1; turn <= turnsBeforeChange; ++turn) {
-        EXPECT_TRUE(wait_for_batch_lock_waiters(client, 1)) << "the pass asks for its turn " << turn;
-        auto next = turn == turnsBeforeChange ? std::make_unique<BatchLockHold>(client, change)
-                                              : std::make_unique<BatchLockHold>(client);
-        EXPECT_TRUE(wait_for_batch_lock_waiters(client, 2));
-        hold->release();
-        EXPECT_TRUE(next->waitUntilHeld());
-        hold = std::move(next);
-    }
-    hold.reset();
-    passThread.join();
-    return result;
-}
+// The pass's holds of the batch lock before its second chunk: the count of the stored rows and
+// its first chunk.
+constexpr int countAndFirstChunk = 2;
 
 TEST_F(HeightImageFeedTest, RowsStoredWhileAPassRunsAreConvertedOnTheNextTickOnce) {
     constexpr int rows = 1000;  // several chunks
@@ -214,9 +152,9 @@ TEST_F(HeightImageFeedTest, RowsStoredWhileAPassRunsAreConvertedOnTheNextTickOnc
     ClientTestAccess(client).changeBatchStore([](BatchStore& store) { store.storedRows = rows; });
     feed.reset(rows + added, wide);
 
-    ASSERT_TRUE(runPassWithChangeAfterItsFirstChunk(
+    ASSERT_TRUE(runPassWithChangeAfterTurns(
         client, [&] { return feed.convertNewRows(client, rows + added, wide); },
-        [](BatchStore& store) { store.storedRows = rows + added; }));
+        countAndFirstChunk, [](BatchStore& store) { store.storedRows = rows + added; }));
     EXPECT_EQ(feed.converted(), rows);
     EXPECT_EQ(cv::countNonZero(feed.image().rowRange(0, rows) == 138), rows * wide);
     EXPECT_EQ(cv::countNonZero(feed.image().rowRange(rows, rows + added)), 0);
@@ -244,8 +182,8 @@ TEST_F(HeightImageFeedTest, ANewBatchBetweenTwoChunksLeavesNoRowOfTheOldBatchInT
     for (const auto& c : cases) {
         fill_batch_store(client, rows, wide, [](int, int) { return 0.0; });  // gray 138
         feed.reset(rows, wide);
-        EXPECT_FALSE(runPassWithChangeAfterItsFirstChunk(
-            client, [&] { return feed.convertNewRows(client, rows, wide); },
+        EXPECT_FALSE(runPassWithChangeAfterTurns(
+            client, [&] { return feed.convertNewRows(client, rows, wide); }, countAndFirstChunk,
             [&c](BatchStore& store) {
                 ++store.batchNo;
                 store.storedRows = c.newRows;
@@ -259,6 +197,50 @@ TEST_F(HeightImageFeedTest, ANewBatchBetweenTwoChunksLeavesNoRowOfTheOldBatchInT
         EXPECT_EQ(cv::countNonZero(feed.image().rowRange(0, c.newRows) == 197), c.newRows * wide)
             << c.name;
         EXPECT_EQ(cv::countNonZero(feed.image().rowRange(c.newRows, rows)), 0) << c.name;
+    }
+}
+
+// A pass cut short later than its first chunk, or one that began where an earlier tick stopped:
+// what the pass drew goes, not only its last chunk, and the new batch is drawn from its first row
+// (rows of earlier ticks stay until the new batch reaches them, as at any new batch).
+TEST_F(HeightImageFeedTest, APassCutShortAnywhereLeavesNoRowOfTheOldBatchOnceTheNewIsDrawn) {
+    constexpr int rows = 1000;  // chunks end at 256, 512, 768 and 1000
+    constexpr int wide = 64;
+    const struct {
+        const char* name;
+        int drawnBefore;  // rows an earlier tick converted
+        int chunksBeforeChange;
+        int newRows;
+    } cases[] = {
+        {"from the first row, after the second chunk", 0, 2, 5},
+        {"from the first row, after the third chunk", 0, 3, 5},
+        {"from row 300, after its first chunk", 300, 1, rows},
+        {"from row 300, after its second chunk", 300, 2, rows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        feed.reset(rows, wide);
+        const auto storeLevel = [&](int stored) {
+            fill_batch_store(client, stored, wide, [](int, int) { return 0.0; });  // gray 138
+        };
+        if (c.drawnBefore > 0) {
+            storeLevel(c.drawnBefore);
+            ASSERT_TRUE(feed.convertNewRows(client, rows, wide));
+        }
+        storeLevel(rows);
+        EXPECT_FALSE(runPassWithChangeAfterTurns(
+            client, [&] { return feed.convertNewRows(client, rows, wide); },
+            1 + c.chunksBeforeChange, [&c](BatchStore& store) {
+                ++store.batchNo;
+                store.storedRows = c.newRows;
+                for (int r = 0; r < c.newRows; ++r)
+                    std::fill(store.heights[r].begin(), store.heights[r].end(), 3.0);  // 197
+            }));
+
+        ASSERT_TRUE(feed.convertNewRows(client, rows, wide));
+        EXPECT_EQ(feed.converted(), c.newRows);
+        EXPECT_EQ(cv::countNonZero(feed.image().rowRange(0, c.newRows) == 197), c.newRows * wide);
+        EXPECT_EQ(cv::countNonZero(feed.image().rowRange(c.newRows, rows)), 0);
     }
 }
 
