@@ -274,7 +274,7 @@ TEST(MeasurementCommonSettingsDlg, TheDelayStopsAtTheLongestTheSensorHolds) {
     delay.selectAll();
     QTest::keyClicks(&delay, "42949679");
     QTest::keyClick(&delay, Qt::Key_Up);
-    EXPECT_EQ(delay.text(), "4294967");
+    EXPECT_EQ(delay.value(), 4294967);
     ASSERT_TRUE(sensor.ok());
     std::vector<frame> expected = loadable_written;
     expected[3] = w(sensor_registers::batch_start_timeout, 4294967000u);
