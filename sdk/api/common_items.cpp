@@ -40,7 +40,7 @@ int write_batch_content(device_ops& ops, setting_value value) {
 }
 
 int write_batch_start_timeout(device_ops& ops, setting_value value) {
-    if (value.word() > longest_batch_start_timeout) return TRQ5_ERR_INVALID_ARGUMENT;
+    if (value.word() > longest_batch_start_timeout) return TRQ5_ERR_OUT_OF_RANGE;
     return ops.write_register(sensor_registers::batch_start_timeout, value.word() * timeout_scale);
 }
 

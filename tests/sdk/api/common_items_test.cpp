@@ -88,7 +88,7 @@ TEST(CommonItems, WritesConvertTheValue) {
          common_item(32),
          le(4294968),  // 4294968000 would wrap to 704
          {},
-         refused,
+         TRQ5_ERR_OUT_OF_RANGE,
          le(4294968)},
         {"the category is not read",
          write_item,
@@ -150,8 +150,8 @@ TEST(CommonItems, BatchStartTimeOutIsWrittenOnlyWhenItFitsItsRegister) {
         {0, TRQ5_OK, 0},
         {1, TRQ5_OK, 1000},
         {4294967, TRQ5_OK, 4294967000u},
-        {4294968, TRQ5_ERR_INVALID_ARGUMENT, held},
-        {99999999, TRQ5_ERR_INVALID_ARGUMENT, held},
+        {4294968, TRQ5_ERR_OUT_OF_RANGE, held},
+        {99999999, TRQ5_ERR_OUT_OF_RANGE, held},
     };
     opened_device link("127.0.8.17");
     link.open_quietly();
