@@ -167,6 +167,48 @@ TEST_P(ConvertHeightRowsVariant, EveryPointGetsThePlainMappingsLevel) {
     }
 }
 
+// Heights where the level steps from one gray to the next, computed as k x zMax / 118 and
+// low + k x span / 236, and the doubles beside them: a level computed with one rounding fewer (a
+// fused multiply-add) lands on the other side of the step for some of them.
+TEST_P(ConvertHeightRowsVariant, HeightsOnGrayLevelStepsGetThePlainMappingsLevel) {
+    const HeightGrayMapping mappings[] = {
+        {false, 0.0, 0.0, -6.0, 6.0},    {false, 0.0, 0.0, -7.3, 5.5},
+        {false, 0.0, 0.0, -1.0, 0.37},   {true, -2.0, 2.0, -6.0, 6.0},
+        {true, -1.3, 4.1, -6.0, 6.0},    {true, 0.25, 0.7, -6.0, 6.0},
+    };
+    for (const HeightGrayMapping& mapping : mappings) {
+        std::vector<double> row;
+        for (int k = -140; k <= 260; ++k) {
+            const double step = mapping.fixedRange
+                                    ? mapping.low + k * (mapping.high - mapping.low) / 236.0
+                                    : (k - 138) * mapping.zMax / 118.0;
+            double below = step;
+            double above = step;
+            row.push_back(step);
+            for (int ulp = 0; ulp < 4; ++ulp) {
+                below = std::nextafter(below, -std::numeric_limits<double>::infinity());
+                above = std::nextafter(above, std::numeric_limits<double>::infinity());
+                row.push_back(below);
+                row.push_back(above);
+            }
+        }
+        const int length = static_cast<int>(row.size());
+        cv::Mat image = cv::Mat::zeros(1, length, CV_8UC1);
+        convertHeightRows({row}, 0, 1, length, mapping, image);
+        int unlike = 0;
+        for (int p = 0; p < length; ++p) {
+            if (image.at<std::uint8_t>(0, p) == plainHeightToGray(row[p], mapping)) continue;
+            ++unlike;
+            ADD_FAILURE() << "height " << std::hexfloat << row[p] << std::defaultfloat << " gives "
+                          << int(image.at<std::uint8_t>(0, p)) << ", the plain mapping "
+                          << int(plainHeightToGray(row[p], mapping)) << "; mapping fixed "
+                          << mapping.fixedRange << " " << mapping.low << ".." << mapping.high
+                          << " device " << mapping.zMin << ".." << mapping.zMax;
+            if (unlike == 5) break;
+        }
+    }
+}
+
 TEST(ConvertHeightRows, StaysInsideRowsAndImage) {
     const HeightGrayMapping automatic{false, 0.0, 0.0, -6.0, 6.0};
     // Rows 2048 wide on a 4096-column image, one row shorter, fewer rows than asked for.
