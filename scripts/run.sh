@@ -2,14 +2,18 @@
 # Runs the application against the sensor emulator: installs what is missing, builds
 # incrementally into build/, lays out the run folder build/run/ (the application's working
 # directory), starts the emulator and then the application there, and stops the emulator when
-# the application exits. Then choose 通信 -> 通信设置 -> 连接 to see the live profile.
+# the application exits; SIGTERM, SIGINT or SIGHUP ends the application and then the emulator.
+# Then choose 通信 -> 通信设置 -> 连接 to see the live profile. The emulator starts in profile
+# mode; once batch measurement is on (实时设定 -> 批处理测量 ON) a batch of the batch size set
+# arrives every interval, as from a sensor with a trigger.
 #
-#   scripts/run.sh [--english] [--screenshot FILE] [--scene step|sine]
+#   scripts/run.sh [--english] [--screenshot FILE] [--scene step|sine] [--batch-interval MS]
 #                  [--no-build] [--build-dir DIR] [--run-folder DIR] [--address A] [--port N]
 #
 #   --english          English interface ([SHOWLANGUAGE] Index=1 in settings.ini)
 #   --screenshot FILE  under Xvfb: wait for the main window, save it as a PNG and exit
 #   --scene            the emulator's scene (step by default)
+#   --batch-interval   milliseconds between two batches while batch measurement is on (3000)
 #   --no-build         skip installing and building (the build folder must hold both programs)
 #   --build-dir        the build folder (build/)
 #   --run-folder       the run folder (BUILD/run)
@@ -20,6 +24,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 english=0
 screenshot=""
 scene=step
+batch_interval=3000
 build_step=1
 build="$root/build"
 run_folder=""
@@ -27,8 +32,8 @@ address=127.0.0.1
 port=24691
 
 usage() {
-  echo "usage: $0 [--english] [--screenshot FILE] [--scene step|sine] [--no-build]" \
-       "[--build-dir DIR] [--run-folder DIR] [--address A] [--port N]" >&2
+  echo "usage: $0 [--english] [--screenshot FILE] [--scene step|sine] [--batch-interval MS]" \
+       "[--no-build] [--build-dir DIR] [--run-folder DIR] [--address A] [--port N]" >&2
   exit 2
 }
 
@@ -37,6 +42,7 @@ while (($#)); do
     --english) english=1 ;;
     --screenshot) screenshot=${2:?}; shift ;;
     --scene) scene=${2:?}; shift ;;
+    --batch-interval) batch_interval=${2:?}; shift ;;
     --no-build) build_step=0 ;;
     --build-dir) build=${2:?}; shift ;;
     --run-folder) run_folder=${2:?}; shift ;;
@@ -47,6 +53,8 @@ while (($#)); do
   shift
 done
 case "$scene" in step | sine) ;; *) echo "run.sh: --scene is step or sine" >&2; exit 2 ;; esac
+[[ $batch_interval =~ ^[1-9][0-9]{0,8}$ ]] ||
+  { echo "run.sh: --batch-interval is a number of milliseconds" >&2; exit 2; }
 build=$(mkdir -p "$build" && cd "$build" && pwd)
 run_folder=${run_folder:-$build/run}
 if [ -n "$screenshot" ]; then
@@ -97,17 +105,59 @@ ini_set "$settings" ConnectSetDialog port "$port" keep
 if ((english)); then ini_set "$settings" SHOWLANGUAGE Index 1 replace; fi
 
 # The emulator, on loopback only; it refuses other addresses and a port in use with a message.
+# Its IO trigger makes a batch every interval while batch measurement is on.
 emulator_log="$run_folder/sensor-emulator.log"
-"$emulator" --address "$address" --port "$port" --scene "$scene" >"$emulator_log" 2>&1 &
+"$emulator" --address "$address" --port "$port" --scene "$scene" --batch "$batch_interval" \
+  >"$emulator_log" 2>&1 &
 emulator_pid=$!
+app_job=""
+under_xvfb=0
+
+# The processes below PID, each before its own children.
+descendants() {
+  local child
+  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null || true); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+# Ends the job that runs the application. Under xvfb-run everything below it goes (the
+# application, the X server, run_screenshot.sh and what it runs) and xvfb-run then removes its
+# files and ends by itself; a signal early in xvfb-run's start can come before the application,
+# and then xvfb-run goes too.
+stop_application() {
+  [ -n "$app_job" ] || return 0
+  local tree i
+  tree=$(descendants "$app_job")
+  ((under_xvfb)) || tree="$app_job $tree"
+  kill -TERM $tree 2>/dev/null || true
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$app_job" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_job" 2>/dev/null; then
+    tree="$app_job $(descendants "$app_job")"
+    kill -TERM $tree 2>/dev/null || true
+  fi
+  wait "$app_job" 2>/dev/null || true
+  app_job=""
+  # The X server takes a moment to end.
+  for ((i = 0; i < 50; i++)); do
+    kill -0 $tree 2>/dev/null || break
+    sleep 0.1
+  done
+}
 stop_emulator() {
   if kill -0 "$emulator_pid" 2>/dev/null; then
     kill -TERM "$emulator_pid" 2>/dev/null || true
     wait "$emulator_pid" 2>/dev/null || true
   fi
 }
-trap stop_emulator EXIT
-trap 'exit 130' INT TERM  # so that the exit trap still stops the emulator
+trap 'stop_application; stop_emulator' EXIT
+# So that the exit trap ends what was started; the traps run at once, as the script only waits.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 for ((i = 0; i < 100; i++)); do
   grep -q "^sensor on" "$emulator_log" && break
   if ! kill -0 "$emulator_pid" 2>/dev/null; then
@@ -118,17 +168,26 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.1
 done
 grep -q "^sensor on" "$emulator_log" || { echo "run.sh: the sensor emulator did not answer" >&2; exit 1; }
-echo "Sensor emulator on $address, port $port (scene $scene); the application's run folder is $run_folder"
+echo "Sensor emulator on $address, port $port (scene $scene, a batch every $batch_interval ms" \
+     "while batch measurement is on); the application's run folder is $run_folder"
 
 cd "$run_folder"
+# In the background, so that a signal's trap runs at once rather than after the application.
 if [ -n "$screenshot" ]; then
+  under_xvfb=1
   export QT_QPA_PLATFORM=xcb  # the X server of xvfb-run, whatever the caller had chosen
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/scripts/run_screenshot.sh" "$app" "$screenshot"
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/scripts/run_screenshot.sh" "$app" "$screenshot" &
 elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running under Xvfb, where" \
        "nothing is seen; --screenshot FILE saves a picture of the window."
+  under_xvfb=1
   export QT_QPA_PLATFORM=xcb
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$app"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$app" &
 else
-  "$app"
+  "$app" &
 fi
+app_job=$!
+status=0
+wait "$app_job" || status=$?
+app_job=""
+exit "$status"

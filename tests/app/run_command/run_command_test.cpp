@@ -1,28 +1,45 @@
-// The run command (scripts/run.sh) in its screenshot mode, without installing or building: it
+// The run command (scripts/run.sh), without installing or building. In its screenshot mode it
 // lays out the run folder, starts the sensor emulator, runs the application under Xvfb, saves
 // the main window and stops the emulator again; settings.ini gets the emulator's address only
-// where it has none.
+// where it has none. Its emulator starts in profile mode and sends batches once batch
+// measurement is on; a signal to the script ends everything it started.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <QSettings>
+#include <QThread>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corvane/trq5_api.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 const QString script = QStringLiteral(CORVANE_TESTS_DIR "/../scripts/run.sh");
 const QString buildDir = QStringLiteral(CORVANE_BUILD_DIR);
+const std::filesystem::path application = CORVANE_BUILD_DIR "/app/shell/corvane";
 constexpr int scriptLimitMs = 180000;
+constexpr int startLimitMs = 60000;
+constexpr int stopLimitMs = 30000;
 
 sockaddr_in endpoint(const QString& address, int port) {
     sockaddr_in where{};
@@ -74,16 +91,27 @@ struct ScriptRun {
     QString output;
 };
 
-ScriptRun runScript(const QStringList& arguments) {
-    QProcess process;
+enum class Display { kept, none };
+
+// Starts the script on this build's programs; with Display::none it runs its own Xvfb.
+void startScript(QProcess& process, const QStringList& arguments, Display display) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The test's own offscreen platform must not reach the application.
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (display == Display::none) {
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("bash"), QStringList{script, QStringLiteral("--no-build"),
                                                       QStringLiteral("--build-dir"), buildDir} +
                                               arguments);
+}
+
+ScriptRun runScript(const QStringList& arguments) {
+    QProcess process;
+    startScript(process, arguments, Display::kept);
     ScriptRun run;
     run.finished = process.waitForFinished(scriptLimitMs);
     if (!run.finished) {
@@ -102,6 +130,173 @@ int distinctColours(const QImage& image) {
     }
     return colours.size();
 }
+
+// Polls until the condition holds, at most `limitMs`.
+template <typename Condition>
+bool waitUntil(Condition condition, int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > limitMs) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// A process as /proc shows it; its start time tells it from a later one with the same id.
+struct SeenProcess {
+    pid_t pid = 0;
+    unsigned long long startTime = 0;
+    std::string name;
+};
+
+std::string procPath(pid_t pid, const char* entry) {
+    return "/proc/" + std::to_string(pid) + "/" + entry;
+}
+
+// The state and the start time of /proc/PID/stat (fields 3 and 22, after the name).
+bool readStat(pid_t pid, char* state, unsigned long long* startTime) {
+    std::ifstream file(procPath(pid, "stat"));
+    std::string line;
+    if (!std::getline(file, line)) return false;
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) return false;
+    std::istringstream fields(line.substr(nameEnd + 1));
+    std::string skipped;
+    fields >> *state;
+    for (int field = 4; field < 22; ++field) fields >> skipped;
+    return static_cast<bool>(fields >> *startTime);
+}
+
+bool stillRuns(const SeenProcess& process) {
+    char state = 0;
+    unsigned long long startTime = 0;
+    return readStat(process.pid, &state, &startTime) && startTime == process.startTime &&
+           state != 'Z' && state != 'X';
+}
+
+// Every process below `pid` now, each before its own children.
+std::vector<SeenProcess> descendants(pid_t pid) {
+    std::vector<SeenProcess> found;
+    std::error_code missing;
+    for (const auto& task : std::filesystem::directory_iterator(procPath(pid, "task"), missing)) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t child = 0; children >> child;) {
+            SeenProcess seen;
+            seen.pid = child;
+            char state = 0;
+            if (!readStat(child, &state, &seen.startTime)) continue;
+            std::ifstream comm(procPath(child, "comm"));
+            std::getline(comm, seen.name);
+            found.push_back(seen);
+            const std::vector<SeenProcess> below = descendants(child);
+            found.insert(found.end(), below.begin(), below.end());
+        }
+    }
+    return found;
+}
+
+bool isApplication(const SeenProcess& process) {
+    std::error_code gone;
+    return std::filesystem::equivalent(procPath(process.pid, "exe"), application, gone);
+}
+
+std::string names(const std::vector<SeenProcess>& processes) {
+    std::string list;
+    for (const SeenProcess& process : processes)
+        list += process.name + " (" + std::to_string(process.pid) + ") ";
+    return list;
+}
+
+// The run command running in the background on an address of the test's own. At the end it is
+// stopped as a user would stop it; whatever of it is left after that (a test that failed) is
+// killed.
+class StartedRunCommand {
+  public:
+    StartedRunCommand(const QString& address, const QStringList& arguments, Display display)
+        : address_(address), port_(freePort(address)) {
+        startScript(process,
+                    QStringList{QStringLiteral("--run-folder"),
+                                QString::fromStdString((folder_.path() / "run").string()),
+                                QStringLiteral("--address"), address, QStringLiteral("--port"),
+                                QString::number(port_)} +
+                        arguments,
+                    display);
+    }
+    ~StartedRunCommand() {
+        if (process.state() == QProcess::NotRunning) return;
+        const std::vector<SeenProcess> started = descendants(pid());
+        ::kill(pid(), SIGTERM);
+        if (!process.waitForFinished(stopLimitMs)) {
+            process.kill();
+            process.waitForFinished(stopLimitMs);
+        }
+        for (const SeenProcess& seen : started)
+            if (stillRuns(seen)) ::kill(seen.pid, SIGKILL);
+    }
+    StartedRunCommand(const StartedRunCommand&) = delete;
+    StartedRunCommand& operator=(const StartedRunCommand&) = delete;
+
+    pid_t pid() const { return static_cast<pid_t>(process.processId()); }
+    int port() const { return port_; }
+    std::filesystem::path runFolder() const { return folder_.path() / "run"; }
+    std::string output() { return process.readAll().toStdString(); }
+
+    bool waitForEmulator() {
+        return waitUntil([&] { return somethingListens(address_, port_); }, startLimitMs);
+    }
+    bool waitForApplication() {
+        return waitUntil(
+            [&] {
+                for (const SeenProcess& seen : descendants(pid()))
+                    if (isApplication(seen)) return true;
+                return false;
+            },
+            startLimitMs);
+    }
+
+    QProcess process;
+
+  private:
+    temp_dir folder_;
+    QString address_;
+    int port_;
+};
+
+// The kit's device on the run command's emulator, closed at the end.
+class KitDevice {
+  public:
+    static constexpr int id = 1;
+    KitDevice(const char* address, int port) {
+        std::sscanf(address, "%hhu.%hhu.%hhu.%hhu", &config_.address[0], &config_.address[1],
+                    &config_.address[2], &config_.address[3]);
+        config_.port = static_cast<std::uint16_t>(port);
+    }
+    ~KitDevice() { TRQ5_CommunicationClose(id); }
+    KitDevice(const KitDevice&) = delete;
+    KitDevice& operator=(const KitDevice&) = delete;
+
+    int open() const { return TRQ5_EthernetOpen(id, &config_); }
+
+    // Program 0's trigger, encoder and batch items.
+    static TRQ5_TARGET_SETTING item(std::uint8_t number) { return {16, 0, number, 0, 0, 0, 0, 0}; }
+    int write(std::uint8_t number, std::uint32_t value) const {
+        std::uint8_t bytes[4];
+        for (int b = 0; b < 4; ++b) bytes[b] = static_cast<std::uint8_t>(value >> (8 * b));
+        return TRQ5_SetSetting(id, 1, item(number), bytes, sizeof bytes, nullptr);
+    }
+    std::uint32_t read(std::uint8_t number) const {
+        std::uint32_t value = 0xFFFFFFFF;
+        EXPECT_EQ(TRQ5_GetSetting(id, 1, item(number), &value, sizeof value), TRQ5_OK);
+        return value;
+    }
+
+  private:
+    TRQ5_ETHERNET_CONFIG config_{};
+};
+
+constexpr std::uint8_t batchOnItem = 3;      // register 287
+constexpr std::uint8_t batchPointsItem = 10;  // registers 293 and 138
 
 }  // namespace
 
@@ -195,4 +390,98 @@ TEST(RunCommandTest, StopsWithTheEmulatorsMessageWhenThePortIsTaken) {
     EXPECT_TRUE(run.output.contains(QStringLiteral("sensor-emulator:")))
         << run.output.toStdString();
     EXPECT_FALSE(QFile::exists(shot)) << "the application must not start";
+}
+
+TEST(RunCommandTest, ItsEmulatorShowsProfilesAndThenBatchesOnceBatchMeasurementIsOn) {
+    const char* address = "127.0.175.5";
+    StartedRunCommand run(QString::fromLatin1(address),
+                          {QStringLiteral("--batch-interval"), QStringLiteral("200")},
+                          Display::none);
+    ASSERT_TRUE(run.waitForEmulator()) << run.output();
+    KitDevice kit(address, run.port());
+    ASSERT_EQ(kit.open(), TRQ5_OK);
+
+    EXPECT_EQ(kit.read(batchOnItem), 0u) << "the sensor must start in profile mode";
+    std::vector<std::int32_t> profile(4096, 0);
+    int encoder = 0;
+    ASSERT_EQ(TRQ5_2_GetSingleProfile(KitDevice::id, profile.data(), &encoder), TRQ5_OK);
+    const auto invalid = static_cast<std::int32_t>(std::lround(TRQ5_GetZNullDataMM() * 100000));
+    EXPECT_GT(std::count_if(profile.begin(), profile.end(),
+                            [&](std::int32_t height) { return height != invalid && height != 0; }),
+              100)
+        << "the live profile holds no heights";
+
+    constexpr std::uint32_t batchPoints = 7;
+    ASSERT_EQ(kit.write(batchPointsItem, batchPoints), TRQ5_OK);
+    ASSERT_EQ(kit.write(batchOnItem, 1), TRQ5_OK);
+    EXPECT_EQ(kit.read(batchOnItem), 1u);
+    // The batch counter moves when the emulator's trigger has left a batch.
+    ASSERT_EQ(TRQ5_StartIOMeasure(KitDevice::id, stopLimitMs), TRQ5_OK)
+        << "no batch within " << stopLimitMs << " ms";
+
+    TRQ5_BATCH_REQUEST fromTheStart{};
+    TRQ5_BATCH_RESPONSE response{};
+    TRQ5_PROFILE_INFO info{};
+    std::vector<TRQ5_PROFILE_HEADER> headers(batchPoints);
+    std::vector<std::int32_t> heights(batchPoints * profile.size());
+    std::vector<std::uint8_t> intensities(heights.size());
+    ASSERT_EQ(TRQ5_GetBatchSimpleArray(KitDevice::id, &fromTheStart, &response, &info,
+                                       headers.data(), heights.data(), intensities.data()),
+              TRQ5_OK);
+    EXPECT_EQ(response.byGetProfileCount, batchPoints);
+    EXPECT_EQ(response.dwGetBatchProfileCount, batchPoints);
+    EXPECT_EQ(response.byCurrentBatchCommited, 1);
+    for (std::uint32_t i = 0; i < batchPoints; ++i) EXPECT_EQ(headers[i].frame_no, i + 1);
+
+    std::ifstream log(run.runFolder() / "sensor-emulator.log");
+    const std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(logged.find(": 7 profiles"), std::string::npos) << logged;
+}
+
+TEST(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
+    const bool hasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const struct {
+        const char* name;
+        const char* address;
+        int signal;
+        Display display;
+        bool screenshot;
+    } cases[] = {
+        {"SIGTERM, under its own Xvfb", "127.0.175.6", SIGTERM, Display::none, false},
+        {"SIGINT, under its own Xvfb", "127.0.175.7", SIGINT, Display::none, false},
+        {"SIGHUP, under its own Xvfb", "127.0.175.8", SIGHUP, Display::none, false},
+        {"SIGTERM, taking a screenshot", "127.0.175.9", SIGTERM, Display::none, true},
+        {"SIGTERM, on the display it was given", "127.0.175.10", SIGTERM, Display::kept, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.display == Display::kept && !hasDisplay) {
+            std::printf("%s: skipped, no DISPLAY\n", c.name);
+            continue;
+        }
+        temp_dir shots;
+        QStringList arguments;
+        if (c.screenshot)
+            arguments << QStringLiteral("--screenshot")
+                      << QString::fromStdString((shots.path() / "shot.png").string());
+        StartedRunCommand run(QString::fromLatin1(c.address), arguments, c.display);
+        ASSERT_TRUE(run.waitForApplication()) << run.output();
+        const std::vector<SeenProcess> started = descendants(run.pid());
+
+        ASSERT_EQ(::kill(run.pid(), c.signal), 0);
+        ASSERT_TRUE(run.process.waitForFinished(stopLimitMs))
+            << "the script still runs; below it: " << names(descendants(run.pid()));
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.process.exitCode(), 128 + c.signal) << run.output();
+        std::vector<SeenProcess> left;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                left.clear();
+                for (const SeenProcess& seen : started)
+                    if (stillRuns(seen)) left.push_back(seen);
+                return left.empty();
+            },
+            stopLimitMs))
+            << "left running: " << names(left) << "of " << names(started);
+    }
 }

@@ -72,10 +72,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
     sensor.state().set_scene(what);
-    if (chosen.batch_mode) {
-        sensor.state().set_register(287, 1);
-        sensor.state().set_batch_capacity(1);  // each trigger's batch is the one to read
-    }
+    // The sensor starts in profile mode, --batch or not: a client switches batch mode on.
+    if (chosen.batch_mode) sensor.state().set_batch_capacity(1);  // each trigger's batch is read
     if (!sensor.start()) {
         std::cerr << "sensor-emulator: " << sensor.error() << "\n";
         return 1;
@@ -84,7 +82,8 @@ int main(int argc, char** argv) {
                 sensor.command_port(), sensor.data_port());
     std::fflush(stdout);
 
-    // In batch mode an IO trigger arrives every interval and leaves a finished batch.
+    // With --batch an IO trigger arrives every interval; in batch mode it leaves a finished
+    // batch of the size the client set.
     const timespec slice{chosen.batch_interval_ms / 1000,
                          (chosen.batch_interval_ms % 1000) * 1000000L};
     for (;;) {
@@ -94,7 +93,10 @@ int main(int argc, char** argv) {
         if (chosen.batch_mode && sensor.state().get_register(287) == 1) {
             emulator::batch_plan plan;
             plan.profiles = static_cast<std::uint16_t>(sensor.state().get_register(293));
-            sensor.state().add_batch(plan);
+            const std::uint32_t number = sensor.state().add_batch(plan);
+            std::printf("batch %u: %u profiles\n", static_cast<unsigned>(number),
+                        static_cast<unsigned>(plan.profiles));
+            std::fflush(stdout);
         }
     }
     sensor.stop();
