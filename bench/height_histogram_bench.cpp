@@ -1,40 +1,66 @@
 // The height range dialog counts every stored height into its histogram each time it opens,
-// on the GUI thread: a full batch of 30,000 profiles of 4,096 points must take at most 300 ms
-// on one core, in a single pass that allocates nothing per value.
+// on the GUI thread, reading the client's store a chunk of rows at a time (run under
+// taskset -c N):
+// - count_full_batch/cores:1 and /cores:4: the dialog's count of a full batch of 30,000
+//   profiles of 4,096 points, on 1 and 4 cores side by side (aims 150 ms and 50 ms);
+//   batch_thread_wait_ms is the longest wait of a thread that takes the batch lock as the batch
+//   thread does (aim 50 ms);
+// - open_range_dialog/cores:4: the dialog opened on a full batch as the height view opens it,
+//   from its construction until it is shown and painted (aim 100 ms).
 #include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
 
-#include <cmath>
-#include <vector>
+#include <QApplication>
+#include <QTimer>
 
-#include "data/batch_store.h"
-#include "views/height_range/height_histogram_bar.h"
+#include "app/client/linelaser_client.h"
+#include "full_batch.h"
+#include "offscreen_benchmarks.h"
+#include "views/height_range/d3d_set_dialog.h"
+#include "views/height_range/height_range_edit.h"
 
 namespace {
 
-constexpr int points = 4096;
-constexpr double invalidHeight = -9999.0;
+tbb::global_control coresOf(const benchmark::State& state) {
+    return tbb::global_control(tbb::global_control::max_allowed_parallelism,
+                               static_cast<std::size_t>(state.range(0)));
+}
 
 void count_full_batch(benchmark::State& state) {
-    // A tilted, rippled surface within -6..6 mm with every 50th point missing.
-    BatchStore store;
-    for (int row = 0; row < BatchStore::maxRows; ++row) {
-        std::vector<double>& heights = store.heights[static_cast<std::size_t>(row)];
-        heights.resize(points);
-        for (int point = 0; point < points; ++point) {
-            heights[static_cast<std::size_t>(point)] =
-                point % 50 == 0 ? invalidHeight
-                                : 4.0 * (point - points / 2) / points + std::sin(row * 0.01);
-        }
+    const tbb::global_control cores = coresOf(state);
+    LinelaserClient& client = LinelaserClient::instance();
+    full_batch::store(client, full_batch::points);
+    D3dSetDialog dialog;
+    double longestWait = 0.0;
+    {
+        full_batch::BatchThreadStandIn batchThread(client);
+        // Setting the limits counts the stored heights, as each opening of the dialog does.
+        for (auto _ : state) dialog.setLimits(-6.0f, 6.0f);
+        longestWait = batchThread.longestWaitMs();
     }
-    HeightHistogramBar bar;
-    bar.setLimits(-6.0, 6.0);
-    for (auto _ : state) {
-        bar.countHeights(store.heights, BatchStore::maxRows, points, -6.0);
-        bar.normalizeHistogram();
-        benchmark::DoNotOptimize(bar.barLengths().data());
-    }
-    state.SetItemsProcessed(state.iterations() * BatchStore::maxRows * points);
+    state.counters["batch_thread_wait_ms"] = longestWait;
+    state.SetItemsProcessed(state.iterations() * full_batch::rows * full_batch::points);
 }
-BENCHMARK(count_full_batch)->Unit(benchmark::kMillisecond);
+BENCHMARK(count_full_batch)->ArgName("cores")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void open_range_dialog(benchmark::State& state) {
+    const tbb::global_control cores = coresOf(state);
+    LinelaserClient& client = LinelaserClient::instance();
+    full_batch::store(client, full_batch::points);
+    for (auto _ : state) {
+        // Once the dialog runs its own event loop: painted (again, if its loop painted it
+        // already), then closed.
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            dialog->repaint();
+            dialog->close();
+        });
+        benchmark::DoNotOptimize(
+            editHeightRange(nullptr, HeightRamp::gray, -2.0, 2.0, RangeMarkers::onRange));
+    }
+}
+BENCHMARK(open_range_dialog)->ArgName("cores")->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }

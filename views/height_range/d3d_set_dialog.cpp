@@ -86,12 +86,16 @@ void D3dSetDialog::loadHistogram() {
     // Asks the kit, so before any of the client's data mutexes.
     const int width = client.profileWidth();
     const double floor = client.copyDeviceInfo().zMin;  // drops the invalid heights too
+    const int rows = client.batchCounts().storedRows;
+    // Counted where the rows are stored, a chunk at a time, so that the batch thread waits for
+    // one chunk at most. A new batch begun meanwhile ends the pass: the histogram shows the rows
+    // counted of the batch it began with, and stays as it was when none were.
+    d3dheight_set* histogram = ui->widget_hset;
     bool counted = false;
-    client.readBatchStore([&](const BatchStore& store) {
-        const int rows = store.storedRows;
-        if (rows <= 0 || store.heights.size() < static_cast<std::size_t>(rows)) return;
-        ui->widget_hset->count_heights(store.heights, rows, width, floor);
+    client.readBatchRows(0, rows, [&](const BatchStore& store, int first, int end) {
+        if (!counted) histogram->clear_histogram();
+        histogram->add_heights(store.heights, first, end, width, floor);
         counted = true;
     });
-    if (counted) ui->widget_hset->normalize_histogram();
+    if (counted) histogram->normalize_histogram();
 }

@@ -30,9 +30,9 @@ void d3dheight_set::clear_histogram() { bar_.clearHistogram(); }
 
 void d3dheight_set::add_value(double height) { bar_.addValue(height); }
 
-void d3dheight_set::count_heights(const std::vector<std::vector<double>>& rows, int rowCount,
-                                  int width, double floor) {
-    bar_.countHeights(rows, rowCount, width, floor);
+void d3dheight_set::add_heights(const std::vector<std::vector<double>>& rows, int first, int end,
+                                int width, double floor) {
+    bar_.addHeights(rows, first, end, width, floor);
 }
 
 void d3dheight_set::normalize_histogram() {

@@ -20,10 +20,10 @@ class d3dheight_set : public QWidget {
     void setLimits(double lower, double upper);
     void clear_histogram();
     void add_value(double height);
-    // Clears the histogram and counts the first `width` heights of rows 0..rowCount - 1 that
-    // are not below `floor`.
-    void count_heights(const std::vector<std::vector<double>>& rows, int rowCount, int width,
-                       double floor);
+    // Adds to the histogram the first `width` heights of rows first..end - 1 that are not below
+    // `floor`.
+    void add_heights(const std::vector<std::vector<double>>& rows, int first, int end, int width,
+                     double floor);
     void normalize_histogram();
     // Places the markers for the range without reporting it.
     void set_markers(double min, double max);

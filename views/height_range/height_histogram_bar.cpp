@@ -1,8 +1,14 @@
+// Before Qt's headers, whose emit macro would rename a member of TBB's.
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+
 #include "views/height_range/height_histogram_bar.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+
+#include "views/height_range/instruction_set_variants.h"
 
 namespace {
 
@@ -33,7 +39,84 @@ inline int binOf(double height, double lower, double upper, double floor) {
     return static_cast<int>(counted ? bin : HeightHistogramBar::notCounted);
 }
 
+// Rows per part of a count over the cores: 16 rows of a profile hold 65,536 heights.
+constexpr int rowsPerPart = 16;
+// Heights whose bins one vectorised loop works out before they are tallied: few enough that
+// the processor works out the next block's while it still tallies this one.
+constexpr int heightsPerBlock = 128;
+// Neighbouring points mostly share a bin: interleaved tallies keep each increment from waiting
+// for the one before.
+constexpr int tallyLanes = 16;
+
+// Counts per bin, with a spare bin past the bar for the heights not counted.
+using BinTally = std::array<int, HeightHistogramBar::notCounted + 1>;
+using LaneTallies = std::array<BinTally, tallyLanes>;
+
+struct BinLimits {
+    double lower = 0.0;
+    double upper = 0.0;
+    double floor = 0.0;
+};
+
+// Tallies `count` heights a block at a time: their bins in a loop that vectorises, each lane
+// doing what binOf does for one value alone, then the increments.
+[[gnu::always_inline]] inline void tallyLoops(const double* heights, int count,
+                                              const BinLimits& limits, LaneTallies& tallies) {
+    alignas(64) int bins[heightsPerBlock];
+    for (int start = 0; start < count; start += heightsPerBlock) {
+        const double* block = heights + start;
+        const int blockSize = std::min(heightsPerBlock, count - start);
+#pragma omp simd
+        for (int i = 0; i < blockSize; ++i)
+            bins[i] = binOf(block[i], limits.lower, limits.upper, limits.floor);
+        int i = 0;
+        for (; i + tallyLanes <= blockSize; i += tallyLanes) {
+#pragma GCC unroll 16
+            for (int lane = 0; lane < tallyLanes; ++lane) ++tallies[lane][bins[i + lane]];
+        }
+        for (; i < blockSize; ++i) ++tallies[0][bins[i]];
+    }
+}
+
+using TallyLoops = void (*)(const double*, int, const BinLimits&, LaneTallies&);
+
+#if defined(__x86_64__)
+[[gnu::target("arch=x86-64-v4")]] void tallyLoopsV4(const double* heights, int count,
+                                                     const BinLimits& limits,
+                                                     LaneTallies& tallies) {
+    tallyLoops(heights, count, limits, tallies);
+}
+[[gnu::target("arch=x86-64-v3")]] void tallyLoopsV3(const double* heights, int count,
+                                                     const BinLimits& limits,
+                                                     LaneTallies& tallies) {
+    tallyLoops(heights, count, limits, tallies);
+}
+#endif
+void tallyLoopsBaseline(const double* heights, int count, const BinLimits& limits,
+                        LaneTallies& tallies) {
+    tallyLoops(heights, count, limits, tallies);
+}
+
+InstructionSetVariants<TallyLoops>& tallyLoopsVariants() {
+#if defined(__x86_64__)
+    static InstructionSetVariants<TallyLoops> variants{tallyLoopsBaseline, tallyLoopsV3,
+                                                       tallyLoopsV4};
+#else
+    static InstructionSetVariants<TallyLoops> variants{tallyLoopsBaseline};
+#endif
+    return variants;
+}
+
+BinTally added(BinTally sum, const BinTally& more) {
+    for (std::size_t bin = 0; bin < sum.size(); ++bin) sum[bin] += more[bin];
+    return sum;
+}
+
 }  // namespace
+
+int HeightHistogramBar::runnableCountingVariants() { return tallyLoopsVariants().count(); }
+
+void HeightHistogramBar::useCountingVariant(int variant) { tallyLoopsVariants().use(variant); }
 
 void HeightHistogramBar::layOut(int widgetWidth, int widgetHeight) {
     frameWidth_ = widgetWidth - 2;
@@ -62,25 +145,33 @@ void HeightHistogramBar::addValue(double height) {
 
 void HeightHistogramBar::countHeights(const std::vector<std::vector<double>>& rows, int rowCount,
                                       int width, double floor) {
-    // Neighbouring points mostly share a bin: interleaved tallies keep each increment from
-    // waiting for the one before. Heights not counted go to a spare bin past the bar.
-    constexpr std::size_t lanes = 4;
-    std::array<std::array<int, notCounted + 1>, lanes> tallies{};
-    const double lower = lowerLimit_;
-    const double upper = upperLimit_;
-    const auto widthLimit = static_cast<std::size_t>(std::max(width, 0));
-    for (int row = 0; row < rowCount; ++row) {
-        const std::vector<double>& heights = rows[static_cast<std::size_t>(row)];
-        const std::size_t count = std::min(heights.size(), widthLimit);
-        for (std::size_t point = 0; point < count; ++point) {
-            const int bin = binOf(heights[point], lower, upper, floor);
-            ++tallies[point % lanes][static_cast<std::size_t>(bin)];
-        }
-    }
     binCounts_.assign(barHeight, 0);
-    for (const auto& tally : tallies) {
-        for (std::size_t bin = 0; bin < binCounts_.size(); ++bin) binCounts_[bin] += tally[bin];
-    }
+    addHeights(rows, 0, rowCount, width, floor);
+}
+
+void HeightHistogramBar::addHeights(const std::vector<std::vector<double>>& rows, int first,
+                                    int end, int width, double floor) {
+    if (binCounts_.empty()) binCounts_.resize(barHeight);
+    const int rowBegin = std::max(first, 0);
+    const int rowEnd = std::min(end, static_cast<int>(rows.size()));
+    if (rowBegin >= rowEnd) return;
+    const BinLimits limits{lowerLimit_, upperLimit_, floor};
+    const auto widthLimit = static_cast<std::size_t>(std::max(width, 0));
+    const TallyLoops loops = tallyLoopsVariants().loops();
+    const BinTally counted = tbb::parallel_reduce(
+        tbb::blocked_range<int>(rowBegin, rowEnd, rowsPerPart), BinTally{},
+        [&](const tbb::blocked_range<int>& part, BinTally sum) {
+            LaneTallies tallies{};
+            for (int row = part.begin(); row != part.end(); ++row) {
+                const std::vector<double>& heights = rows[static_cast<std::size_t>(row)];
+                const auto count = static_cast<int>(std::min(heights.size(), widthLimit));
+                loops(heights.data(), count, limits, tallies);
+            }
+            for (const BinTally& lane : tallies) sum = added(sum, lane);
+            return sum;
+        },
+        [](const BinTally& sum, const BinTally& more) { return added(sum, more); });
+    for (std::size_t bin = 0; bin < binCounts_.size(); ++bin) binCounts_[bin] += counted[bin];
 }
 
 void HeightHistogramBar::normalizeHistogram() {

@@ -39,6 +39,16 @@ class HeightHistogramBar {
     // (all of a shorter row), leaving out heights below `floor`.
     void countHeights(const std::vector<std::vector<double>>& rows, int rowCount, int width,
                       double floor);
+    // Adds rows first..end - 1 to the histogram, counted as countHeights counts them (a
+    // histogram never cleared starts from none). The rows are split over the cores the process
+    // may run on.
+    void addHeights(const std::vector<std::vector<double>>& rows, int first, int end, int width,
+                    double floor);
+    // The counting loops are compiled for several instruction sets and the widest the processor
+    // has runs; all give the same counts. For tests: how many this processor can run, and
+    // running one of them (0 the narrowest, the count less one the widest) from now on.
+    static int runnableCountingVariants();
+    static void useCountingVariant(int variant);
     // Scales the counts to bar lengths of 0..50 pixels.
     void normalizeHistogram();
     const std::vector<int>& binCounts() const { return binCounts_; }

@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 #include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
@@ -367,6 +369,87 @@ TEST_F(D3dSetDialogTest, TheHistogramCountsEveryStoredRowWithinTheProfileWidth) 
     client.clearBatchRows();
     dialog.setLimits(-12, 12);
     EXPECT_EQ(bar(dialog)->bar().binCounts(), expected);
+}
+
+// Takes the batch lock on a thread of its own, behind the threads that wait for it now. At its
+// turn it runs `change` on the store, or, while passTurns is above 0, lets the pass that waits
+// behind it have one more turn first: it waits for the pass to ask, queues the next such thread
+// behind the pass and gives the lock up (the lock goes to the threads in the order they ask).
+std::thread changeAfterPassTurns(LinelaserClient& client, int passTurns,
+                                 const std::function<void(BatchStore&)>& change) {
+    return std::thread([&client, passTurns, change] {
+        std::thread next;
+        ClientTestAccess(client).changeBatchStore([&](BatchStore& store) {
+            if (passTurns == 0) return change(store);
+            EXPECT_TRUE(wait_for_batch_lock_waiters(client, 1)) << "the pass asks for a turn";
+            next = changeAfterPassTurns(client, passTurns - 1, change);
+            EXPECT_TRUE(wait_for_batch_lock_waiters(client, 2));
+        });
+        if (next.joinable()) next.join();
+    });
+}
+
+TEST_F(D3dSetDialogTest, TheHistogramCountsOneBatchWhenTheStoreChangesDuringThePass) {
+    // 1,000 rows of 1.0 mm, several of the client's chunks of 256 rows, and 300 rows of
+    // 3.0 mm stored after them; a new batch is 3.0 mm throughout.
+    constexpr int oldRows = 1000;
+    constexpr int chunkRows = 256;
+    constexpr int width = 64;
+    const auto newBatch = [](int rows) {
+        return [rows](BatchStore& store) {
+            ++store.batchNo;
+            store.storedRows = rows;
+            for (int r = 0; r < rows; ++r)
+                std::fill(store.heights[r].begin(), store.heights[r].end(), 3.0);
+        };
+    };
+    struct Case {
+        const char* name;
+        int passTurns;  // 1: after the pass's count of the stored rows; 2: after its first chunk
+        std::function<void(BatchStore&)> change;
+        int rowsOf1mm, rowsOf3mm;
+    };
+    const Case cases[] = {
+        {"rows added after the first chunk", 2,
+         [](BatchStore& store) { store.storedRows = oldRows + 300; }, oldRows, 0},
+        {"a new batch as long as the old after the first chunk", 2, newBatch(oldRows), chunkRows,
+         0},
+        {"a short new batch after the first chunk", 2, newBatch(5), chunkRows, 0},
+        {"the rows dropped after the first chunk", 2,
+         [](BatchStore& store) { store.storedRows = 0; }, chunkRows, 0},
+        {"a new batch as long as the old before the first chunk", 1, newBatch(oldRows), 0,
+         oldRows},
+        // The histogram stays as the whole old batch left it.
+        {"a short new batch before the first chunk", 1, newBatch(5), oldRows, 0},
+    };
+    const auto binOf = [](double v) { return static_cast<std::size_t>((1 - (v + 6) / 12) * 210); };
+    LinelaserClient& client = LinelaserClient::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_batch_store(client, oldRows + 300, width,
+                         [](int row, int) { return row < oldRows ? 1.0 : 3.0; });
+        ClientTestAccess(client).changeBatchStore(
+            [](BatchStore& store) { store.storedRows = oldRows; });
+        D3dSetDialog dialog;
+        dialog.setLimits(-6, 6);
+        std::vector<int> expected(210, 0);
+        expected[binOf(1.0)] = oldRows * width;
+        ASSERT_EQ(bar(dialog)->bar().binCounts(), expected) << "a pass left alone counts all rows";
+
+        std::thread changing;
+        ClientTestAccess(client).changeBatchStore([&](BatchStore&) {
+            changing = changeAfterPassTurns(client, c.passTurns, c.change);
+            EXPECT_TRUE(wait_for_batch_lock_waiters(client, 1));
+        });
+        dialog.setLimits(-6, 6);  // the pass, behind the thread that changes the store
+        changing.join();
+
+        expected[binOf(1.0)] = c.rowsOf1mm * width;
+        expected[binOf(3.0)] = c.rowsOf3mm * width;
+        EXPECT_EQ(bar(dialog)->bar().binCounts(), expected);
+        const int fullest = c.rowsOf1mm > 0 ? binOf(1.0) : binOf(3.0);
+        EXPECT_EQ(bar(dialog)->bar().barLengths()[fullest], 50) << "normalised";
+    }
 }
 
 TEST_F(D3dSetDialogTest, TheRampsAreEmbeddedAndTheColourModeSwitchesThem) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -223,6 +224,87 @@ TEST(HeightHistogramBarTest, CountingABatchBinsAsAddingOneHeightAtATime) {
         batch.countHeights({heights}, 1, static_cast<int>(heights.size()), lower);
         EXPECT_EQ(batch.binCounts(), oneByOne.binCounts());
     }
+}
+
+// Heights where counting can go wrong: on the bin edges of lower..upper and the doubles beside
+// them, beyond both ends, on the floor and just below it, NaN, both infinities, the invalid
+// height, the largest doubles, minus zero and the smallest subnormal.
+std::vector<double> awkwardHeights(double lower, double upper, double floor) {
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    std::vector<double> heights;
+    for (int edge = -2; edge <= bins + 2; ++edge) {
+        const double onEdge = lower + (upper - lower) * edge / bins;
+        heights.insert(heights.end(), {std::nextafter(onEdge, -infinity), onEdge,
+                                       std::nextafter(onEdge, infinity)});
+    }
+    heights.insert(heights.end(),
+                   {std::nextafter(floor, -infinity), floor, -9999.0, std::nan(""), infinity,
+                    -infinity, std::numeric_limits<double>::max(),
+                    std::numeric_limits<double>::lowest(), -0.0,
+                    std::numeric_limits<double>::denorm_min()});
+    return heights;
+}
+
+// The plain count: one height at a time, the rows' first `width` heights, none below the floor.
+std::vector<int> countedOneByOne(const std::vector<std::vector<double>>& rows, int width,
+                                 double lower, double upper, double floor) {
+    HeightHistogramBar bar = laidOutBar(lower, upper);
+    bar.clearHistogram();
+    for (const std::vector<double>& row : rows) {
+        for (std::size_t p = 0; p < row.size() && static_cast<int>(p) < width; ++p) {
+            if (row[p] >= floor) bar.addValue(row[p]);
+        }
+    }
+    return bar.binCounts();
+}
+
+TEST(HeightHistogramBarTest, EveryCountingVariantCountsAwkwardRowsAsThePlainCount) {
+    struct Case {
+        const char* name;
+        double lower, upper, floor;
+    };
+    const Case cases[] = {
+        {"the device's range, its minimum the floor", -6, 6, -6},
+        {"a floor above the lower limit", -5.5, 8.25, -2.0},
+        {"a floor below the lower limit", -0.3, 0.7, -9999.0},
+        {"equal limits", 2, 2, 2},
+        {"inverted limits", 6, -6, -6},
+    };
+    // 300 points: two whole vectorised blocks and a part of one; rows of every length from
+    // none to past the width, enough of them for several parts over the cores, each starting
+    // elsewhere in the heights so that every height meets every lane.
+    constexpr int rowCount = 200;
+    const int widths[] = {300, 0, -5};
+    const int variants = HeightHistogramBar::runnableCountingVariants();
+    ASSERT_GE(variants, 1);
+    for (const Case& c : cases) {
+        const std::vector<double> heights = awkwardHeights(c.lower, c.upper, c.floor);
+        std::vector<std::vector<double>> rows(rowCount);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            rows[r].resize(r * 37 % 341);
+            for (std::size_t p = 0; p < rows[r].size(); ++p)
+                rows[r][p] = heights[(r * 7 + p) % heights.size()];
+        }
+        for (const int width : widths) {
+            const std::vector<int> expected =
+                countedOneByOne(rows, width, c.lower, c.upper, c.floor);
+            for (int variant = 0; variant < variants; ++variant) {
+                SCOPED_TRACE(testing::Message() << c.name << ", width " << width << ", variant "
+                                                << variant << " of " << variants);
+                HeightHistogramBar::useCountingVariant(variant);
+                HeightHistogramBar whole = laidOutBar(c.lower, c.upper);
+                whole.countHeights(rows, rowCount, width, c.floor);
+                EXPECT_EQ(whole.binCounts(), expected);
+                // In two calls, as the dialog adds a chunk of rows at a time.
+                HeightHistogramBar inParts = laidOutBar(c.lower, c.upper);
+                inParts.clearHistogram();
+                inParts.addHeights(rows, 0, 23, width, c.floor);
+                inParts.addHeights(rows, 23, rowCount, width, c.floor);
+                EXPECT_EQ(inParts.binCounts(), expected);
+            }
+        }
+    }
+    HeightHistogramBar::useCountingVariant(variants - 1);
 }
 
 }  // namespace
