@@ -33,7 +33,8 @@ void LightGrayForm::slot_homePage_currentChanged(int val) {
 }
 
 void LightGrayForm::updateGrayImage() {
-    // Fewer than three rows make no useful picture; the label keeps what it shows.
+    // Fewer than three rows make no useful picture, nor does a read that a new batch cut short;
+    // the label keeps what it shows.
     if (!gray.rebuild(LinelaserClient::instance(), LinelaserClient::instance().profileWidth()))
         return;
     grayImage = QPixmap::fromImage(gray.overview());
