@@ -4,8 +4,9 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
-#include <atomic>
 #include <opencv2/core/mat.hpp>
+
+#include "views/height_range/instruction_set_variants.h"
 
 namespace {
 
@@ -67,63 +68,22 @@ inline std::uint8_t grayOf(double level) {
     }
 }
 
-using GrayLoops = void (*)(const double*, int, const HeightGrayMapping&, std::uint8_t*);
-
-// The loops compiled for wider vectors, run where the processor has them. The file is built
-// without fused multiply-adds, so every variant gives the same bits. Chosen at run time rather
-// than through the loader's indirect functions, which run before a sanitizer's runtime is up.
-#if defined(__x86_64__)
-[[gnu::target("arch=x86-64-v4")]] void grayLoopsV4(const double* mm, int count,
-                                                    const HeightGrayMapping& mapping,
-                                                    std::uint8_t* gray) {
-    grayLoops(mm, count, mapping, gray);
-}
-[[gnu::target("arch=x86-64-v3")]] void grayLoopsV3(const double* mm, int count,
-                                                    const HeightGrayMapping& mapping,
-                                                    std::uint8_t* gray) {
-    grayLoops(mm, count, mapping, gray);
-}
-#endif
-void grayLoopsDefault(const double* mm, int count, const HeightGrayMapping& mapping,
-                      std::uint8_t* gray) {
-    grayLoops(mm, count, mapping, gray);
-}
-
-// Narrowest first, leaving out what this processor cannot run.
-std::vector<GrayLoops> runnableGrayLoops() {
-    std::vector<GrayLoops> runnable{grayLoopsDefault};
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("x86-64-v3")) runnable.push_back(grayLoopsV3);
-    if (__builtin_cpu_supports("x86-64-v4")) runnable.push_back(grayLoopsV4);
-#endif
-    return runnable;
-}
-
-const std::vector<GrayLoops>& grayLoopsVariants() {
-    static const std::vector<GrayLoops> variants = runnableGrayLoops();
+// The loops compiled for each instruction set; the file is built without fused multiply-adds.
+InstructionSetVariants<grayLoops>& grayLoopsVariants() {
+    static InstructionSetVariants<grayLoops> variants;
     return variants;
-}
-
-std::atomic<GrayLoops>& chosenGrayLoops() {
-    static std::atomic<GrayLoops> chosen{grayLoopsVariants().back()};
-    return chosen;
 }
 
 void heightsToGray(const double* mm, int count, const HeightGrayMapping& mapping,
                    std::uint8_t* gray) {
-    chosenGrayLoops().load(std::memory_order_relaxed)(mm, count, mapping, gray);
+    grayLoopsVariants().chosen()(mm, count, mapping, gray);
 }
 
 }  // namespace
 
-int runnableGrayLoopVariants() {
-    return static_cast<int>(grayLoopsVariants().size());
-}
+int runnableGrayLoopVariants() { return grayLoopsVariants().count(); }
 
-void useGrayLoopVariant(int variant) {
-    chosenGrayLoops().store(grayLoopsVariants().at(variant), std::memory_order_relaxed);
-}
+void useGrayLoopVariant(int variant) { grayLoopsVariants().use(variant); }
 
 std::uint8_t heightToGray(double mm, const HeightGrayMapping& mapping) {
     std::uint8_t gray = 0;

@@ -78,32 +78,9 @@ struct BinLimits {
     }
 }
 
-using TallyLoops = void (*)(const double*, int, const BinLimits&, LaneTallies&);
-
-#if defined(__x86_64__)
-[[gnu::target("arch=x86-64-v4")]] void tallyLoopsV4(const double* heights, int count,
-                                                     const BinLimits& limits,
-                                                     LaneTallies& tallies) {
-    tallyLoops(heights, count, limits, tallies);
-}
-[[gnu::target("arch=x86-64-v3")]] void tallyLoopsV3(const double* heights, int count,
-                                                     const BinLimits& limits,
-                                                     LaneTallies& tallies) {
-    tallyLoops(heights, count, limits, tallies);
-}
-#endif
-void tallyLoopsBaseline(const double* heights, int count, const BinLimits& limits,
-                        LaneTallies& tallies) {
-    tallyLoops(heights, count, limits, tallies);
-}
-
-InstructionSetVariants<TallyLoops>& tallyLoopsVariants() {
-#if defined(__x86_64__)
-    static InstructionSetVariants<TallyLoops> variants{tallyLoopsBaseline, tallyLoopsV3,
-                                                       tallyLoopsV4};
-#else
-    static InstructionSetVariants<TallyLoops> variants{tallyLoopsBaseline};
-#endif
+// The loops compiled for each instruction set; the file is built without fused multiply-adds.
+InstructionSetVariants<tallyLoops>& tallyLoopsVariants() {
+    static InstructionSetVariants<tallyLoops> variants;
     return variants;
 }
 
@@ -157,7 +134,7 @@ void HeightHistogramBar::addHeights(const std::vector<std::vector<double>>& rows
     if (rowBegin >= rowEnd) return;
     const BinLimits limits{lowerLimit_, upperLimit_, floor};
     const auto widthLimit = static_cast<std::size_t>(std::max(width, 0));
-    const TallyLoops loops = tallyLoopsVariants().loops();
+    const auto loops = tallyLoopsVariants().chosen();
     const BinTally counted = tbb::parallel_reduce(
         tbb::blocked_range<int>(rowBegin, rowEnd, rowsPerPart), BinTally{},
         [&](const tbb::blocked_range<int>& part, BinTally sum) {

@@ -1,44 +1,67 @@
-// Loops compiled once per instruction set of x86-64, of which the widest the processor has runs.
-// A file compiles one entry point for x86-64's baseline, one for x86-64-v3 (AVX2) and one for
-// x86-64-v4 (AVX-512), each with [[gnu::target]] (the wider two only on x86-64), and hands them
-// here narrowest first. Built without fused multiply-adds, every variant gives the same bits.
-// Chosen at run time rather than through the loader's indirect functions, which run before a
-// sanitizer's runtime is up.
+// Loops compiled once per instruction set of x86-64, of which the widest the processor has runs:
+// x86-64's baseline, x86-64-v3 (AVX2) and x86-64-v4 (AVX-512). Built without fused
+// multiply-adds, every variant gives the same bits. Chosen at run time rather than through the
+// loader's indirect functions, which run before a sanitizer's runtime is up.
+//
+//   [[gnu::always_inline]] inline void rowLoops(const double* in, int count, Out* out) { ... }
+//   InstructionSetVariants<rowLoops>& rowLoopsVariants() {
+//       static InstructionSetVariants<rowLoops> variants;
+//       return variants;
+//   }
+//   rowLoopsVariants().chosen()(in, count, out);
 #pragma once
 
-#include <algorithm>
 #include <atomic>
-#include <initializer_list>
+#include <utility>
 #include <vector>
 
-// How many of the sets, baseline, x86-64-v3 and x86-64-v4 in that order, this processor runs.
-inline int runnableInstructionSets() {
-#if defined(__x86_64__)
-    __builtin_cpu_init();
-    if (!__builtin_cpu_supports("x86-64-v3")) return 1;
-    return __builtin_cpu_supports("x86-64-v4") ? 3 : 2;
-#else
-    return 1;
-#endif
-}
+namespace instruction_sets {
 
-template <typename Loops>
+template <auto loops, typename Loops>
+struct Compiled;
+
+// `loops` inlined into one function per set.
+template <auto loops, typename... Args>
+struct Compiled<loops, void (*)(Args...)> {
+    static void baseline(Args... args) { loops(std::forward<Args>(args)...); }
+#if defined(__x86_64__)
+    [[gnu::target("arch=x86-64-v3")]] static void v3(Args... args) {
+        loops(std::forward<Args>(args)...);
+    }
+    [[gnu::target("arch=x86-64-v4")]] static void v4(Args... args) {
+        loops(std::forward<Args>(args)...);
+    }
+#endif
+
+    // Narrowest first, leaving out what this processor cannot run.
+    static std::vector<void (*)(Args...)> runnable() {
+        std::vector<void (*)(Args...)> sets{baseline};
+#if defined(__x86_64__)
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("x86-64-v3")) sets.push_back(v3);
+        if (__builtin_cpu_supports("x86-64-v4")) sets.push_back(v4);
+#endif
+        return sets;
+    }
+};
+
+}  // namespace instruction_sets
+
+// The variants of `loops`, a function that returns nothing and is always inlined.
+template <auto loops>
 class InstructionSetVariants {
   public:
-    // One entry point per set, narrowest first; those the processor cannot run are left out and
-    // the widest left runs.
-    explicit InstructionSetVariants(std::initializer_list<Loops> perSet)
-        : runnable(perSet.begin(),
-                   perSet.begin() + std::min<int>(static_cast<int>(perSet.size()),
-                                                  runnableInstructionSets())),
-          chosen(runnable.back()) {}
+    using Loops = decltype(loops);
 
+    InstructionSetVariants() : runnable(instruction_sets::Compiled<loops, Loops>::runnable()) {}
+
+    // How many this processor can run.
     int count() const { return static_cast<int>(runnable.size()); }
     // For tests: runs variant 0 (the narrowest) to count() - 1 (the widest) from now on.
-    void use(int variant) { chosen.store(runnable.at(variant), std::memory_order_relaxed); }
-    Loops loops() const { return chosen.load(std::memory_order_relaxed); }
+    void use(int variant) { chosen_.store(runnable.at(variant), std::memory_order_relaxed); }
+    Loops chosen() const { return chosen_.load(std::memory_order_relaxed); }
 
   private:
     std::vector<Loops> runnable;
-    std::atomic<Loops> chosen;
+    std::atomic<Loops> chosen_{runnable.back()};
 };
