@@ -121,20 +121,33 @@ descendants() {
     descendants "$child"
   done
 }
-# Ends the job that runs the application. Under xvfb-run everything below it goes (the
-# application, the X server, run_screenshot.sh and what it runs) and xvfb-run then removes its
-# files and ends by itself; a signal early in xvfb-run's start can come before the application,
-# and then xvfb-run goes too.
+# True when one of the processes is the application.
+includes_application() {
+  local pid
+  for pid in "$@"; do
+    if [ /proc/"$pid"/exe -ef "$app" ]; then return 0; fi
+  done
+  return 1
+}
+# Ends the job that runs the application and waits for its processes to go. Under xvfb-run
+# everything below it goes, and xvfb-run then stops its X server, removes its files and ends by
+# itself; a signal that comes while xvfb-run is still starting waits for the application first.
 stop_application() {
   [ -n "$app_job" ] || return 0
-  local tree i
-  tree=$(descendants "$app_job")
-  ((under_xvfb)) || tree="$app_job $tree"
+  local tree=$app_job i
+  if ((under_xvfb)); then
+    for ((i = 0; i < 100; i++)); do
+      tree=$(descendants "$app_job")
+      if includes_application $tree || ! kill -0 "$app_job" 2>/dev/null; then break; fi
+      sleep 0.1
+    done
+  fi
   kill -TERM $tree 2>/dev/null || true
   for ((i = 0; i < 50; i++)); do
     kill -0 "$app_job" 2>/dev/null || break
     sleep 0.1
   done
+  # Still running after all that: xvfb-run goes too.
   if kill -0 "$app_job" 2>/dev/null; then
     tree="$app_job $(descendants "$app_job")"
     kill -TERM $tree 2>/dev/null || true

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,9 +94,12 @@ struct ScriptRun {
 
 enum class Display { kept, none };
 
-// Starts the script on this build's programs; with Display::none it runs its own Xvfb.
-void startScript(QProcess& process, const QStringList& arguments, Display display) {
+// Starts the script on this build's programs; with Display::none it runs its own Xvfb, and
+// xvfb-run keeps its files in `tempFolder` when one is given.
+void startScript(QProcess& process, const QStringList& arguments, Display display,
+                 const QString& tempFolder = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!tempFolder.isEmpty()) environment.insert(QStringLiteral("TMPDIR"), tempFolder);
     // The test's own offscreen platform must not reach the application.
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     if (display == Display::none) {
@@ -196,6 +200,26 @@ std::vector<SeenProcess> descendants(pid_t pid) {
     return found;
 }
 
+// The processes whose working directory is `folder`: what the script started after it entered
+// its run folder, found also once it was no longer below the script.
+std::vector<SeenProcess> workingIn(const std::filesystem::path& folder) {
+    std::vector<SeenProcess> found;
+    std::error_code unreadable;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", unreadable)) {
+        SeenProcess seen;
+        seen.pid = std::atoi(entry.path().filename().c_str());
+        char state = 0;
+        if (seen.pid <= 0 ||
+            !std::filesystem::equivalent(entry.path() / "cwd", folder, unreadable) ||
+            !readStat(seen.pid, &state, &seen.startTime) || !stillRuns(seen))
+            continue;
+        std::ifstream comm(procPath(seen.pid, "comm"));
+        std::getline(comm, seen.name);
+        found.push_back(seen);
+    }
+    return found;
+}
+
 bool isApplication(const SeenProcess& process) {
     std::error_code gone;
     return std::filesystem::equivalent(procPath(process.pid, "exe"), application, gone);
@@ -209,29 +233,33 @@ std::string names(const std::vector<SeenProcess>& processes) {
 }
 
 // The run command running in the background on an address of the test's own. At the end it is
-// stopped as a user would stop it; whatever of it is left after that (a test that failed) is
-// killed.
+// stopped as a user would stop it; whatever of it still runs after that (a test that failed) is
+// killed: what was seen below it and what works in its run folder.
 class StartedRunCommand {
   public:
     StartedRunCommand(const QString& address, const QStringList& arguments, Display display)
         : address_(address), port_(freePort(address)) {
+        std::filesystem::create_directory(tempFolder());
         startScript(process,
                     QStringList{QStringLiteral("--run-folder"),
                                 QString::fromStdString((folder_.path() / "run").string()),
                                 QStringLiteral("--address"), address, QStringLiteral("--port"),
                                 QString::number(port_)} +
                         arguments,
-                    display);
+                    display, QString::fromStdString(tempFolder().string()));
     }
     ~StartedRunCommand() {
-        if (process.state() == QProcess::NotRunning) return;
-        const std::vector<SeenProcess> started = descendants(pid());
-        ::kill(pid(), SIGTERM);
-        if (!process.waitForFinished(stopLimitMs)) {
-            process.kill();
-            process.waitForFinished(stopLimitMs);
+        if (process.state() != QProcess::NotRunning) {
+            processes();
+            ::kill(pid(), SIGTERM);
+            if (!process.waitForFinished(stopLimitMs)) {
+                process.kill();
+                process.waitForFinished(stopLimitMs);
+            }
         }
-        for (const SeenProcess& seen : started)
+        std::vector<SeenProcess> left = workingIn(runFolder());
+        left.insert(left.end(), seen_.begin(), seen_.end());
+        for (const SeenProcess& seen : left)
             if (stillRuns(seen)) ::kill(seen.pid, SIGKILL);
     }
     StartedRunCommand(const StartedRunCommand&) = delete;
@@ -240,6 +268,7 @@ class StartedRunCommand {
     pid_t pid() const { return static_cast<pid_t>(process.processId()); }
     int port() const { return port_; }
     std::filesystem::path runFolder() const { return folder_.path() / "run"; }
+    std::filesystem::path tempFolder() const { return folder_.path() / "tmp"; }
     std::string output() { return process.readAll().toStdString(); }
 
     bool waitForEmulator() {
@@ -254,6 +283,12 @@ class StartedRunCommand {
             },
             startLimitMs);
     }
+    // The processes below the script now; the end of the test kills those still running.
+    std::vector<SeenProcess> processes() {
+        const std::vector<SeenProcess> now = descendants(pid());
+        seen_.insert(seen_.end(), now.begin(), now.end());
+        return now;
+    }
 
     QProcess process;
 
@@ -261,6 +296,7 @@ class StartedRunCommand {
     temp_dir folder_;
     QString address_;
     int port_;
+    std::vector<SeenProcess> seen_;
 };
 
 // The kit's device on the run command's emulator, closed at the end.
@@ -446,12 +482,15 @@ TEST(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
         int signal;
         Display display;
         bool screenshot;
+        bool beforeTheApplication;  // as soon as the emulator answers
     } cases[] = {
-        {"SIGTERM, under its own Xvfb", "127.0.175.6", SIGTERM, Display::none, false},
-        {"SIGINT, under its own Xvfb", "127.0.175.7", SIGINT, Display::none, false},
-        {"SIGHUP, under its own Xvfb", "127.0.175.8", SIGHUP, Display::none, false},
-        {"SIGTERM, taking a screenshot", "127.0.175.9", SIGTERM, Display::none, true},
-        {"SIGTERM, on the display it was given", "127.0.175.10", SIGTERM, Display::kept, false},
+        {"SIGTERM, under its own Xvfb", "127.0.175.6", SIGTERM, Display::none, false, false},
+        {"SIGINT, under its own Xvfb", "127.0.175.7", SIGINT, Display::none, false, false},
+        {"SIGHUP, under its own Xvfb", "127.0.175.8", SIGHUP, Display::none, false, false},
+        {"SIGTERM, taking a screenshot", "127.0.175.9", SIGTERM, Display::none, true, false},
+        {"SIGTERM, while Xvfb starts", "127.0.175.11", SIGTERM, Display::none, false, true},
+        {"SIGTERM, on the display it was given", "127.0.175.10", SIGTERM, Display::kept, false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -465,8 +504,9 @@ TEST(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
             arguments << QStringLiteral("--screenshot")
                       << QString::fromStdString((shots.path() / "shot.png").string());
         StartedRunCommand run(QString::fromLatin1(c.address), arguments, c.display);
-        ASSERT_TRUE(run.waitForApplication()) << run.output();
-        const std::vector<SeenProcess> started = descendants(run.pid());
+        ASSERT_TRUE(c.beforeTheApplication ? run.waitForEmulator() : run.waitForApplication())
+            << run.output();
+        const std::vector<SeenProcess> started = run.processes();
 
         ASSERT_EQ(::kill(run.pid(), c.signal), 0);
         ASSERT_TRUE(run.process.waitForFinished(stopLimitMs))
@@ -476,12 +516,15 @@ TEST(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
         std::vector<SeenProcess> left;
         EXPECT_TRUE(waitUntil(
             [&] {
-                left.clear();
+                left = workingIn(run.runFolder());
                 for (const SeenProcess& seen : started)
                     if (stillRuns(seen)) left.push_back(seen);
                 return left.empty();
             },
             stopLimitMs))
             << "left running: " << names(left) << "of " << names(started);
+        for (const auto& entry : std::filesystem::directory_iterator(run.tempFolder()))
+            EXPECT_NE(entry.path().filename().string().rfind("xvfb-run.", 0), 0u)
+                << "xvfb-run's files were left: " << entry.path();
     }
 }
