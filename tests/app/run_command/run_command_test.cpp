@@ -142,7 +142,7 @@ bool waitUntil(Condition condition, int limitMs) {
     clock.start();
     while (!condition()) {
         if (clock.elapsed() > limitMs) return false;
-        QThread::msleep(50);
+        QThread::msleep(10);
     }
     return true;
 }
@@ -225,6 +225,8 @@ bool isApplication(const SeenProcess& process) {
     return std::filesystem::equivalent(procPath(process.pid, "exe"), application, gone);
 }
 
+bool isXvfbRun(const SeenProcess& process) { return process.name == "xvfb-run"; }
+
 std::string names(const std::vector<SeenProcess>& processes) {
     std::string list;
     for (const SeenProcess& process : processes)
@@ -274,11 +276,11 @@ class StartedRunCommand {
     bool waitForEmulator() {
         return waitUntil([&] { return somethingListens(address_, port_); }, startLimitMs);
     }
-    bool waitForApplication() {
+    bool waitForProcessBelow(bool (*wanted)(const SeenProcess&)) {
         return waitUntil(
             [&] {
                 for (const SeenProcess& seen : descendants(pid()))
-                    if (isApplication(seen)) return true;
+                    if (wanted(seen)) return true;
                 return false;
             },
             startLimitMs);
@@ -482,13 +484,13 @@ TEST(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
         int signal;
         Display display;
         bool screenshot;
-        bool beforeTheApplication;  // as soon as the emulator answers
+        bool whileXvfbStarts;  // as soon as xvfb-run runs, before the application
     } cases[] = {
         {"SIGTERM, under its own Xvfb", "127.0.175.6", SIGTERM, Display::none, false, false},
         {"SIGINT, under its own Xvfb", "127.0.175.7", SIGINT, Display::none, false, false},
         {"SIGHUP, under its own Xvfb", "127.0.175.8", SIGHUP, Display::none, false, false},
         {"SIGTERM, taking a screenshot", "127.0.175.9", SIGTERM, Display::none, true, false},
-        {"SIGTERM, while Xvfb starts", "127.0.175.11", SIGTERM, Display::none, false, true},
+        {"SIGTERM, while xvfb-run starts", "127.0.175.11", SIGTERM, Display::none, false, true},
         {"SIGTERM, on the display it was given", "127.0.175.10", SIGTERM, Display::kept, false,
          false},
     };
@@ -504,7 +506,7 @@ TEST(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
             arguments << QStringLiteral("--screenshot")
                       << QString::fromStdString((shots.path() / "shot.png").string());
         StartedRunCommand run(QString::fromLatin1(c.address), arguments, c.display);
-        ASSERT_TRUE(c.beforeTheApplication ? run.waitForEmulator() : run.waitForApplication())
+        ASSERT_TRUE(run.waitForProcessBelow(c.whileXvfbStarts ? isXvfbRun : isApplication))
             << run.output();
         const std::vector<SeenProcess> started = run.processes();
 
