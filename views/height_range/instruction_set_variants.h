@@ -53,15 +53,15 @@ class InstructionSetVariants {
   public:
     using Loops = decltype(loops);
 
-    InstructionSetVariants() : runnable(instruction_sets::Compiled<loops, Loops>::runnable()) {}
+    InstructionSetVariants() : runnable_(instruction_sets::Compiled<loops, Loops>::runnable()) {}
 
     // How many this processor can run.
-    int count() const { return static_cast<int>(runnable.size()); }
+    int count() const { return static_cast<int>(runnable_.size()); }
     // For tests: runs variant 0 (the narrowest) to count() - 1 (the widest) from now on.
-    void use(int variant) { chosen_.store(runnable.at(variant), std::memory_order_relaxed); }
+    void use(int variant) { chosen_.store(runnable_.at(variant), std::memory_order_relaxed); }
     Loops chosen() const { return chosen_.load(std::memory_order_relaxed); }
 
   private:
-    std::vector<Loops> runnable;
-    std::atomic<Loops> chosen_{runnable.back()};
+    std::vector<Loops> runnable_;
+    std::atomic<Loops> chosen_{runnable_.back()};
 };
