@@ -11,8 +11,10 @@
 //   connecting, or zoomed in to the first 3,000, where the chart scales its picture to ten times
 //   its height; tick_pixmap and tick_background time the two display steps for the whole image,
 //   which the view no longer draws;
-// - gray_page_full_batch: the gray-image page rebuilt from the stored intensities: its overview
-//   and pixmap (budget 200 ms; peak_MB what it adds to the resident memory, budget 64 MB);
+// - gray_page_full_batch/cores:1 and /cores:4: the gray-image page rebuilt from the stored
+//   intensities, read a chunk at a time where they are stored: its overview and pixmap, on 1 and
+//   4 cores side by side (budgets 200 ms and 50 ms); batch_thread_wait_ms as for the conversion
+//   (budget 50 ms), peak_MB what the rebuild adds to the resident memory (budget 64 MB);
 // - gray_page_detail: the part in view drawn from the stored intensities once a zoom needs it,
 //   for a view of 600 x 560 pixels over the given number of rows (all columns) down to 1:1;
 // - export_snapshot: the export's copy of the batch; batch_thread_wait_ms is the longest wait
@@ -57,19 +59,27 @@ void setStoredRows(LinelaserClient& client, int stored) {
 }
 
 void gray_page_full_batch(benchmark::State& state) {
+    const tbb::global_control cores(tbb::global_control::max_allowed_parallelism,
+                                    static_cast<std::size_t>(state.range(0)));
     LinelaserClient& client = LinelaserClient::instance();
     full_batch::store(client, points);
     LightGrayForm page;
     resetPeakMemory();
     const long long residentBefore = statusKb("VmRSS");
-    for (auto _ : state) {
-        page.slot_homePage_currentChanged(LightGrayForm::pageIndex);
-        benchmark::DoNotOptimize(page.image().cacheKey());
+    double longestWait = 0.0;
+    {
+        BatchThreadStandIn batchThread(client);
+        for (auto _ : state) {
+            page.slot_homePage_currentChanged(LightGrayForm::pageIndex);
+            benchmark::DoNotOptimize(page.image().cacheKey());
+        }
+        longestWait = batchThread.longestWaitMs();
     }
+    state.counters["batch_thread_wait_ms"] = longestWait;
     state.counters["peak_MB"] = peakGrowthMb(residentBefore);
     state.SetItemsProcessed(state.iterations() * rows * points);
 }
-BENCHMARK(gray_page_full_batch)->Unit(benchmark::kMillisecond);
+BENCHMARK(gray_page_full_batch)->ArgName("cores")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void gray_page_detail(benchmark::State& state) {
     LinelaserClient& client = LinelaserClient::instance();
