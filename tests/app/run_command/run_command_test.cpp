@@ -179,6 +179,16 @@ bool stillRuns(const SeenProcess& process) {
            state != 'Z' && state != 'X';
 }
 
+// The process with that id as it is now; false when there is none, or only its remains.
+bool lookAt(pid_t pid, SeenProcess* seen) {
+    seen->pid = pid;
+    char state = 0;
+    if (!readStat(pid, &state, &seen->startTime) || state == 'Z' || state == 'X') return false;
+    std::ifstream comm(procPath(pid, "comm"));
+    std::getline(comm, seen->name);
+    return true;
+}
+
 // Every process below `pid` now, each before its own children.
 std::vector<SeenProcess> descendants(pid_t pid) {
     std::vector<SeenProcess> found;
@@ -187,11 +197,7 @@ std::vector<SeenProcess> descendants(pid_t pid) {
         std::ifstream children(task.path() / "children");
         for (pid_t child = 0; children >> child;) {
             SeenProcess seen;
-            seen.pid = child;
-            char state = 0;
-            if (!readStat(child, &state, &seen.startTime)) continue;
-            std::ifstream comm(procPath(child, "comm"));
-            std::getline(comm, seen.name);
+            if (!lookAt(child, &seen)) continue;
             found.push_back(seen);
             const std::vector<SeenProcess> below = descendants(child);
             found.insert(found.end(), below.begin(), below.end());
@@ -206,16 +212,11 @@ std::vector<SeenProcess> workingIn(const std::filesystem::path& folder) {
     std::vector<SeenProcess> found;
     std::error_code unreadable;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", unreadable)) {
+        const pid_t pid = std::atoi(entry.path().filename().c_str());
         SeenProcess seen;
-        seen.pid = std::atoi(entry.path().filename().c_str());
-        char state = 0;
-        if (seen.pid <= 0 ||
-            !std::filesystem::equivalent(entry.path() / "cwd", folder, unreadable) ||
-            !readStat(seen.pid, &state, &seen.startTime) || !stillRuns(seen))
-            continue;
-        std::ifstream comm(procPath(seen.pid, "comm"));
-        std::getline(comm, seen.name);
-        found.push_back(seen);
+        if (pid > 0 && std::filesystem::equivalent(entry.path() / "cwd", folder, unreadable) &&
+            lookAt(pid, &seen))
+            found.push_back(seen);
     }
     return found;
 }
@@ -244,7 +245,7 @@ class StartedRunCommand {
         std::filesystem::create_directory(tempFolder());
         startScript(process,
                     QStringList{QStringLiteral("--run-folder"),
-                                QString::fromStdString((folder_.path() / "run").string()),
+                                QString::fromStdString(runFolder().string()),
                                 QStringLiteral("--address"), address, QStringLiteral("--port"),
                                 QString::number(port_)} +
                         arguments,
@@ -319,9 +320,7 @@ class KitDevice {
     // Program 0's trigger, encoder and batch items.
     static TRQ5_TARGET_SETTING item(std::uint8_t number) { return {16, 0, number, 0, 0, 0, 0, 0}; }
     int write(std::uint8_t number, std::uint32_t value) const {
-        std::uint8_t bytes[4];
-        for (int b = 0; b < 4; ++b) bytes[b] = static_cast<std::uint8_t>(value >> (8 * b));
-        return TRQ5_SetSetting(id, 1, item(number), bytes, sizeof bytes, nullptr);
+        return TRQ5_SetSetting(id, 1, item(number), &value, sizeof value, nullptr);
     }
     std::uint32_t read(std::uint8_t number) const {
         std::uint32_t value = 0xFFFFFFFF;
