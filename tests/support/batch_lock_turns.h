@@ -56,25 +56,40 @@ class BatchLockHold {
     std::thread worker;
 };
 
-// Runs `pass` on a thread of its own and `change` on the store once the pass has had `turns`
-// holds of the batch lock; the pass's result.
-inline bool runPassWithChangeAfterTurns(LinelaserClient& client, const std::function<bool()>& pass,
-                                        int turns,
-                                        const std::function<void(BatchStore&)>& change) {
-    auto hold = std::make_unique<BatchLockHold>(client);
-    EXPECT_TRUE(hold->waitUntilHeld());
-    bool result = false;
-    std::thread passThread([&] { result = pass(); });
-    for (int turn = 1; turn <= turns; ++turn) {
-        EXPECT_TRUE(wait_for_batch_lock_waiters(client, 1)) << "the pass asks for its turn " << turn;
-        auto next = turn == turns ? std::make_unique<BatchLockHold>(client, change)
-                                  : std::make_unique<BatchLockHold>(client);
-        EXPECT_TRUE(wait_for_batch_lock_waiters(client, 2));
-        hold->release();
-        EXPECT_TRUE(next->waitUntilHeld());
-        hold = std::move(next);
+// Takes the holds that let a pass through `turns` holds of the batch lock and then run `change`
+// on the store, on a thread of its own, from construction to destruction.
+class TurnsBeforeChange {
+  public:
+    TurnsBeforeChange(LinelaserClient& client, int turns,
+                      std::function<void(BatchStore&)> change) {
+        auto held = std::make_unique<BatchLockHold>(client);
+        EXPECT_TRUE(held->waitUntilHeld());
+        turnTaking = std::thread([&client, turns, change, hold = std::move(held)]() mutable {
+            for (int turn = 1; turn <= turns; ++turn) {
+                EXPECT_TRUE(wait_for_batch_lock_waiters(client, 1))
+                    << "the pass asks for its turn " << turn;
+                auto next = turn == turns ? std::make_unique<BatchLockHold>(client, change)
+                                          : std::make_unique<BatchLockHold>(client);
+                EXPECT_TRUE(wait_for_batch_lock_waiters(client, 2));
+                hold->release();
+                EXPECT_TRUE(next->waitUntilHeld());
+                hold = std::move(next);
+            }
+        });
     }
-    hold.reset();
-    passThread.join();
-    return result;
+    ~TurnsBeforeChange() { turnTaking.join(); }
+    TurnsBeforeChange(const TurnsBeforeChange&) = delete;
+    TurnsBeforeChange& operator=(const TurnsBeforeChange&) = delete;
+
+  private:
+    std::thread turnTaking;
+};
+
+// Runs `pass` on the calling thread (a widget's pass must run on the GUI thread) and `change` on
+// the store once the pass has had `turns` holds of the batch lock; what the pass returns.
+template <typename Pass>
+auto runPassWithChangeAfterTurns(LinelaserClient& client, Pass&& pass, int turns,
+                                 std::function<void(BatchStore&)> change) {
+    const TurnsBeforeChange turnsBeforeChange(client, turns, std::move(change));
+    return pass();
 }

@@ -16,11 +16,10 @@
 #include <QTimer>
 #include <cmath>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
+#include "support/batch_lock_turns.h"
 #include "support/client_fixture.h"
 #include "support/widget_render.h"
 #include "views/height_range/d3dheight_set.h"
@@ -371,24 +370,6 @@ TEST_F(D3dSetDialogTest, TheHistogramCountsEveryStoredRowWithinTheProfileWidth) 
     EXPECT_EQ(bar(dialog)->bar().binCounts(), expected);
 }
 
-// Takes the batch lock on a thread of its own, behind the threads that wait for it now. At its
-// turn it runs `change` on the store, or, while passTurns is above 0, lets the pass that waits
-// behind it have one more turn first: it waits for the pass to ask, queues the next such thread
-// behind the pass and gives the lock up (the lock goes to the threads in the order they ask).
-std::thread changeAfterPassTurns(LinelaserClient& client, int passTurns,
-                                 const std::function<void(BatchStore&)>& change) {
-    return std::thread([&client, passTurns, change] {
-        std::thread next;
-        ClientTestAccess(client).changeBatchStore([&](BatchStore& store) {
-            if (passTurns == 0) return change(store);
-            EXPECT_TRUE(wait_for_batch_lock_waiters(client, 1)) << "the pass asks for a turn";
-            next = changeAfterPassTurns(client, passTurns - 1, change);
-            EXPECT_TRUE(wait_for_batch_lock_waiters(client, 2));
-        });
-        if (next.joinable()) next.join();
-    });
-}
-
 TEST_F(D3dSetDialogTest, TheHistogramCountsOneBatchWhenTheStoreChangesDuringThePass) {
     // 1,000 rows of 1.0 mm, several of the client's chunks of 256 rows, and 300 rows of
     // 3.0 mm stored after them; a new batch is 3.0 mm throughout.
@@ -436,13 +417,8 @@ TEST_F(D3dSetDialogTest, TheHistogramCountsOneBatchWhenTheStoreChangesDuringTheP
         expected[binOf(1.0)] = oldRows * width;
         ASSERT_EQ(bar(dialog)->bar().binCounts(), expected) << "a pass left alone counts all rows";
 
-        std::thread changing;
-        ClientTestAccess(client).changeBatchStore([&](BatchStore&) {
-            changing = changeAfterPassTurns(client, c.passTurns, c.change);
-            EXPECT_TRUE(wait_for_batch_lock_waiters(client, 1));
-        });
-        dialog.setLimits(-6, 6);  // the pass, behind the thread that changes the store
-        changing.join();
+        runPassWithChangeAfterTurns(client, [&] { dialog.setLimits(-6, 6); }, c.passTurns,
+                                    c.change);
 
         expected[binOf(1.0)] = c.rowsOf1mm * width;
         expected[binOf(3.0)] = c.rowsOf3mm * width;
