@@ -317,14 +317,12 @@ class KitDevice {
 
     int open() const { return TRQ5_EthernetOpen(id, &config_); }
 
-    // Program 0's trigger, encoder and batch items.
-    static TRQ5_TARGET_SETTING item(std::uint8_t number) { return {16, 0, number, 0, 0, 0, 0, 0}; }
-    int write(std::uint8_t number, std::uint32_t value) const {
-        return TRQ5_SetSetting(id, 1, item(number), &value, sizeof value, nullptr);
+    int write(const TRQ5_TARGET_SETTING& item, std::uint32_t value) const {
+        return TRQ5_SetSetting(id, 1, item, &value, sizeof value, nullptr);
     }
-    std::uint32_t read(std::uint8_t number) const {
+    std::uint32_t read(const TRQ5_TARGET_SETTING& item) const {
         std::uint32_t value = 0xFFFFFFFF;
-        EXPECT_EQ(TRQ5_GetSetting(id, 1, item(number), &value, sizeof value), TRQ5_OK);
+        EXPECT_EQ(TRQ5_GetSetting(id, 1, item, &value, sizeof value), TRQ5_OK);
         return value;
     }
 
@@ -332,8 +330,10 @@ class KitDevice {
     TRQ5_ETHERNET_CONFIG config_{};
 };
 
-constexpr std::uint8_t batchOnItem = 3;      // register 287
-constexpr std::uint8_t batchPointsItem = 10;  // registers 293 and 138
+// Program 0's batch items and the common item of what a batch carries.
+constexpr TRQ5_TARGET_SETTING batchOnItem{16, 0, 3, 0, 0, 0, 0, 0};      // register 287
+constexpr TRQ5_TARGET_SETTING batchPointsItem{16, 0, 10, 0, 0, 0, 0, 0};  // registers 293, 138
+constexpr TRQ5_TARGET_SETTING batchContentItem{2, 0, 11, 0, 0, 0, 0, 0};  // register 318
 
 }  // namespace
 
@@ -450,6 +450,7 @@ TEST(RunCommandTest, ItsEmulatorShowsProfilesAndThenBatchesOnceBatchMeasurementI
 
     constexpr std::uint32_t batchPoints = 7;
     ASSERT_EQ(kit.write(batchPointsItem, batchPoints), TRQ5_OK);
+    ASSERT_EQ(kit.write(batchContentItem, 1), TRQ5_OK);  // heights and intensities
     ASSERT_EQ(kit.write(batchOnItem, 1), TRQ5_OK);
     EXPECT_EQ(kit.read(batchOnItem), 1u);
     // The batch counter moves when the emulator's trigger has left a batch.
@@ -469,6 +470,10 @@ TEST(RunCommandTest, ItsEmulatorShowsProfilesAndThenBatchesOnceBatchMeasurementI
     EXPECT_EQ(response.dwGetBatchProfileCount, batchPoints);
     EXPECT_EQ(response.byCurrentBatchCommited, 1);
     for (std::uint32_t i = 0; i < batchPoints; ++i) EXPECT_EQ(headers[i].frame_no, i + 1);
+    EXPECT_EQ(info.intensity, 1) << "the batch must carry the intensities asked for";
+    EXPECT_GT(std::count_if(intensities.begin(), intensities.end(),
+                            [](std::uint8_t level) { return level != 0; }),
+              100);
 
     std::ifstream log(run.runFolder() / "sensor-emulator.log");
     const std::string logged((std::istreambuf_iterator<char>(log)), {});

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // With --batch an IO trigger arrives every interval; in batch mode it leaves a finished
-    // batch of the size the client set.
+    // batch of the size the client set, with intensities when the client asked for them.
     const timespec slice{chosen.batch_interval_ms / 1000,
                          (chosen.batch_interval_ms % 1000) * 1000000L};
     for (;;) {
@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
         if (chosen.batch_mode && sensor.state().get_register(287) == 1) {
             emulator::batch_plan plan;
             plan.profiles = static_cast<std::uint16_t>(sensor.state().get_register(293));
+            plan.has_intensity = sensor.state().get_register(318) == 1;  // batch content
             const std::uint32_t number = sensor.state().add_batch(plan);
             std::printf("batch %u: %u profiles\n", static_cast<unsigned>(number),
                         static_cast<unsigned>(plan.profiles));
