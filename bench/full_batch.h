@@ -2,6 +2,9 @@
 // batch thread that measures how long a pass over it keeps that thread from the batch lock.
 #pragma once
 
+#include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -72,5 +75,24 @@ class BatchThreadStandIn {
     std::atomic<double> longest{0.0};
     std::thread worker;
 };
+
+// TBB limited to the benchmark's argument: the cores a side-by-side run gives the pass.
+inline tbb::global_control coresOf(const benchmark::State& state) {
+    return tbb::global_control(tbb::global_control::max_allowed_parallelism,
+                               static_cast<std::size_t>(state.range(0)));
+}
+
+// Runs the benchmark's loop with the batch thread's stand-in beside it and reports its longest
+// wait as batch_thread_wait_ms.
+template <typename Pass>
+void timeBesideBatchThread(benchmark::State& state, LinelaserClient& client, Pass&& pass) {
+    double longestWait = 0.0;
+    {
+        BatchThreadStandIn batchThread(client);
+        for (auto _ : state) pass();
+        longestWait = batchThread.longestWaitMs();
+    }
+    state.counters["batch_thread_wait_ms"] = longestWait;
+}
 
 }  // namespace full_batch

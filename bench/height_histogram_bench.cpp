@@ -8,7 +8,6 @@
 // - open_range_dialog/cores:4: the dialog opened on a full batch as the height view opens it,
 //   from its construction until it is shown and painted (aim 100 ms).
 #include <benchmark/benchmark.h>
-#include <tbb/global_control.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -21,24 +20,15 @@
 
 namespace {
 
-tbb::global_control coresOf(const benchmark::State& state) {
-    return tbb::global_control(tbb::global_control::max_allowed_parallelism,
-                               static_cast<std::size_t>(state.range(0)));
-}
+using full_batch::coresOf;
 
 void count_full_batch(benchmark::State& state) {
     const tbb::global_control cores = coresOf(state);
     LinelaserClient& client = LinelaserClient::instance();
     full_batch::store(client, full_batch::points);
     D3dSetDialog dialog;
-    double longestWait = 0.0;
-    {
-        full_batch::BatchThreadStandIn batchThread(client);
-        // Setting the limits counts the stored heights, as each opening of the dialog does.
-        for (auto _ : state) dialog.setLimits(-6.0f, 6.0f);
-        longestWait = batchThread.longestWaitMs();
-    }
-    state.counters["batch_thread_wait_ms"] = longestWait;
+    // Setting the limits counts the stored heights, as each opening of the dialog does.
+    full_batch::timeBesideBatchThread(state, client, [&] { dialog.setLimits(-6.0f, 6.0f); });
     state.SetItemsProcessed(state.iterations() * full_batch::rows * full_batch::points);
 }
 BENCHMARK(count_full_batch)->ArgName("cores")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -23,13 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <tbb/global_control.h>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 #include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
@@ -49,9 +43,10 @@
 
 namespace {
 
-using full_batch::BatchThreadStandIn;
+using full_batch::coresOf;
 using full_batch::points;
 using full_batch::rows;
+using full_batch::timeBesideBatchThread;
 
 void setStoredRows(LinelaserClient& client, int stored) {
     ClientTestAccess(client).changeBatchStore(
@@ -59,23 +54,16 @@ void setStoredRows(LinelaserClient& client, int stored) {
 }
 
 void gray_page_full_batch(benchmark::State& state) {
-    const tbb::global_control cores(tbb::global_control::max_allowed_parallelism,
-                                    static_cast<std::size_t>(state.range(0)));
+    const tbb::global_control cores = coresOf(state);
     LinelaserClient& client = LinelaserClient::instance();
     full_batch::store(client, points);
     LightGrayForm page;
     resetPeakMemory();
     const long long residentBefore = statusKb("VmRSS");
-    double longestWait = 0.0;
-    {
-        BatchThreadStandIn batchThread(client);
-        for (auto _ : state) {
-            page.slot_homePage_currentChanged(LightGrayForm::pageIndex);
-            benchmark::DoNotOptimize(page.image().cacheKey());
-        }
-        longestWait = batchThread.longestWaitMs();
-    }
-    state.counters["batch_thread_wait_ms"] = longestWait;
+    timeBesideBatchThread(state, client, [&] {
+        page.slot_homePage_currentChanged(LightGrayForm::pageIndex);
+        benchmark::DoNotOptimize(page.image().cacheKey());
+    });
     state.counters["peak_MB"] = peakGrowthMb(residentBefore);
     state.SetItemsProcessed(state.iterations() * rows * points);
 }
@@ -94,8 +82,7 @@ void gray_page_detail(benchmark::State& state) {
 BENCHMARK(gray_page_detail)->Arg(8800)->Arg(560)->Unit(benchmark::kMillisecond);
 
 void convert_full_batch(benchmark::State& state) {
-    const tbb::global_control cores(tbb::global_control::max_allowed_parallelism,
-                                    static_cast<std::size_t>(state.range(0)));
+    const tbb::global_control cores = coresOf(state);
     LinelaserClient& client = LinelaserClient::instance();
     full_batch::store(client, points);
     HeightImageFeed feed;
@@ -104,16 +91,10 @@ void convert_full_batch(benchmark::State& state) {
     feed.convertNewRows(client, rows, points);
     resetPeakMemory();
     const long long residentBefore = statusKb("VmRSS");
-    double longestWait = 0.0;
-    {
-        BatchThreadStandIn batchThread(client);
-        for (auto _ : state) {
-            feed.forgetConverted();
-            benchmark::DoNotOptimize(feed.convertNewRows(client, rows, points));
-        }
-        longestWait = batchThread.longestWaitMs();
-    }
-    state.counters["batch_thread_wait_ms"] = longestWait;
+    timeBesideBatchThread(state, client, [&] {
+        feed.forgetConverted();
+        benchmark::DoNotOptimize(feed.convertNewRows(client, rows, points));
+    });
     state.counters["peak_MB"] = peakGrowthMb(residentBefore);
     state.SetItemsProcessed(state.iterations() * rows * points);
 }
@@ -124,13 +105,8 @@ void export_snapshot(benchmark::State& state) {
     full_batch::store(client, points);
     resetPeakMemory();
     const long long residentBefore = statusKb("VmRSS");
-    double longestWait = 0.0;
-    {
-        BatchThreadStandIn batchThread(client);
-        for (auto _ : state) benchmark::DoNotOptimize(copyStoredBatch(client).get());
-        longestWait = batchThread.longestWaitMs();
-    }
-    state.counters["batch_thread_wait_ms"] = longestWait;
+    timeBesideBatchThread(state, client,
+                          [&] { benchmark::DoNotOptimize(copyStoredBatch(client).get()); });
     state.counters["peak_MB"] = peakGrowthMb(residentBefore);
     state.SetBytesProcessed(state.iterations() * rows * points *
                             static_cast<std::int64_t>(sizeof(double) + 1));

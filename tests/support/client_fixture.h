@@ -24,7 +24,6 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/client/client_registers.h"
@@ -33,6 +32,7 @@
 #include "app/client/linelaser_client.h"
 #include "emulator/sensor_emulator.h"
 #include "sdk/api/device_lookup.h"
+#include "support/eventually.h"
 #include "support/scoped_storage_root.h"
 
 struct register_preset {
@@ -178,10 +178,7 @@ inline void reset_view_records(LinelaserClient& client) {
 // Waits until `count` threads wait for the client's batch lock besides its holder; false when
 // they were not there within the bound.
 inline bool wait_for_batch_lock_waiters(LinelaserClient& client, int count) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ClientTestAccess(client).batchLockWaiters() != count) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        std::this_thread::yield();
-    }
-    return true;
+    return eventually_holds(
+        [&client, count] { return ClientTestAccess(client).batchLockWaiters() == count; },
+        std::chrono::seconds(10));
 }

@@ -13,7 +13,8 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
+
+#include "support/eventually.h"
 
 inline bool some_thread_waits_for(const std::mutex& lock) {
     // The line starts with the call's number and its first argument, the futex's address.
@@ -35,10 +36,5 @@ inline bool some_thread_waits_for(const std::mutex& lock) {
 
 // Waits until some thread waits for the lock; false when none came within the bound.
 inline bool wait_for_lock_waiter(const std::mutex& lock, std::chrono::milliseconds bound) {
-    const auto until = std::chrono::steady_clock::now() + bound;
-    while (!some_thread_waits_for(lock)) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return eventually_holds([&lock] { return some_thread_waits_for(lock); }, bound);
 }

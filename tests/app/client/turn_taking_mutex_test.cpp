@@ -11,17 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "support/eventually.h"
+
 namespace {
 
 // Waits until `count` threads wait for the lock besides its holder; false when they were not
 // there within the bound.
 bool waitForWaiters(TurnTakingMutex& lock, int count) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (lock.waiters() != count) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        std::this_thread::yield();
-    }
-    return true;
+    return eventually_holds([&lock, count] { return lock.waiters() == count; },
+                            std::chrono::seconds(10));
 }
 
 // Waits until `count` threads finished, as long as `progress` keeps advancing: a hang shows as

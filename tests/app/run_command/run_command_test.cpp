@@ -12,13 +12,11 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <QSettings>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +29,7 @@
 #include <vector>
 
 #include "corvane/trq5_api.h"
+#include "support/eventually.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -133,18 +132,6 @@ int distinctColours(const QImage& image) {
         for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
     }
     return colours.size();
-}
-
-// Polls until the condition holds, at most `limitMs`.
-template <typename Condition>
-bool waitUntil(Condition condition, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > limitMs) return false;
-        QThread::msleep(10);
-    }
-    return true;
 }
 
 // A process as /proc shows it; its start time tells it from a later one with the same id.
@@ -275,16 +262,17 @@ class StartedRunCommand {
     std::string output() { return process.readAll().toStdString(); }
 
     bool waitForEmulator() {
-        return waitUntil([&] { return somethingListens(address_, port_); }, startLimitMs);
+        return eventually_holds([&] { return somethingListens(address_, port_); },
+                                std::chrono::milliseconds(startLimitMs));
     }
     bool waitForProcessBelow(bool (*wanted)(const SeenProcess&)) {
-        return waitUntil(
+        return eventually_holds(
             [&] {
                 for (const SeenProcess& seen : descendants(pid()))
                     if (wanted(seen)) return true;
                 return false;
             },
-            startLimitMs);
+            std::chrono::milliseconds(startLimitMs));
     }
     // The processes below the script now; the end of the test kills those still running.
     std::vector<SeenProcess> processes() {
@@ -520,14 +508,14 @@ TEST(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
         EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.process.exitCode(), 128 + c.signal) << run.output();
         std::vector<SeenProcess> left;
-        EXPECT_TRUE(waitUntil(
+        EXPECT_TRUE(eventually_holds(
             [&] {
                 left = workingIn(run.runFolder());
                 for (const SeenProcess& seen : started)
                     if (stillRuns(seen)) left.push_back(seen);
                 return left.empty();
             },
-            stopLimitMs))
+            std::chrono::milliseconds(stopLimitMs)))
             << "left running: " << names(left) << "of " << names(started);
         for (const auto& entry : std::filesystem::directory_iterator(run.tempFolder()))
             EXPECT_NE(entry.path().filename().string().rfind("xvfb-run.", 0), 0u)
