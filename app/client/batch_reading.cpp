@@ -79,6 +79,7 @@ void LinelaserClient::readBatch() {
     idleWatch.restart();
     TRQ5_BATCH_REQUEST request{};
     request.mode = firstReadMode;
+    bool started = false;  // rows of the batch followed are stored
     while (running) {
         TRQ5_BATCH_RESPONSE response{};
         TRQ5_PROFILE_INFO info{};
@@ -90,7 +91,18 @@ void LinelaserClient::readBatch() {
             BATCH_LOG("thread_get_batchon != TRQ5_Rc::ErrNullData  , res =  %d", code);
             return;
         }
-        const bool started = request.mode != firstReadMode;
+        // A sensor that no longer holds the batch followed answers with a newer one: its rows
+        // begin a batch of their own, read from its first profile.
+        if (request.mode == followingReadMode &&
+            response.dwGetBatchNo != static_cast<std::uint32_t>(request.batch_no)) {
+            started = false;
+            request.batch_no = static_cast<std::int32_t>(response.dwGetBatchNo);
+            request.profile_no = 0;
+            if (response.dwGetBatchTopProfileNo != 0) {
+                workerPause.sleepFor(nextReadPauseMs, running);
+                continue;
+            }
+        }
         const int count = response.byGetProfileCount;
         if (count == 0) {
             if (response.byCurrentBatchCommited == 1) {
@@ -121,6 +133,7 @@ void LinelaserClient::readBatch() {
             BATCH_LOG("thread_get_batchon -------------------------");
             BATCH_LOG("thread_get_batchon 上次批处理号 : %d", batchStore.batchNo);
             if (!started) {
+                started = true;
                 batchStore.batchNo = static_cast<int>(response.dwGetBatchNo);
                 batchStore.storedRows = 0;
                 events.pushEvent(eventWords::batchStart);

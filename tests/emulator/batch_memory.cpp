@@ -67,6 +67,7 @@ std::uint32_t batch_memory::position(std::uint32_t number, std::uint16_t profile
 batch_header batch_memory::next_block(std::uint16_t limit) {
     batch_header header;
     if (batches_.empty()) return header;
+    replace_when_due();
     header.current_batch_no = batches_.back().number;
     header.current_batch_profiles = batches_.back().profiles;
     header.oldest_batch_no = batches_.front().number;
@@ -95,7 +96,27 @@ batch_header batch_memory::next_block(std::uint16_t limit) {
     header.has_intensity = batch->has_intensity ? 1 : 0;
     header.warning_count = batch->warning_count;
     read_profile_ += header.profile_count;
+    if (header.profile_count > 0) {
+        blocks_read_ = counted_batch_ == batch->number ? blocks_read_ + 1 : 1;
+        counted_batch_ = batch->number;
+    }
     return header;
+}
+
+void batch_memory::replace_when_due() {
+    const auto replaced =
+        std::find_if(batches_.begin(), batches_.end(),
+                     [this](const batch_plan& b) { return b.number == read_batch_; });
+    if (replaced == batches_.end() || replaced->replaced_after_blocks == 0 ||
+        counted_batch_ != read_batch_ || blocks_read_ < replaced->replaced_after_blocks)
+        return;
+    batch_plan replacement = *replaced;
+    replacement.number = ++last_number_;
+    replacement.replaced_after_blocks = 0;
+    batches_.erase(replaced);
+    batches_.push_back(replacement);
+    read_batch_ = replacement.number;
+    read_profile_ = replacement.replacement_read_from;
 }
 
 const batch_plan* batch_memory::find(std::uint32_t number) const {

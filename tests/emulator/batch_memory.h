@@ -35,6 +35,12 @@ struct batch_plan {
     bool committed = true;  // measurement of the batch finished
     bool has_intensity = false;
     std::uint16_t warning_count = 0;
+    // A trigger that replaces the batch while it is read: the block read that follows its first
+    // `replaced_after_blocks` blocks finds a batch one number above, of the same plan, in its
+    // place, read from profile `replacement_read_from` on. 0: never replaced. Register 294
+    // stays as it was.
+    std::uint16_t replaced_after_blocks = 0;
+    std::uint16_t replacement_read_from = 0;
 };
 
 // Answers of a positioning request (command 161 on (profile << 16) | 277).
@@ -63,12 +69,15 @@ class batch_memory {
 
   private:
     batch_plan* find_mutable(std::uint32_t number);
+    void replace_when_due();
 
     std::deque<batch_plan> batches_;  // oldest first
     std::size_t capacity_ = 64;
     std::uint32_t last_number_ = 0;
     std::uint32_t read_batch_ = 0;  // 0: the oldest batch
     std::uint32_t read_profile_ = 0;
+    std::uint32_t counted_batch_ = 0;  // the batch whose blocks read are counted
+    std::uint16_t blocks_read_ = 0;
 };
 
 }  // namespace emulator

@@ -151,6 +151,58 @@ TEST(BatchThread, AMeasuredBatchEndsAtItsLastProfile) {
     }
 }
 
+struct replaced_batch_case {
+    const char* address;
+    std::uint16_t blocks_read;  // of the first batch before the trigger replaced it
+    std::uint16_t answer_from;  // the profile of the new batch that the sensor answers with
+    signal_list expected;
+};
+
+// A trigger that replaces the batch while it is read: the sensor answers the following read
+// with the new batch, whose rows make a batch of their own from its first profile.
+TEST(BatchThread, ABatchReplacedWhileReadIsStoredAloneFromItsFirstProfile) {
+    const replaced_batch_case cases[] = {
+        {"127.0.21.27", 1, 0,
+         {batch_started, batch_read, batch_started, batch_read, batch_read, batch_stopped}},
+        {"127.0.21.28", 2, 0,
+         {batch_started, batch_read, batch_read, batch_started, batch_read, batch_read,
+          batch_stopped}},
+        // Rows 4 to 7 of the new batch would follow rows 0 to 3 of the old one without a break
+        // in the frame numbers.
+        {"127.0.21.29", 1, 4,
+         {batch_started, batch_read, batch_started, batch_read, batch_read, batch_stopped}},
+    };
+    for (const replaced_batch_case& c : cases) {
+        SCOPED_TRACE(c.address);
+        batch_fixture fixture(c.address);
+        fixture.sensor.state().set_batch_block_limit(4);
+        LinelaserClient& client = fixture.client;
+        const int frames_before = client.framesReceived();
+        emitted_signals log(client);
+        ASSERT_TRUE(fixture.start_armed());
+        emulator::batch_plan plan{0, 12, true, false, 0};
+        plan.replaced_after_blocks = c.blocks_read;
+        plan.replacement_read_from = c.answer_from;
+        const std::uint32_t replacement = fixture.sensor.state().add_batch(plan) + 1;
+        ASSERT_TRUE(fixture.wait_batch_stop(log));
+
+        EXPECT_EQ(batch_signals(log.seen), c.expected);
+        EXPECT_EQ(client.framesReceived(), frames_before + 2);
+        const BatchCounts counts = client.batchCounts();
+        EXPECT_EQ(counts.storedRows, 12);
+        EXPECT_EQ(counts.lastFrameNumber, 12);
+        // The sensor numbers profile i of a batch frame i + 1.
+        std::vector<int> frame_numbers;
+        for (const BatchRowInfo& row : client.copyBatchRows(0).rowInfo)
+            frame_numbers.push_back(row.frameNumber);
+        EXPECT_EQ(frame_numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        client.readBatchStore([&](const BatchStore& store) {
+            EXPECT_EQ(store.batchNo, static_cast<int>(replacement));
+            EXPECT_EQ(store.lastResponse.dwGetBatchNo, replacement);
+        });
+    }
+}
+
 struct timeout_case {
     std::uint16_t profiles;
     signal_list expected;
