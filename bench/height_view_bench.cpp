@@ -17,6 +17,13 @@
 //   (budget 50 ms), peak_MB what the rebuild adds to the resident memory (budget 64 MB);
 // - gray_page_detail: the part in view drawn from the stored intensities once a zoom needs it,
 //   for a view of 600 x 560 pixels over the given number of rows (all columns) down to 1:1;
+// - batch_start_after_size_change/rows:30000: a shown height view's reset at the first batch
+//   start after the batch size went from 1,000 to 30,000 rows, a new view each repetition, so
+//   that it has never met 30,000 rows (budget 50 ms on one core); batch_start_same_size/rows:30000
+//   beside it: the reset at the batch start after a drawn batch of the same size; peak_MB what the
+//   view, its drawn batch and the resets add to the resident memory;
+// - row_count_change_replot: the view's redraw when the batch size goes from 30,000 to 1,000
+//   rows while a full batch's picture is shown (budget 50 ms on one core);
 // - export_snapshot: the export's copy of the batch; batch_thread_wait_ms is the longest wait
 //   of a thread that takes the batch mutex as the batch thread does (budget 0.5 s), peak_MB
 //   what the copy adds to the process (run it alone with --benchmark_filter to read it).
@@ -24,6 +31,7 @@
 #include <tbb/global_control.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
@@ -37,6 +45,7 @@
 #include "views/height/cv_mat_conversion.h"
 #include "views/height/gray_batch_picture.h"
 #include "views/height/height_cahrt_view.h"
+#include "views/height/height_display_image.h"
 #include "views/height/height_image_feed.h"
 #include "views/height/height_view.h"
 #include "views/height/light_gray_form.h"
@@ -128,6 +137,102 @@ void tick_background(benchmark::State& state) {
 }
 BENCHMARK(tick_background)->Unit(benchmark::kMillisecond);
 
+// The batch-size setting the views read.
+constexpr unsigned batchSizeRegister = 293;
+
+// Starts `sensor` in batch mode with batches of `batchRows` rows and connects the client to it;
+// false (the benchmark skipped) when either fails.
+bool connectInBatchMode(benchmark::State& state, emulator::sensor_emulator& sensor,
+                        unsigned batchRows) {
+    if (!startEmulator(state, sensor)) return false;
+    for (const auto& [reg, value] :
+         {std::pair{287u, 1u}, {138u, batchRows}, {batchSizeRegister, batchRows}})
+        sensor.state().set_register(reg, value);
+    LinelaserClient& client = LinelaserClient::instance();
+    client.initSdk();
+    return connectStopped(state, client, sensor);
+}
+
+// A height view as the main window shows it.
+std::unique_ptr<HeightView> shownView() {
+    auto view = std::make_unique<HeightView>();
+    view->resize(749, 735);
+    view->show();
+    return view;
+}
+
+void batch_start_after_size_change(benchmark::State& state) {
+    const int batchRows = static_cast<int>(state.range(0));
+    scoped_storage_root storageRoot;
+    emulator::sensor_emulator sensor("127.0.142.2");
+    if (connectInBatchMode(state, sensor, 1000)) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            std::unique_ptr<HeightView> view = shownView();
+            sensor.state().set_register(batchSizeRegister, 1000);
+            view->resetHeightImage(false);
+            sensor.state().set_register(batchSizeRegister, static_cast<unsigned>(batchRows));
+            state.ResumeTiming();
+            view->resetHeightImage(false);
+            state.PauseTiming();
+            if (view->imageFeed().image().rows != batchRows)
+                state.SkipWithError("the image was not built for the batch size");
+            view.reset();
+            state.ResumeTiming();
+        }
+    }
+    LinelaserClient::instance().disconnectSensor();
+}
+BENCHMARK(batch_start_after_size_change)->ArgName("rows")->Arg(rows)->Unit(benchmark::kMillisecond);
+
+void batch_start_same_size(benchmark::State& state) {
+    const int batchRows = static_cast<int>(state.range(0));
+    scoped_storage_root storageRoot;
+    emulator::sensor_emulator sensor("127.0.142.3");
+    LinelaserClient& client = LinelaserClient::instance();
+    if (connectInBatchMode(state, sensor, static_cast<unsigned>(batchRows))) {
+        full_batch::store(client, client.profileWidth());
+        resetPeakMemory();
+        const long long residentBefore = statusKb("VmRSS");
+        {
+            std::unique_ptr<HeightView> view = shownView();
+            view->slot_ShowVedio();  // the whole stored batch drawn
+            if (view->imageFeed().converted() != batchRows) {
+                state.SkipWithError("the batch was not drawn");
+            } else {
+                for (auto _ : state) view->resetHeightImage(false);
+            }
+        }
+        state.counters["peak_MB"] = peakGrowthMb(residentBefore);
+    }
+    client.disconnectSensor();
+}
+BENCHMARK(batch_start_same_size)->ArgName("rows")->Arg(rows)->Unit(benchmark::kMillisecond);
+
+void row_count_change_replot(benchmark::State& state) {
+    scoped_storage_root storageRoot;
+    emulator::sensor_emulator sensor("127.0.142.4");
+    if (connectInBatchMode(state, sensor, rows)) {
+        std::unique_ptr<HeightView> view = shownView();
+        const QPixmap fullBatch =
+            CVS::cvMatToQPixmap(cv::Mat(HeightDisplayImage::maxSide, HeightDisplayImage::maxSide,
+                                        CV_8UC1, cv::Scalar(128)));
+        for (auto _ : state) {
+            state.PauseTiming();
+            sensor.state().set_register(batchSizeRegister, rows);
+            view->updateBatchLines();
+            view->chart()->setBackgroundImage(fullBatch, rows);
+            sensor.state().set_register(batchSizeRegister, 1000);
+            state.ResumeTiming();
+            view->updateBatchLines();
+        }
+        if (view->chart()->yAxis->range().lower != -1000)
+            state.SkipWithError("the chart did not follow the batch size");
+    }
+    LinelaserClient::instance().disconnectSensor();
+}
+BENCHMARK(row_count_change_replot)->Unit(benchmark::kMillisecond);
+
 // A view fed by a sensor in batch mode whose batch size is the store's capacity, showing the
 // first rows_in_view rows.
 void tick_new_rows(benchmark::State& state) {
@@ -135,18 +240,13 @@ void tick_new_rows(benchmark::State& state) {
     const int rowsInView = static_cast<int>(state.range(1));
     scoped_storage_root storageRoot;
     emulator::sensor_emulator sensor("127.0.142.1");
-    if (!startEmulator(state, sensor)) return;
-    for (const auto& [reg, value] : {std::pair{287u, 1u}, {138u, 30000u}, {293u, 30000u}})
-        sensor.state().set_register(reg, value);
+    if (!connectInBatchMode(state, sensor, rows)) return;
     LinelaserClient& client = LinelaserClient::instance();
-    client.initSdk();
-    if (!connectStopped(state, client, sensor)) return;
     const int width = client.profileWidth();
     full_batch::store(client, width);
     {
-        HeightView view;
-        view.resize(749, 735);
-        view.show();
+        const std::unique_ptr<HeightView> shown = shownView();
+        HeightView& view = *shown;
         view.resetHeightImage(false);
         view.updateBatchLines();  // all rows in view, as the main window shows them on connecting
         const QCPRange columns = view.chart()->xAxis->range();
