@@ -1,6 +1,7 @@
 #include "emulator/sensor_state.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace emulator {
 
@@ -23,6 +24,9 @@ constexpr std::uint32_t reg_io_status = 300;
 constexpr std::uint32_t reg_batch_position = 277;
 constexpr std::uint32_t reg_batch_header = 278;
 constexpr std::uint32_t reg_frame_counter = 294;
+constexpr std::uint32_t reg_batch_mode = 287;
+constexpr std::uint32_t reg_batch_points = 293;
+constexpr std::uint32_t reg_batch_content = 318;
 constexpr std::uint32_t reg_start = 141;
 constexpr std::uint32_t reg_stop = 142;
 constexpr std::uint32_t reg_rows = 11;
@@ -256,19 +260,22 @@ exchange sensor_state::batch_read() {
     // A block is built once for its content: the kit may read the same profiles again and
     // again, and the block should come as fast as it reads.
     const bool intensity = header.has_intensity != 0;
-    const batch_block_key key{header.batch_no, header.top_profile_no, header.profile_count,
-                              intensity, peaks_};
+    const auto triggered = first_frames_.find(header.batch_no);
+    const std::uint32_t first_frame_no = triggered == first_frames_.end() ? 1 : triggered->second;
+    const batch_block_key key{header.batch_no,      first_frame_no, header.top_profile_no,
+                              header.profile_count, intensity,      peaks_};
     if (!(key == cached_key_)) {
         std::vector<frame_info> profiles;
         for (std::uint16_t i = 0; i < header.profile_count; ++i) {
             const std::uint32_t index = header.top_profile_no + i;
-            profiles.push_back({index + 1, header.batch_no, index * encoder_step,
+            profiles.push_back({first_frame_no + index, header.batch_no, index * encoder_step,
                                 std::uint64_t{header.batch_no} << 32 | index});
         }
         cached_block_ = batch_block(measured_profile(intensity), profiles, intensity);
         cached_key_ = key;
     }
     answer.body.push_back(cached_block_);  // a copy: faults may change what is sent
+    batches_quiet_since_ = std::chrono::steady_clock::now();
     return answer;
 }
 
@@ -380,9 +387,34 @@ void sensor_state::set_profile_token(const std::string& token) {
 
 std::uint32_t sensor_state::add_batch(const batch_plan& plan) {
     std::lock_guard<std::mutex> hold(mutex_);
+    return add_batch_locked(plan);
+}
+
+std::uint32_t sensor_state::add_batch_locked(const batch_plan& plan) {
     const std::uint32_t number = batches_.add(plan);
     registers_.set(reg_frame_counter, number);
+    batches_quiet_since_ = std::chrono::steady_clock::now();
     return number;
+}
+
+std::optional<batch_plan> sensor_state::trigger() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (registers_.get(reg_batch_mode) != 1) return std::nullopt;
+    batch_plan plan;
+    plan.profiles = static_cast<std::uint16_t>(registers_.get(reg_batch_points));
+    plan.has_intensity = registers_.get(reg_batch_content) == 1;
+    plan.number = add_batch_locked(plan);
+    // Only the batches still kept need their first frame.
+    for (auto kept = first_frames_.begin(); kept != first_frames_.end();)
+        kept = batches_.find(kept->first) ? std::next(kept) : first_frames_.erase(kept);
+    first_frames_[plan.number] = triggered_frames_ + 1;
+    triggered_frames_ += plan.profiles;
+    return plan;
+}
+
+std::chrono::steady_clock::time_point sensor_state::batches_quiet_since() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return batches_quiet_since_;
 }
 
 bool sensor_state::append_profiles(std::uint32_t number, std::uint16_t more) {

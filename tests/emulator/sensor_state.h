@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,14 @@ class sensor_state {
     // Batches kept before the oldest is dropped, 64; with 1 a read from the start of the
     // memory always finds the newest batch.
     void set_batch_capacity(std::size_t batches);
+    // The IO trigger. In batch mode (287 = 1) it leaves a finished batch of register 293
+    // profiles, with intensities while the batch content (318) is 1, and returns its plan; in
+    // profile mode it leaves nothing. Its profiles' frame numbers run on from the previous
+    // triggered batch's, as the sensor's frame counter does.
+    std::optional<batch_plan> trigger();
+    // When a batch was last added or last sent profiles in a batch read: a client reading
+    // batches has been quiet since.
+    std::chrono::steady_clock::time_point batches_quiet_since() const;
 
     // One profile frame of the data connection, numbered from 1 within its batch.
     profile_frame stream_frame(std::uint32_t number, bool intensity) const;
@@ -85,6 +95,7 @@ class sensor_state {
     exchange data_block();
     exchange batch_read();
     frame_info next_frame_info();
+    std::uint32_t add_batch_locked(const batch_plan& plan);
     profile_frame measured_profile(bool intensity) const;
 
     mutable std::mutex mutex_;
@@ -99,18 +110,22 @@ class sensor_state {
     // What the last batch block was built of, and the block.
     struct batch_block_key {
         std::uint32_t batch_no = 0;
+        std::uint32_t first_frame_no = 0;
         std::uint16_t top_profile_no = 0;
         std::uint16_t profile_count = 0;
         bool has_intensity = false;
         std::vector<std::uint32_t> peaks;
         bool operator==(const batch_block_key& other) const {
-            return batch_no == other.batch_no && top_profile_no == other.top_profile_no &&
-                   profile_count == other.profile_count && has_intensity == other.has_intensity &&
-                   peaks == other.peaks;
+            return batch_no == other.batch_no && first_frame_no == other.first_frame_no &&
+                   top_profile_no == other.top_profile_no && profile_count == other.profile_count &&
+                   has_intensity == other.has_intensity && peaks == other.peaks;
         }
     };
     batch_block_key cached_key_;
     bytes cached_block_;
+    std::uint32_t triggered_frames_ = 0;
+    std::map<std::uint32_t, std::uint32_t> first_frames_;  // of the triggered batches kept
+    std::chrono::steady_clock::time_point batches_quiet_since_;
     scene scene_;
     std::vector<std::uint32_t> peaks_;
     std::string profile_token_ = "algdat3";

@@ -115,6 +115,27 @@ TEST_F(emulator_batches, RepeatedReadsSendTheSameBlockUntilItsContentChanges) {
     EXPECT_EQ(emulator::get_u32_le(&sloped[15 + 8 + 4 * 2000]), peaks[2000]);
 }
 
+// The program's trigger waits until batches lie unread: adding a batch and sending a block
+// count as use; a header without profiles does not, or a client polling at the end of a batch
+// would hold the next one back for ever.
+TEST_F(emulator_batches, AddingAndSendingProfilesMoveTheQuietTimeEmptyHeadersDoNot) {
+    sensor.state().set_batch_block_limit(2);
+    const auto before = std::chrono::steady_clock::now();
+    sensor.state().add_batch({1, 3, true, false, 0});
+    const auto added = sensor.state().batches_quiet_since();
+    EXPECT_GE(added, before);
+    auto client = connect();
+    exchange(*client, 160, 277, 0);
+    auto last_use = added;
+    for (const int profiles : {2, 1}) {
+        ASSERT_EQ(be16(read_batch(*client).header, 20), profiles);
+        EXPECT_GT(sensor.state().batches_quiet_since(), last_use) << profiles << " profiles sent";
+        last_use = sensor.state().batches_quiet_since();
+    }
+    ASSERT_EQ(be16(read_batch(*client).header, 20), 0);
+    EXPECT_EQ(sensor.state().batches_quiet_since(), last_use) << "a header alone";
+}
+
 TEST_F(emulator_batches, NumbersKeepRisingAndMoveTheFrameCounter) {
     sensor.state().set_batch_capacity(1);
     sensor.state().add_batch({});

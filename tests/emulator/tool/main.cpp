@@ -1,6 +1,8 @@
-// Runs an emulated sensor on loopback until interrupted, printing one line per connection.
+// Runs an emulated sensor on loopback until interrupted, printing one line per connection and,
+// with --batch, one per IO trigger.
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +11,8 @@
 #include "emulator/sensor_emulator.h"
 
 namespace {
+
+using steady_clock = std::chrono::steady_clock;
 
 struct options {
     std::string address = "127.0.0.1";
@@ -44,6 +48,43 @@ bool parse(int argc, char** argv, options* out) {
     }
     return out->port >= 0 && out->port < 65536 && out->data_port >= 0 && out->data_port < 65536 &&
            out->batch_interval_ms > 0;
+}
+
+bool is_interrupt(int signal) { return signal == SIGINT || signal == SIGTERM; }
+
+// Waits for SIGINT or SIGTERM until the deadline; true when one came.
+bool interrupted_before(const sigset_t& interrupts, steady_clock::time_point deadline) {
+    for (;;) {
+        const auto left = deadline - steady_clock::now();
+        if (left <= steady_clock::duration::zero()) return false;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec wait{static_cast<time_t>(ns / 1000000000),
+                            static_cast<long>(ns % 1000000000)};
+        if (is_interrupt(sigtimedwait(&interrupts, nullptr, &wait))) return true;
+    }
+}
+
+// The IO trigger of --batch, until SIGINT or SIGTERM. It comes once the batches have lain
+// unread for an interval: a client that reads a batch to its end gets the next one an interval
+// later, however long its read took, and with no client reading a batch comes every interval
+// and replaces the last.
+void trigger_until_interrupted(emulator::sensor_state& state, const sigset_t& interrupts,
+                               std::chrono::milliseconds interval) {
+    auto next_trigger = steady_clock::now() + interval;
+    while (!interrupted_before(interrupts, next_trigger)) {
+        const auto quiet_until = state.batches_quiet_since() + interval;
+        if (quiet_until > steady_clock::now()) {
+            next_trigger = quiet_until;
+            continue;
+        }
+        if (const auto made = state.trigger())
+            std::printf("batch %u: %u profiles\n", static_cast<unsigned>(made->number),
+                        static_cast<unsigned>(made->profiles));
+        else
+            std::printf("trigger: profile mode, no batch\n");
+        std::fflush(stdout);
+        next_trigger = steady_clock::now() + interval;
+    }
 }
 
 }  // namespace
@@ -82,24 +123,12 @@ int main(int argc, char** argv) {
                 sensor.command_port(), sensor.data_port());
     std::fflush(stdout);
 
-    // With --batch an IO trigger arrives every interval; in batch mode it leaves a finished
-    // batch of the size the client set, with intensities when the client asked for them.
-    const timespec slice{chosen.batch_interval_ms / 1000,
-                         (chosen.batch_interval_ms % 1000) * 1000000L};
-    for (;;) {
-        const int signal = chosen.batch_mode ? sigtimedwait(&interrupts, nullptr, &slice)
-                                             : sigwaitinfo(&interrupts, nullptr);
-        if (signal == SIGINT || signal == SIGTERM) break;
-        if (chosen.batch_mode && sensor.state().get_register(287) == 1) {
-            emulator::batch_plan plan;
-            plan.profiles = static_cast<std::uint16_t>(sensor.state().get_register(293));
-            plan.has_intensity = sensor.state().get_register(318) == 1;  // batch content
-            const std::uint32_t number = sensor.state().add_batch(plan);
-            std::printf("batch %u: %u profiles\n", static_cast<unsigned>(number),
-                        static_cast<unsigned>(plan.profiles));
-            std::fflush(stdout);
+    if (chosen.batch_mode)
+        trigger_until_interrupted(sensor.state(), interrupts,
+                                  std::chrono::milliseconds(chosen.batch_interval_ms));
+    else
+        while (!is_interrupt(sigwaitinfo(&interrupts, nullptr))) {
         }
-    }
     sensor.stop();
     return 0;
 }
