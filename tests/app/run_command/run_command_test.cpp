@@ -2,7 +2,8 @@
 // lays out the run folder, starts the sensor emulator, runs the application under Xvfb, saves
 // the main window and stops the emulator again; settings.ini gets the emulator's address only
 // where it has none. Its emulator starts in profile mode and sends batches once batch
-// measurement is on; a signal to the script ends everything it started.
+// measurement is on, each whole however slowly it is read; a signal to the script ends
+// everything it started.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -26,8 +27,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/run_command/script_process.h"
+#include "app/run_command/wait_budget.h"
 #include "corvane/trq5_api.h"
 #include "support/eventually.h"
 #include "support/temp_dir.h"
@@ -95,7 +99,7 @@ enum class Display { kept, none };
 
 // Starts the script on this build's programs; with Display::none it runs its own Xvfb, and
 // xvfb-run keeps its files in `tempFolder` when one is given.
-void startScript(QProcess& process, const QStringList& arguments, Display display,
+void startScript(ScriptProcess& process, const QStringList& arguments, Display display,
                  const QString& tempFolder = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!tempFolder.isEmpty()) environment.insert(QStringLiteral("TMPDIR"), tempFolder);
@@ -107,20 +111,18 @@ void startScript(QProcess& process, const QStringList& arguments, Display displa
     }
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("bash"), QStringList{script, QStringLiteral("--no-build"),
-                                                      QStringLiteral("--build-dir"), buildDir} +
-                                              arguments);
+    process.startGroup(
+        QStringLiteral("bash"),
+        QStringList{script, QStringLiteral("--no-build"), QStringLiteral("--build-dir"), buildDir} +
+            arguments);
 }
 
-ScriptRun runScript(const QStringList& arguments) {
-    QProcess process;
+// Runs the script to its end; what it left running goes with `process`.
+ScriptRun runScript(ScriptProcess& process, const QStringList& arguments,
+                    const WaitBudget& budget) {
     startScript(process, arguments, Display::kept);
     ScriptRun run;
-    run.finished = process.waitForFinished(scriptLimitMs);
-    if (!run.finished) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
+    run.finished = process.waitForFinished(budget.limitMs(scriptLimitMs));
     run.exitCode = process.exitCode();
     run.output = QString::fromLocal8Bit(process.readAll());
     return run;
@@ -222,13 +224,13 @@ std::string names(const std::vector<SeenProcess>& processes) {
     return list;
 }
 
-// The run command running in the background on an address of the test's own. At the end it is
-// stopped as a user would stop it; whatever of it still runs after that (a test that failed) is
-// killed: what was seen below it and what works in its run folder.
+// The run command running in the background on an address of the test's own, ended with its
+// process.
 class StartedRunCommand {
   public:
-    StartedRunCommand(const QString& address, const QStringList& arguments, Display display)
-        : address_(address), port_(freePort(address)) {
+    StartedRunCommand(const QString& address, const QStringList& arguments, Display display,
+                      const WaitBudget& budget)
+        : address_(address), port_(freePort(address)), budget_(budget) {
         std::filesystem::create_directory(tempFolder());
         startScript(process,
                     QStringList{QStringLiteral("--run-folder"),
@@ -238,20 +240,6 @@ class StartedRunCommand {
                         arguments,
                     display, QString::fromStdString(tempFolder().string()));
     }
-    ~StartedRunCommand() {
-        if (process.state() != QProcess::NotRunning) {
-            processes();
-            ::kill(pid(), SIGTERM);
-            if (!process.waitForFinished(stopLimitMs)) {
-                process.kill();
-                process.waitForFinished(stopLimitMs);
-            }
-        }
-        std::vector<SeenProcess> left = workingIn(runFolder());
-        left.insert(left.end(), seen_.begin(), seen_.end());
-        for (const SeenProcess& seen : left)
-            if (stillRuns(seen)) ::kill(seen.pid, SIGKILL);
-    }
     StartedRunCommand(const StartedRunCommand&) = delete;
     StartedRunCommand& operator=(const StartedRunCommand&) = delete;
 
@@ -260,10 +248,19 @@ class StartedRunCommand {
     std::filesystem::path runFolder() const { return folder_.path() / "run"; }
     std::filesystem::path tempFolder() const { return folder_.path() / "tmp"; }
     std::string output() { return process.readAll().toStdString(); }
+    // The lines its emulator printed for its IO triggers so far, in order.
+    std::vector<std::string> triggerLines() const {
+        std::ifstream log(runFolder() / "sensor-emulator.log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind("batch ", 0) == 0 || line.rfind("trigger:", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
 
     bool waitForEmulator() {
         return eventually_holds([&] { return somethingListens(address_, port_); },
-                                std::chrono::milliseconds(startLimitMs));
+                                budget_.limit(startLimitMs));
     }
     bool waitForProcessBelow(bool (*wanted)(const SeenProcess&)) {
         return eventually_holds(
@@ -272,22 +269,17 @@ class StartedRunCommand {
                     if (wanted(seen)) return true;
                 return false;
             },
-            std::chrono::milliseconds(startLimitMs));
+            budget_.limit(startLimitMs));
     }
-    // The processes below the script now; the end of the test kills those still running.
-    std::vector<SeenProcess> processes() {
-        const std::vector<SeenProcess> now = descendants(pid());
-        seen_.insert(seen_.end(), now.begin(), now.end());
-        return now;
-    }
-
-    QProcess process;
 
   private:
-    temp_dir folder_;
+    temp_dir folder_;  // removed once the process and what it started have ended
     QString address_;
     int port_;
-    std::vector<SeenProcess> seen_;
+    const WaitBudget& budget_;
+
+  public:
+    ScriptProcess process;
 };
 
 // The kit's device on the run command's emulator, closed at the end.
@@ -323,9 +315,22 @@ constexpr TRQ5_TARGET_SETTING batchOnItem{16, 0, 3, 0, 0, 0, 0, 0};      // regi
 constexpr TRQ5_TARGET_SETTING batchPointsItem{16, 0, 10, 0, 0, 0, 0, 0};  // registers 293, 138
 constexpr TRQ5_TARGET_SETTING batchContentItem{2, 0, 11, 0, 0, 0, 0, 0};  // register 318
 
+constexpr std::size_t profilePoints = 4096;
+
+// The frame number of a profile of a batch the run command's emulator made: they run on from
+// batch to batch, and every batch had `batchPoints` profiles.
+std::uint32_t frameNumber(std::uint32_t batchNo, std::uint32_t batchPoints, std::uint32_t profile) {
+    return (batchNo - 1) * batchPoints + profile + 1;
+}
+
 }  // namespace
 
-TEST(RunCommandTest, SavesTheMainWindowAndLeavesAnAddressOfItsOwnAlone) {
+class RunCommandTest : public ::testing::Test {
+  protected:
+    const WaitBudget budget;
+};
+
+TEST_F(RunCommandTest, SavesTheMainWindowAndLeavesAnAddressOfItsOwnAlone) {
     const struct {
         const char* name;
         const char* address;
@@ -360,7 +365,8 @@ TEST(RunCommandTest, SavesTheMainWindowAndLeavesAnAddressOfItsOwnAlone) {
                               QStringLiteral("--port"),       QString::number(port),
                               QStringLiteral("--screenshot"), shot};
         if (c.english) arguments << QStringLiteral("--english");
-        const ScriptRun run = runScript(arguments);
+        ScriptProcess process;
+        const ScriptRun run = runScript(process, arguments, budget);
         ASSERT_TRUE(run.finished) << "the run command did not end";
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
 
@@ -398,7 +404,7 @@ TEST(RunCommandTest, SavesTheMainWindowAndLeavesAnAddressOfItsOwnAlone) {
     }
 }
 
-TEST(RunCommandTest, StopsWithTheEmulatorsMessageWhenThePortIsTaken) {
+TEST_F(RunCommandTest, StopsWithTheEmulatorsMessageWhenThePortIsTaken) {
     const QString address = QStringLiteral("127.0.175.4");
     const Listener occupant(address);
     ASSERT_NE(occupant.port(), 0);
@@ -406,10 +412,13 @@ TEST(RunCommandTest, StopsWithTheEmulatorsMessageWhenThePortIsTaken) {
     const QString runFolder = QString::fromStdString((folder.path() / "run").string());
     const QString shot = QString::fromStdString((folder.path() / "shot.png").string());
 
+    ScriptProcess process;
     const ScriptRun run =
-        runScript({QStringLiteral("--run-folder"), runFolder, QStringLiteral("--address"), address,
+        runScript(process,
+                  {QStringLiteral("--run-folder"), runFolder, QStringLiteral("--address"), address,
                    QStringLiteral("--port"), QString::number(occupant.port()),
-                   QStringLiteral("--screenshot"), shot});
+                   QStringLiteral("--screenshot"), shot},
+                  budget);
     ASSERT_TRUE(run.finished);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.output.contains(QStringLiteral("sensor-emulator:")))
@@ -417,58 +426,138 @@ TEST(RunCommandTest, StopsWithTheEmulatorsMessageWhenThePortIsTaken) {
     EXPECT_FALSE(QFile::exists(shot)) << "the application must not start";
 }
 
-TEST(RunCommandTest, ItsEmulatorShowsProfilesAndThenBatchesOnceBatchMeasurementIsOn) {
-    const char* address = "127.0.175.5";
+TEST_F(RunCommandTest, ItsEmulatorShowsProfilesAndThenBatchesOnceBatchMeasurementIsOn) {
+    const struct {
+        const char* name;
+        const char* address;
+        std::uint32_t batchContent;
+        bool intensities;
+    } cases[] = {
+        {"heights only", "127.0.175.5", 0, false},
+        {"heights and intensities", "127.0.175.12", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartedRunCommand run(QString::fromLatin1(c.address),
+                              {QStringLiteral("--batch-interval"), QStringLiteral("200")},
+                              Display::none, budget);
+        ASSERT_TRUE(run.waitForEmulator()) << run.output();
+        KitDevice kit(c.address, run.port());
+        ASSERT_EQ(kit.open(), TRQ5_OK);
+
+        EXPECT_EQ(kit.read(batchOnItem), 0u) << "the sensor must start in profile mode";
+        std::vector<std::int32_t> profile(profilePoints, 0);
+        int encoder = 0;
+        ASSERT_EQ(TRQ5_2_GetSingleProfile(KitDevice::id, profile.data(), &encoder), TRQ5_OK);
+        const auto invalid = static_cast<std::int32_t>(std::lround(TRQ5_GetZNullDataMM() * 100000));
+        EXPECT_GT(
+            std::count_if(profile.begin(), profile.end(),
+                          [&](std::int32_t height) { return height != invalid && height != 0; }),
+            100)
+            << "the live profile holds no heights";
+        // Its triggers come in profile mode too, and leave no batch.
+        std::vector<std::string> triggers;
+        ASSERT_TRUE(eventually_holds(
+            [&] {
+                triggers = run.triggerLines();
+                return triggers.size() >= 3;
+            },
+            budget.limit(stopLimitMs)));
+        for (const std::string& line : triggers) EXPECT_EQ(line, "trigger: profile mode, no batch");
+
+        constexpr std::uint32_t batchPoints = 7;
+        ASSERT_EQ(kit.write(batchPointsItem, batchPoints), TRQ5_OK);
+        ASSERT_EQ(kit.write(batchContentItem, c.batchContent), TRQ5_OK);
+        ASSERT_EQ(kit.write(batchOnItem, 1), TRQ5_OK);
+        EXPECT_EQ(kit.read(batchOnItem), 1u);
+        // The batch counter moves when the emulator's trigger has left a batch.
+        ASSERT_EQ(TRQ5_StartIOMeasure(KitDevice::id, budget.limitMs(stopLimitMs)), TRQ5_OK)
+            << "no batch within " << stopLimitMs << " ms";
+
+        TRQ5_BATCH_REQUEST fromTheStart{};
+        TRQ5_BATCH_RESPONSE response{};
+        TRQ5_PROFILE_INFO info{};
+        std::vector<TRQ5_PROFILE_HEADER> headers(batchPoints);
+        std::vector<std::int32_t> heights(batchPoints * profilePoints);
+        std::vector<std::uint8_t> intensities(heights.size());
+        ASSERT_EQ(TRQ5_GetBatchSimpleArray(KitDevice::id, &fromTheStart, &response, &info,
+                                           headers.data(), heights.data(), intensities.data()),
+                  TRQ5_OK);
+        EXPECT_EQ(response.byGetProfileCount, batchPoints);
+        EXPECT_EQ(response.dwGetBatchProfileCount, batchPoints);
+        EXPECT_EQ(response.byCurrentBatchCommited, 1);
+        for (std::uint32_t i = 0; i < batchPoints; ++i)
+            EXPECT_EQ(headers[i].frame_no, frameNumber(response.dwGetBatchNo, batchPoints, i));
+        EXPECT_EQ(info.intensity, c.intensities ? 1 : 0)
+            << "the batch must carry intensities exactly when asked to";
+        EXPECT_EQ(std::count_if(intensities.begin(), intensities.end(),
+                                [](std::uint8_t level) { return level != 0; }) > 100,
+                  c.intensities);
+
+        triggers = run.triggerLines();
+        EXPECT_NE(std::find(triggers.begin(), triggers.end(), "batch 1: 7 profiles"),
+                  triggers.end())
+            << ::testing::PrintToString(triggers);
+    }
+}
+
+// A client that reads a batch more slowly than the emulator's interval still gets it whole, and
+// the next one too: a batch comes an interval after the one before was last read from.
+TEST_F(RunCommandTest, ItsEmulatorSendsEachBatchWholeToASlowReader) {
+    const char* address = "127.0.175.13";
+    constexpr int intervalMs = 2000;
+    constexpr std::uint32_t batchPoints = 2500;  // read in blocks of at most 1000 profiles
+    // Two pauses outlast an interval; one leaves time to spare for a block's transfer.
+    constexpr auto pauseBetweenBlocks = std::chrono::milliseconds(1200);
     StartedRunCommand run(QString::fromLatin1(address),
-                          {QStringLiteral("--batch-interval"), QStringLiteral("200")},
-                          Display::none);
+                          {QStringLiteral("--batch-interval"), QString::number(intervalMs)},
+                          Display::none, budget);
     ASSERT_TRUE(run.waitForEmulator()) << run.output();
     KitDevice kit(address, run.port());
     ASSERT_EQ(kit.open(), TRQ5_OK);
-
-    EXPECT_EQ(kit.read(batchOnItem), 0u) << "the sensor must start in profile mode";
-    std::vector<std::int32_t> profile(4096, 0);
-    int encoder = 0;
-    ASSERT_EQ(TRQ5_2_GetSingleProfile(KitDevice::id, profile.data(), &encoder), TRQ5_OK);
-    const auto invalid = static_cast<std::int32_t>(std::lround(TRQ5_GetZNullDataMM() * 100000));
-    EXPECT_GT(std::count_if(profile.begin(), profile.end(),
-                            [&](std::int32_t height) { return height != invalid && height != 0; }),
-              100)
-        << "the live profile holds no heights";
-
-    constexpr std::uint32_t batchPoints = 7;
     ASSERT_EQ(kit.write(batchPointsItem, batchPoints), TRQ5_OK);
-    ASSERT_EQ(kit.write(batchContentItem, 1), TRQ5_OK);  // heights and intensities
+    ASSERT_EQ(kit.write(batchContentItem, 0), TRQ5_OK);
     ASSERT_EQ(kit.write(batchOnItem, 1), TRQ5_OK);
-    EXPECT_EQ(kit.read(batchOnItem), 1u);
-    // The batch counter moves when the emulator's trigger has left a batch.
-    ASSERT_EQ(TRQ5_StartIOMeasure(KitDevice::id, stopLimitMs), TRQ5_OK)
-        << "no batch within " << stopLimitMs << " ms";
 
-    TRQ5_BATCH_REQUEST fromTheStart{};
-    TRQ5_BATCH_RESPONSE response{};
-    TRQ5_PROFILE_INFO info{};
-    std::vector<TRQ5_PROFILE_HEADER> headers(batchPoints);
-    std::vector<std::int32_t> heights(batchPoints * profile.size());
-    std::vector<std::uint8_t> intensities(heights.size());
-    ASSERT_EQ(TRQ5_GetBatchSimpleArray(KitDevice::id, &fromTheStart, &response, &info,
-                                       headers.data(), heights.data(), intensities.data()),
-              TRQ5_OK);
-    EXPECT_EQ(response.byGetProfileCount, batchPoints);
-    EXPECT_EQ(response.dwGetBatchProfileCount, batchPoints);
-    EXPECT_EQ(response.byCurrentBatchCommited, 1);
-    for (std::uint32_t i = 0; i < batchPoints; ++i) EXPECT_EQ(headers[i].frame_no, i + 1);
-    EXPECT_EQ(info.intensity, 1) << "the batch must carry the intensities asked for";
-    EXPECT_GT(std::count_if(intensities.begin(), intensities.end(),
-                            [](std::uint8_t level) { return level != 0; }),
-              100);
-
-    std::ifstream log(run.runFolder() / "sensor-emulator.log");
-    const std::string logged((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_NE(logged.find(": 7 profiles"), std::string::npos) << logged;
+    std::vector<TRQ5_PROFILE_HEADER> headers(1000);
+    std::uint32_t previousBatchNo = 0;
+    for (int batch = 0; batch < 2; ++batch) {
+        SCOPED_TRACE(batch == 0 ? "first batch" : "second batch");
+        ASSERT_EQ(TRQ5_StartIOMeasure(KitDevice::id, budget.limitMs(stopLimitMs)), TRQ5_OK);
+        TRQ5_BATCH_REQUEST request{};  // from the start
+        std::uint32_t batchNo = 0;
+        std::uint32_t read = 0;
+        int blocks = 0;
+        while (read < batchPoints) {
+            if (read > 0) std::this_thread::sleep_for(pauseBetweenBlocks);
+            TRQ5_BATCH_RESPONSE response{};
+            TRQ5_PROFILE_INFO info{};
+            ASSERT_EQ(TRQ5_GetBatchSimpleArray(KitDevice::id, &request, &response, &info,
+                                               headers.data(), nullptr, nullptr),
+                      TRQ5_OK)
+                << "after " << read << " profiles";
+            if (read == 0) batchNo = response.dwGetBatchNo;
+            ASSERT_EQ(response.dwGetBatchNo, batchNo) << "replaced after " << read << " profiles";
+            ASSERT_EQ(response.dwGetBatchTopProfileNo, read);
+            ASSERT_GT(response.byGetProfileCount, 0) << "after " << read << " profiles";
+            for (std::uint32_t i = 0; i < response.byGetProfileCount; ++i)
+                ASSERT_EQ(headers[i].frame_no, frameNumber(batchNo, batchPoints, read + i))
+                    << "profile " << read + i << " of batch " << batchNo;
+            read += response.byGetProfileCount;
+            ++blocks;
+            request.mode = 2;  // on from where the last block ended
+            request.batch_no = static_cast<std::int32_t>(batchNo);
+            request.profile_no = static_cast<std::int32_t>(read);
+        }
+        EXPECT_EQ(blocks, 3);
+        if (previousBatchNo != 0) {
+            EXPECT_EQ(batchNo, previousBatchNo + 1) << "a batch came and went unread";
+        }
+        previousBatchNo = batchNo;
+    }
 }
 
-TEST(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
+TEST_F(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
     const bool hasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
     const struct {
         const char* name;
@@ -497,13 +586,13 @@ TEST(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
         if (c.screenshot)
             arguments << QStringLiteral("--screenshot")
                       << QString::fromStdString((shots.path() / "shot.png").string());
-        StartedRunCommand run(QString::fromLatin1(c.address), arguments, c.display);
+        StartedRunCommand run(QString::fromLatin1(c.address), arguments, c.display, budget);
         ASSERT_TRUE(run.waitForProcessBelow(c.whileXvfbStarts ? isXvfbRun : isApplication))
             << run.output();
-        const std::vector<SeenProcess> started = run.processes();
+        const std::vector<SeenProcess> started = descendants(run.pid());
 
         ASSERT_EQ(::kill(run.pid(), c.signal), 0);
-        ASSERT_TRUE(run.process.waitForFinished(stopLimitMs))
+        ASSERT_TRUE(run.process.waitForFinished(budget.limitMs(stopLimitMs)))
             << "the script still runs; below it: " << names(descendants(run.pid()));
         EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.process.exitCode(), 128 + c.signal) << run.output();
@@ -515,7 +604,7 @@ TEST(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
                     if (stillRuns(seen)) left.push_back(seen);
                 return left.empty();
             },
-            std::chrono::milliseconds(stopLimitMs)))
+            budget.limit(stopLimitMs)))
             << "left running: " << names(left) << "of " << names(started);
         for (const auto& entry : std::filesystem::directory_iterator(run.tempFolder()))
             EXPECT_NE(entry.path().filename().string().rfind("xvfb-run.", 0), 0u)
