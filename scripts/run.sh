@@ -5,7 +5,9 @@
 # the application exits; SIGTERM, SIGINT or SIGHUP ends the application and then the emulator.
 # Then choose 通信 -> 通信设置 -> 连接 to see the live profile. The emulator starts in profile
 # mode; once batch measurement is on (实时设定 -> 批处理测量 ON) a batch of the batch size set
-# arrives every interval, as from a sensor with a trigger.
+# arrives an interval after the application has read the one before, so that it arrives whole
+# however large, as from a sensor with a trigger; with nothing reading, every interval. Its
+# frame numbers run on from batch to batch.
 #
 #   scripts/run.sh [--english] [--screenshot FILE] [--scene step|sine] [--batch-interval MS]
 #                  [--no-build] [--build-dir DIR] [--run-folder DIR] [--address A] [--port N]
@@ -13,7 +15,8 @@
 #   --english          English interface ([SHOWLANGUAGE] Index=1 in settings.ini)
 #   --screenshot FILE  under Xvfb: wait for the main window, save it as a PNG and exit
 #   --scene            the emulator's scene (step by default)
-#   --batch-interval   milliseconds between two batches while batch measurement is on (3000)
+#   --batch-interval   milliseconds from the read of a batch to the next one while batch
+#                      measurement is on (3000)
 #   --no-build         skip installing and building (the build folder must hold both programs)
 #   --build-dir        the build folder (build/)
 #   --run-folder       the run folder (BUILD/run)
@@ -105,7 +108,8 @@ ini_set "$settings" ConnectSetDialog port "$port" keep
 if ((english)); then ini_set "$settings" SHOWLANGUAGE Index 1 replace; fi
 
 # The emulator, on loopback only; it refuses other addresses and a port in use with a message.
-# Its IO trigger makes a batch every interval while batch measurement is on.
+# While batch measurement is on its IO trigger makes a batch an interval after the last read of
+# the one before.
 emulator_log="$run_folder/sensor-emulator.log"
 "$emulator" --address "$address" --port "$port" --scene "$scene" --batch "$batch_interval" \
   >"$emulator_log" 2>&1 &
@@ -181,21 +185,22 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.1
 done
 grep -q "^sensor on" "$emulator_log" || { echo "run.sh: the sensor emulator did not answer" >&2; exit 1; }
-echo "Sensor emulator on $address, port $port (scene $scene, a batch every $batch_interval ms" \
-     "while batch measurement is on); the application's run folder is $run_folder"
+echo "Sensor emulator on $address, port $port (scene $scene, a batch $batch_interval ms after" \
+     "the one before was read while batch measurement is on); the application's run folder is" \
+     "$run_folder"
 
 cd "$run_folder"
 # In the background, so that a signal's trap runs at once rather than after the application.
 if [ -n "$screenshot" ]; then
   under_xvfb=1
   export QT_QPA_PLATFORM=xcb  # the X server of xvfb-run, whatever the caller had chosen
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/scripts/run_screenshot.sh" "$app" "$screenshot" &
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$root/scripts/run_screenshot.sh" "$app" "$screenshot" &
 elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running under Xvfb, where" \
        "nothing is seen; --screenshot FILE saves a picture of the window."
   under_xvfb=1
   export QT_QPA_PLATFORM=xcb
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$app" &
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$app" &
 else
   "$app" &
 fi

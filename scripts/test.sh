@@ -52,5 +52,6 @@ if [ -n "$sanitizer" ]; then
   export LD_LIBRARY_PATH="$root/$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 fi
 cd "$root/$build"
-# Tests that render with OpenGL need a display; the rest run offscreen.
-xvfb-run -a ctest --output-on-failure -j "$(nproc)"
+# Tests that render with OpenGL need a display; the rest run offscreen. The X server must not
+# reset when its last client leaves: a test connecting at that moment would be refused.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$(nproc)"
