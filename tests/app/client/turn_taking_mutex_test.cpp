@@ -3,11 +3,18 @@
 #include "app/client/turn_taking_mutex.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,6 +53,97 @@ bool finishedWhileAdvancing(const std::atomic<int>& finished, int count,
 // share, which lives on the heap, so that the test fails instead of hanging.
 void joinOrLeave(std::vector<std::thread>& threads, bool finished) {
     for (std::thread& thread : threads) finished ? thread.join() : thread.detach();
+}
+
+// The system call a thread of this process sleeps in and the address it waits on, as Linux shows
+// them; empty unless Linux shows it asleep: a thread being woken still shows the call, but as
+// running.
+std::string sleepingCallOf(pid_t thread) {
+    const std::string task = "/proc/self/task/" + std::to_string(thread);
+    std::ifstream statusFile(task + "/stat");
+    const std::string status((std::istreambuf_iterator<char>(statusFile)),
+                             std::istreambuf_iterator<char>());
+    // The state follows the command's name, which may hold spaces and parentheses.
+    const std::size_t nameEnd = status.rfind(')');
+    if (nameEnd == std::string::npos || status.compare(nameEnd + 1, 3, " S ") != 0) return {};
+    std::ifstream callFile(task + "/syscall");
+    std::string call, address;
+    callFile >> call >> address;
+    return call + ' ' + address;
+}
+
+bool sleepsInFutex(const std::string& call) {
+    return call.rfind(std::to_string(SYS_futex) + ' ', 0) == 0;
+}
+
+std::atomic<int> handledSignals{0};
+
+void countHandledSignal(int) { handledSignals.fetch_add(1); }
+
+// A waiting thread that handles a signal waits again behind the threads that waited after it, so
+// the condition variable's next single wake-up goes to one of those. The release must wake the
+// thread whose turn it is wherever it waits: a lock that woke a single waiter would wake one
+// whose turn it is not, which sleeps again, and the turns would stop for good.
+TEST(TurnTakingMutex, AReleaseWakesTheThreadWhoseTurnItIsWhereverItWaits) {
+    constexpr int threads = 3;
+    struct Shared {
+        TurnTakingMutex lock;
+        std::vector<int> order;  // changed under the lock only
+        std::atomic<pid_t> ids[threads] = {};
+        std::atomic<int> finished{0};
+        std::atomic<long> turnsTaken{0};
+    };
+    auto shared = std::make_shared<Shared>();
+    std::vector<std::thread> askers;
+    shared->lock.lock();
+    for (int i = 0; i < threads; ++i) {
+        askers.emplace_back([shared, i] {
+            shared->ids[i] = static_cast<pid_t>(syscall(SYS_gettid));
+            {
+                std::lock_guard<TurnTakingMutex> turn(shared->lock);
+                shared->order.push_back(i);
+                shared->turnsTaken.fetch_add(1);
+            }
+            shared->finished.fetch_add(1);
+        });
+        EXPECT_TRUE(waitForWaiters(shared->lock, i + 1)) << "thread " << i << " did not come to wait";
+    }
+    // All asleep on the condition variable, which is where thread 0 has to come back to.
+    std::string waitingOn;
+    const bool allAsleep = eventually_holds(
+        [&] {
+            waitingOn = sleepingCallOf(shared->ids[0]);
+            for (int i = 1; i < threads; ++i)
+                if (sleepingCallOf(shared->ids[i]) != waitingOn) return false;
+            return sleepsInFutex(waitingOn);
+        },
+        std::chrono::seconds(10));
+
+    struct sigaction counting {}, before {};
+    counting.sa_handler = countHandledSignal;
+    counting.sa_flags = SA_RESTART;
+    sigemptyset(&counting.sa_mask);
+    sigaction(SIGUSR1, &counting, &before);
+    const int handledBefore = handledSignals.load();
+    pthread_kill(askers[0].native_handle(), SIGUSR1);
+    const auto waitsAgain = [&] {
+        return handledSignals.load() > handledBefore &&
+               sleepingCallOf(shared->ids[0]) == waitingOn;
+    };
+    const bool backAsleep = allAsleep && eventually_holds(waitsAgain, std::chrono::seconds(10));
+    sigaction(SIGUSR1, &before, nullptr);
+
+    shared->lock.unlock();
+    // A release wakes it before it returns: still asleep where it was, nothing is left to wake it.
+    const bool woken = sleepingCallOf(shared->ids[0]) != waitingOn;
+    const bool finished =
+        woken && finishedWhileAdvancing(shared->finished, threads, shared->turnsTaken);
+    joinOrLeave(askers, finished);
+    ASSERT_TRUE(allAsleep) << "the threads did not all come to sleep on the condition variable";
+    ASSERT_TRUE(backAsleep) << "thread 0 did not wait again after the signal";
+    ASSERT_TRUE(woken) << "the release left thread 0, whose turn it was, asleep";
+    ASSERT_TRUE(finished) << "the turns stopped after " << shared->turnsTaken.load();
+    EXPECT_EQ(shared->order, (std::vector<int>{0, 1, 2}));
 }
 
 TEST(TurnTakingMutex, ThreadsTakeItInTheOrderTheyAskedForIt) {
