@@ -185,6 +185,10 @@ TEST_F(GrayBatchPictureChunksTest, ReadInChunksEachPixelIsThePlainWholeStoreAver
         {"overview, rows and points both shared between pixels", 2100, 2100, {}, {2048, 2048}},
         {"overview, points halved", 2100, 4096, {}, {2048, 2048}},
         {"overview, points as they are", 2300, 2000, {}, {2000, 2048}},
+        // Two cells under each pixel, but not the next two of a halving.
+        {"overview, 1.5 points and rows per pixel", 3072, 3072, {}, {2048, 2048}},
+        {"detail, 4/3 points and rows per pixel", 2100, 2100, {300, 600, 1200, 1200},
+         {900, 900}},
         {"detail from inside a point and a row", 2100, 2100, {100.25, 300.5, 1900, 1700},
          {600, 560}},
         {"detail finer than the intensities", 2100, 2100, {10, 100.5, 40, 300}, {97, 700}},
@@ -203,22 +207,33 @@ TEST_F(GrayBatchPictureChunksTest, ReadInChunksEachPixelIsThePlainWholeStoreAver
     }
 }
 
-TEST_F(GrayBatchPictureChunksTest, ASmallImageIsItsIntensitiesOneToOne) {
-    constexpr int rows = 3000;  // 11 chunks and a part
-    constexpr int width = 700;
-    storeWithShortRows(rows, width);
-    GrayBatchPicture picture;
-    ASSERT_TRUE(picture.rebuild(client, width));
-    ASSERT_EQ(picture.fullSize(), QSize(width, rows));
-    const QImage& overview = picture.overview();
-    ASSERT_EQ(overview.size(), QSize(width, rows));
-    int unlike = 0;
-    for (int r = 0; r < rows; ++r) {
-        const int stored = r == 3 ? 0 : r % 7 == 0 ? width * 2 / 3 : width;
-        for (int p = 0; p < width; ++p)
-            unlike += qGray(overview.pixel(p, r)) != (p < stored ? variedIntensity(r, p) : 0);
+// Up to overviewSide squared points, whatever their shape, the overview is the image as it is;
+// beyond, it is brought within overviewSide columns and rows.
+TEST_F(GrayBatchPictureChunksTest, OverviewIsOneToOneUpToOverviewSideSquaredPoints) {
+    const struct {
+        const char* what;
+        int rows;
+        int width;
+        QSize shown;
+    } cases[] = {
+        {"tall and narrow, 11 chunks and a part", 3000, 700, {700, 3000}},
+        {"overviewSide squared points, square", 2048, 2048, {2048, 2048}},
+        {"overviewSide squared points, wide", 1024, 4096, {4096, 1024}},
+        {"overviewSide squared points, tall", 4096, 1024, {1024, 4096}},
+        {"a row more", 1025, 4096, {2048, 1025}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeWithShortRows(c.rows, c.width);
+        GrayBatchPicture picture;
+        ASSERT_TRUE(picture.rebuild(client, c.width));
+        ASSERT_EQ(picture.fullSize(), QSize(c.width, c.rows));
+        ASSERT_EQ(picture.overview().size(), c.shown);
+        EXPECT_EQ(differingPixels(picture.overview(),
+                                  plainAverage(client, c.rows, c.width,
+                                               QRectF(0, 0, c.width, c.rows), c.shown)),
+                  "0");
     }
-    EXPECT_EQ(unlike, 0);
 }
 
 // The rebuild takes the batch lock for the row count, then for each chunk; a new batch begins
