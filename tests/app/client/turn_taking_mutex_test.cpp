@@ -55,6 +55,49 @@ void joinOrLeave(std::vector<std::thread>& threads, bool finished) {
     for (std::thread& thread : threads) finished ? thread.join() : thread.detach();
 }
 
+// Threads that take the lock once each, in the order they asked for it. Shared on the heap, so
+// that threads that hang can be left behind with it.
+struct Askers {
+    explicit Askers(int count) : ids(static_cast<std::size_t>(count)) {}
+
+    TurnTakingMutex lock;
+    std::vector<int> order;               // their numbers, changed under the lock only
+    std::vector<std::atomic<pid_t>> ids;  // their thread ids, set before they ask
+    std::atomic<int> finished{0};
+    std::atomic<long> turnsTaken{0};
+};
+
+// Takes the lock, then starts the askers, each only once the one before it waits, so that the
+// order of asking is known.
+std::vector<std::thread> queueWhileHeld(const std::shared_ptr<Askers>& askers) {
+    askers->lock.lock();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < static_cast<int>(askers->ids.size()); ++i) {
+        threads.emplace_back([askers, i] {
+            askers->ids[static_cast<std::size_t>(i)] = static_cast<pid_t>(syscall(SYS_gettid));
+            {
+                std::lock_guard<TurnTakingMutex> turn(askers->lock);
+                askers->order.push_back(i);
+                askers->turnsTaken.fetch_add(1);
+            }
+            askers->finished.fetch_add(1);
+        });
+        EXPECT_TRUE(waitForWaiters(askers->lock, i + 1)) << "thread " << i << " did not come to wait";
+    }
+    return threads;
+}
+
+TEST(TurnTakingMutex, ThreadsTakeItInTheOrderTheyAskedForIt) {
+    constexpr int threads = 6;
+    auto askers = std::make_shared<Askers>(threads);
+    std::vector<std::thread> started = queueWhileHeld(askers);
+    askers->lock.unlock();
+    const bool finished = finishedWhileAdvancing(askers->finished, threads, askers->turnsTaken);
+    joinOrLeave(started, finished);
+    ASSERT_TRUE(finished) << "the turns stopped after " << askers->turnsTaken.load();
+    EXPECT_EQ(askers->order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
 // The system call a thread of this process sleeps in and the address it waits on, as Linux shows
 // them; empty unless Linux shows it asleep: a thread being woken still shows the call, but as
 // running.
@@ -86,35 +129,16 @@ void countHandledSignal(int) { handledSignals.fetch_add(1); }
 // whose turn it is not, which sleeps again, and the turns would stop for good.
 TEST(TurnTakingMutex, AReleaseWakesTheThreadWhoseTurnItIsWhereverItWaits) {
     constexpr int threads = 3;
-    struct Shared {
-        TurnTakingMutex lock;
-        std::vector<int> order;  // changed under the lock only
-        std::atomic<pid_t> ids[threads] = {};
-        std::atomic<int> finished{0};
-        std::atomic<long> turnsTaken{0};
-    };
-    auto shared = std::make_shared<Shared>();
-    std::vector<std::thread> askers;
-    shared->lock.lock();
-    for (int i = 0; i < threads; ++i) {
-        askers.emplace_back([shared, i] {
-            shared->ids[i] = static_cast<pid_t>(syscall(SYS_gettid));
-            {
-                std::lock_guard<TurnTakingMutex> turn(shared->lock);
-                shared->order.push_back(i);
-                shared->turnsTaken.fetch_add(1);
-            }
-            shared->finished.fetch_add(1);
-        });
-        EXPECT_TRUE(waitForWaiters(shared->lock, i + 1)) << "thread " << i << " did not come to wait";
-    }
+    auto askers = std::make_shared<Askers>(threads);
+    std::vector<std::thread> started = queueWhileHeld(askers);
     // All asleep on the condition variable, which is where thread 0 has to come back to.
     std::string waitingOn;
     const bool allAsleep = eventually_holds(
         [&] {
-            waitingOn = sleepingCallOf(shared->ids[0]);
+            waitingOn = sleepingCallOf(askers->ids[0]);
             for (int i = 1; i < threads; ++i)
-                if (sleepingCallOf(shared->ids[i]) != waitingOn) return false;
+                if (sleepingCallOf(askers->ids[static_cast<std::size_t>(i)]) != waitingOn)
+                    return false;
             return sleepsInFutex(waitingOn);
         },
         std::chrono::seconds(10));
@@ -125,55 +149,25 @@ TEST(TurnTakingMutex, AReleaseWakesTheThreadWhoseTurnItIsWhereverItWaits) {
     sigemptyset(&counting.sa_mask);
     sigaction(SIGUSR1, &counting, &before);
     const int handledBefore = handledSignals.load();
-    pthread_kill(askers[0].native_handle(), SIGUSR1);
+    pthread_kill(started[0].native_handle(), SIGUSR1);
     const auto waitsAgain = [&] {
         return handledSignals.load() > handledBefore &&
-               sleepingCallOf(shared->ids[0]) == waitingOn;
+               sleepingCallOf(askers->ids[0]) == waitingOn;
     };
     const bool backAsleep = allAsleep && eventually_holds(waitsAgain, std::chrono::seconds(10));
     sigaction(SIGUSR1, &before, nullptr);
 
-    shared->lock.unlock();
+    askers->lock.unlock();
     // A release wakes it before it returns: still asleep where it was, nothing is left to wake it.
-    const bool woken = sleepingCallOf(shared->ids[0]) != waitingOn;
+    const bool woken = sleepingCallOf(askers->ids[0]) != waitingOn;
     const bool finished =
-        woken && finishedWhileAdvancing(shared->finished, threads, shared->turnsTaken);
-    joinOrLeave(askers, finished);
+        woken && finishedWhileAdvancing(askers->finished, threads, askers->turnsTaken);
+    joinOrLeave(started, finished);
     ASSERT_TRUE(allAsleep) << "the threads did not all come to sleep on the condition variable";
     ASSERT_TRUE(backAsleep) << "thread 0 did not wait again after the signal";
     ASSERT_TRUE(woken) << "the release left thread 0, whose turn it was, asleep";
-    ASSERT_TRUE(finished) << "the turns stopped after " << shared->turnsTaken.load();
-    EXPECT_EQ(shared->order, (std::vector<int>{0, 1, 2}));
-}
-
-TEST(TurnTakingMutex, ThreadsTakeItInTheOrderTheyAskedForIt) {
-    constexpr int threads = 6;
-    struct Shared {
-        TurnTakingMutex lock;
-        std::vector<int> order;  // changed under the lock only
-        std::atomic<int> finished{0};
-        std::atomic<long> turnsTaken{0};
-    };
-    auto shared = std::make_shared<Shared>();
-    std::vector<std::thread> askers;
-    shared->lock.lock();
-    // Each thread asks only once the one before it waits, so the order of asking is known.
-    for (int i = 0; i < threads; ++i) {
-        askers.emplace_back([shared, i] {
-            {
-                std::lock_guard<TurnTakingMutex> turn(shared->lock);
-                shared->order.push_back(i);
-                shared->turnsTaken.fetch_add(1);
-            }
-            shared->finished.fetch_add(1);
-        });
-        EXPECT_TRUE(waitForWaiters(shared->lock, i + 1)) << "thread " << i << " did not come to wait";
-    }
-    shared->lock.unlock();
-    const bool finished = finishedWhileAdvancing(shared->finished, threads, shared->turnsTaken);
-    joinOrLeave(askers, finished);
-    ASSERT_TRUE(finished) << "the turns stopped after " << shared->turnsTaken.load();
-    EXPECT_EQ(shared->order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    ASSERT_TRUE(finished) << "the turns stopped after " << askers->turnsTaken.load();
+    EXPECT_EQ(askers->order, (std::vector<int>{0, 1, 2}));
 }
 
 // Many threads taking the lock in turn: every turn ends, one holder at a time. A release that
