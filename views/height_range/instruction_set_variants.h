@@ -17,6 +17,31 @@
 
 namespace instruction_sets {
 
+// The instruction sets beyond x86-64's baseline that a processor reports it runs.
+struct Reported {
+    bool v3 = false;
+    bool v4 = false;
+};
+
+inline Reported reportedByThisProcessor() {
+    Reported reported;
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    reported.v3 = __builtin_cpu_supports("x86-64-v3");
+    reported.v4 = __builtin_cpu_supports("x86-64-v4");
+#endif
+    return reported;
+}
+
+// Of the three variants, narrowest first, those a processor that reports `reported` can run.
+template <typename Loops>
+std::vector<Loops> runnableVariants(const Reported& reported, Loops baseline, Loops v3, Loops v4) {
+    std::vector<Loops> sets{baseline};
+    if (reported.v3) sets.push_back(v3);
+    if (reported.v4) sets.push_back(v4);
+    return sets;
+}
+
 template <auto loops, typename Loops>
 struct Compiled;
 
@@ -35,13 +60,11 @@ struct Compiled<loops, void (*)(Args...)> {
 
     // Narrowest first, leaving out what this processor cannot run.
     static std::vector<void (*)(Args...)> runnable() {
-        std::vector<void (*)(Args...)> sets{baseline};
 #if defined(__x86_64__)
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("x86-64-v3")) sets.push_back(v3);
-        if (__builtin_cpu_supports("x86-64-v4")) sets.push_back(v4);
+        return runnableVariants(reportedByThisProcessor(), baseline, v3, v4);
+#else
+        return {baseline};
 #endif
-        return sets;
     }
 };
 
