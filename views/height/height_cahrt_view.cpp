@@ -12,6 +12,14 @@ const QColor frameColour(50, 50, 50, 200);
 // The image always spans this many rows until the first image gives its own count.
 constexpr double initialImageRows = 30000.0;
 
+// The chart scales its picture to the view: a single pixel costs nothing to scale and shows
+// black as a black picture of any size does.
+QPixmap blackPixel() {
+    QPixmap black(1, 1);
+    black.fill(Qt::black);
+    return black;
+}
+
 }  // namespace
 
 HeightCahrtView::HeightCahrtView(QWidget* parent)
@@ -94,7 +102,12 @@ void HeightCahrtView::replotGrid() {
     replot(rpRefreshHint);
 }
 
-void HeightCahrtView::setLines(double lines) { yMin = -lines; }
+void HeightCahrtView::setLines(double lines) {
+    yMin = -lines;
+    // A picture over more rows than the chart shows would be scaled to many times the view's
+    // height at every replot.
+    if (lines < lastLines) placeImage(blackPixel(), static_cast<int>(lines));
+}
 
 void HeightCahrtView::setRanges(double x0, double x1, double y0, double y1) {
     xAxis->setRange(x0, x1);
@@ -108,12 +121,18 @@ void HeightCahrtView::setXTable(const QVector<double>& x) {
 double HeightCahrtView::xTableValue(int i) const { return heightXTable().entry(i); }
 
 void HeightCahrtView::setBackgroundImage(const QPixmap& pm, int lines) {
+    placeImage(pm, lines);
+    replotGrid();
+}
+
+void HeightCahrtView::setBlackBackground(int lines) { setBackgroundImage(blackPixel(), lines); }
+
+void HeightCahrtView::placeImage(const QPixmap& pm, int lines) {
     if (!pm.isNull()) imageItem->setPixmap(pm);
     if (lines != lastLines) {
         imageItem->bottomRight->setCoords(xMax, -lines);
         lastLines = lines;
     }
-    replotGrid();
 }
 
 void HeightCahrtView::zoomInX() { zoomAxis(xAxis, true, zoomX, maxZoomX, stepX, xMin, xMax); }

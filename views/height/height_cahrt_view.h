@@ -25,7 +25,8 @@ class HeightCahrtView : public QCustomPlot {
     // X to [xMin, xMax], Y to [yMin, yMax] and both signals; shows at the next replot.
     void resetAxes();
     void replotGrid();
-    // The image's row count: a reset shows rows 0 to -lines.
+    // The image's row count: a reset shows rows 0 to -lines. A picture of more rows gives way
+    // to black until the next picture.
     void setLines(double lines);
     void setRanges(double x0, double x1, double y0, double y1);
     // The sensor's X grid (mm) for the labels and the read-out; refused grids leave it.
@@ -33,6 +34,8 @@ class HeightCahrtView : public QCustomPlot {
     double xTableValue(int i) const;
     // Shows pm (unless null) stretched over all columns and `lines` rows, then replots.
     void setBackgroundImage(const QPixmap& pm, int lines);
+    // Shows black over all columns and `lines` rows, as a black picture would, then replots.
+    void setBlackBackground(int lines);
     void zoomInX();
     void zoomOutX();
     void zoomInY();
@@ -63,6 +66,8 @@ class HeightCahrtView : public QCustomPlot {
 
   private:
     void setUpPlot();
+    // pm (unless null) over all columns and `lines` rows from the next replot on.
+    void placeImage(const QPixmap& pm, int lines);
     void drawGridLines(int h, int v);
     void updateTickSteps();
     // One zoom step of `axis`: in while level < maxLevel, out while level > 0.

@@ -40,19 +40,21 @@ cv::Mat narrowedRows(const cv::Mat& rows, int columns) {
 }  // namespace
 
 void HeightDisplayImage::reset(int rows, int cols) {
-    small = cv::Mat::zeros(std::min(rows, maxSide), std::min(cols, maxSide), CV_8UC1);
+    small.reset(std::min(rows, maxSide), std::min(cols, maxSide));
 }
 
 void HeightDisplayImage::update(const cv::Mat& image, int first, int end) {
-    if (small.empty() || small.rows != std::min(image.rows, maxSide) ||
-        small.cols != std::min(image.cols, maxSide))
+    const cv::Mat& picture = small.image();
+    if (picture.empty() || picture.rows != std::min(image.rows, maxSide) ||
+        picture.cols != std::min(image.cols, maxSide))
         return;
     first = std::clamp(first, 0, image.rows);
     end = std::clamp(end, first, image.rows);
     if (first == end) return;
-    const double scale = static_cast<double>(image.rows) / small.rows;
+    const double scale = static_cast<double>(image.rows) / picture.rows;
     const int pictureFirst = static_cast<int>(first / scale);
-    const int pictureEnd = std::min(small.rows, static_cast<int>(std::ceil(end / scale)));
+    const int pictureEnd = std::min(picture.rows, static_cast<int>(std::ceil(end / scale)));
+    small.markWritten(pictureEnd);
     const int bands = (pictureEnd - pictureFirst + rowsAtOnce - 1) / rowsAtOnce;
     tbb::parallel_for(tbb::blocked_range<int>(0, bands), [&](const tbb::blocked_range<int>& part) {
         for (int band = part.begin(); band != part.end(); ++band) {
@@ -63,13 +65,14 @@ void HeightDisplayImage::update(const cv::Mat& image, int first, int end) {
 }
 
 void HeightDisplayImage::redrawRows(const cv::Mat& image, int pictureFirst, int pictureEnd) {
-    const double scale = static_cast<double>(image.rows) / small.rows;
+    cv::Mat& picture = small.image();
+    const double scale = static_cast<double>(image.rows) / picture.rows;
     const int imageFirst = static_cast<int>(pictureFirst * scale);
     const int imageEnd = std::min(image.rows, static_cast<int>(std::ceil(pictureEnd * scale)));
     // Columns first, row by row, in float for the weighted rows below: each picture row
     // averages the image rows it covers, the two end rows by the part they are covered.
-    const cv::Mat narrow = narrowedRows(image.rowRange(imageFirst, imageEnd), small.cols);
-    const int columns = small.cols;
+    const cv::Mat narrow = narrowedRows(image.rowRange(imageFirst, imageEnd), picture.cols);
+    const int columns = picture.cols;
     std::vector<double> sum(static_cast<std::size_t>(columns));
     for (int d = pictureFirst; d < pictureEnd; ++d) {
         const double top = d * scale;
@@ -82,8 +85,8 @@ void HeightDisplayImage::redrawRows(const cv::Mat& image, int pictureFirst, int 
 #pragma omp simd
             for (int c = 0; c < columns; ++c) sums[c] += weight * row[c];
         }
-        std::uint8_t* out = small.ptr<std::uint8_t>(d);
-        for (int c = 0; c < small.cols; ++c)
+        std::uint8_t* out = picture.ptr<std::uint8_t>(d);
+        for (int c = 0; c < picture.cols; ++c)
             out[c] =
                 cv::saturate_cast<std::uint8_t>(sum[static_cast<std::size_t>(c)] / (bottom - top));
     }

@@ -6,6 +6,8 @@
 
 #include <opencv2/core/mat.hpp>
 
+#include "views/height/black_image_buffer.h"
+
 class HeightDisplayImage {
   public:
     static constexpr int maxSide = 2048;
@@ -16,12 +18,12 @@ class HeightDisplayImage {
     // the size given to reset.
     void update(const cv::Mat& image, int first, int end);
 
-    const cv::Mat& picture() const { return small; }
+    const cv::Mat& picture() const { return small.image(); }
 
   private:
     // Picture rows [pictureFirst, pictureEnd) from the image rows they cover; bands of picture
     // rows are redrawn side by side.
     void redrawRows(const cv::Mat& image, int pictureFirst, int pictureEnd);
 
-    cv::Mat small;
+    BlackImageBuffer small;
 };

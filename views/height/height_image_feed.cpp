@@ -14,13 +14,14 @@ HeightGrayMapping currentMapping(LinelaserClient& client) {
 }  // namespace
 
 void HeightImageFeed::reset(int lines, int width) {
-    gray = cv::Mat::zeros(lines, width, CV_8UC1);
+    gray.reset(lines, width);
     convertedRows = 0;
 }
 
 bool HeightImageFeed::convertNewRows(LinelaserClient& client, int batchPoints, int width) {
+    cv::Mat& image = gray.image();
     // Not redrawn before the image has been rebuilt for the current batch size.
-    if (batchPoints > gray.rows) return false;
+    if (batchPoints > image.rows) return false;
     const HeightGrayMapping mapping = currentMapping(client);
     const int stored = client.batchCounts().storedRows;
     if (stored == 0) return false;
@@ -34,13 +35,14 @@ bool HeightImageFeed::convertNewRows(LinelaserClient& client, int batchPoints, i
     int convertedEnd = convertedRows;
     const bool whole = client.readBatchRows(
         convertedRows, stored, [&](const BatchStore& store, int first, int end) {
-            convertHeightRows(store.heights, first, end, width, mapping, gray);
+            gray.markWritten(end);
+            convertHeightRows(store.heights, first, end, width, mapping, image);
             convertedEnd = end;
         });
     if (!whole) {
         // A new batch began since the count was taken: what this pass drew of the old one, which
         // was never shown, goes, and the next tick draws the new batch from its first row.
-        gray.rowRange(convertedRows, convertedEnd).setTo(0);
+        image.rowRange(convertedRows, convertedEnd).setTo(0);
         convertedRows = 0;
         return false;
     }

@@ -4,11 +4,13 @@
 
 #include <opencv2/core/mat.hpp>
 
+#include "views/height/black_image_buffer.h"
+
 class LinelaserClient;
 
 class HeightImageFeed {
   public:
-    // A new black image of `lines` rows by `width` columns; nothing converted yet.
+    // A black image of `lines` rows by `width` columns; nothing converted yet.
     void reset(int lines, int width);
     void forgetConverted() { convertedRows = 0; }
 
@@ -17,10 +19,10 @@ class HeightImageFeed {
     // the profile width. True when new rows went into the image.
     bool convertNewRows(LinelaserClient& client, int batchPoints, int width);
 
-    const cv::Mat& image() const { return gray; }
+    const cv::Mat& image() const { return gray.image(); }
     int converted() const { return convertedRows; }
 
   private:
-    cv::Mat gray;
+    BlackImageBuffer gray;
     int convertedRows = 0;
 };

@@ -100,8 +100,7 @@ void HeightView::resetHeightImage(bool clearRows) {
         const int lines = std::max(points, fewestLines);
         feed.reset(lines, client.profileWidth());
         display.reset(lines, client.profileWidth());
-        pixmap = CVS::cvMatToQPixmap(display.picture());
-        chart()->setBackgroundImage(pixmap, lines);
+        chart()->setBlackBackground(lines);
     }
     if (clearRows) client.clearBatchRows();
     feed.forgetConverted();
@@ -118,8 +117,7 @@ void HeightView::slot_ShowVedio() {
     if (!feed.convertNewRows(client, batchPoints, client.profileWidth())) return;
     // A full batch's image is far larger than the chart: the chart gets a screen-sized picture.
     display.update(feed.image(), firstNewRow, feed.converted());
-    pixmap = CVS::cvMatToQPixmap(display.picture());
-    chart()->setBackgroundImage(pixmap, feed.image().rows);
+    chart()->setBackgroundImage(CVS::cvMatToQPixmap(display.picture()), feed.image().rows);
     chart()->update();
 }
 

@@ -3,7 +3,6 @@
 // client stored since the last tick.
 #pragma once
 
-#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -78,7 +77,6 @@ class HeightView : public QWidget {
     std::unique_ptr<Ui::HeightView> ui;
     HeightImageFeed feed;
     HeightDisplayImage display;
-    QPixmap pixmap;
     QTimer timer;
     HeightExportControl exporter;
     VtkDialog* cloudWindow = nullptr;

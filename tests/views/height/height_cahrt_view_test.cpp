@@ -267,6 +267,50 @@ TEST_F(HeightChartTest, StretchesTheImageOverAllColumnsAndTheGivenRows) {
     EXPECT_EQ(item->bottomRight->coords(), QPointF(4095, -800));
 }
 
+// The chart's rows set anew under a shown picture, as the height view does when the batch size
+// changes: the picture never spans more than the view's height, which it would be scaled to at
+// every replot; one of fewer rows than the chart's stays until the next picture comes.
+TEST_F(HeightChartTest, APictureNeverSpansMoreThanTheViewWhenTheRowCountChanges) {
+    const struct {
+        const char* name;
+        int pictureRows;
+        int lines;
+        bool pictureKept;
+    } cases[] = {
+        {"to fewer rows", 30000, 1000, false},
+        {"to a few rows fewer", 2000, 1999, false},
+        {"to more rows", 1000, 30000, true},
+        {"to as many rows", 2000, 2000, true},
+    };
+    QCPItemPixmap* item = image();
+    ASSERT_NE(item, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPixmap picture(2048, std::min(c.pictureRows, 2048));
+        picture.fill(Qt::gray);
+        chart.setLines(c.pictureRows);
+        chart.resetAxes();
+        chart.setBackgroundImage(picture, c.pictureRows);
+        chart.setLines(c.lines);
+        chart.resetAxes();
+        chart.replotGrid();
+        const QRectF spanned(item->topLeft->pixelPosition(), item->bottomRight->pixelPosition());
+        EXPECT_LE(std::abs(spanned.height()), chart.axisRect()->height() + 1.0);
+        EXPECT_EQ(item->pixmap().cacheKey() == picture.cacheKey(), c.pictureKept);
+        if (!c.pictureKept) {
+            const QImage black = item->pixmap().toImage();
+            for (int y = 0; y < black.height(); ++y)
+                for (int x = 0; x < black.width(); ++x)
+                    ASSERT_EQ(black.pixel(x, y), qRgb(0, 0, 0)) << x << ", " << y;
+        }
+
+        // The next picture spans the rows it is given.
+        chart.setBackgroundImage(picture, c.lines);
+        EXPECT_EQ(item->pixmap().cacheKey(), picture.cacheKey());
+        EXPECT_EQ(item->bottomRight->coords(), QPointF(4095, -c.lines));
+    }
+}
+
 TEST_F(HeightChartTest, SetsAndFitsItsDataGraph) {
     chart.setGraphData({10, 30, 20}, {-5, -1, -9});
     EXPECT_EQ(chart.graph(0)->data()->size(), 3);

@@ -1,7 +1,7 @@
 // The height view's tick after its batch-mode test: which stored rows are converted, and when
-// nothing is; a redraw of a full store with a new mapping; rows stored and a new batch begun
-// while a pass reads the store; and a batch from the sensor emulator (127.0.140.40) drawn end
-// to end.
+// nothing is; images black at every reset, whatever images of other sizes left; a redraw of a
+// full store with a new mapping; rows stored and a new batch begun while a pass reads the store;
+// and a batch from the sensor emulator (127.0.140.40) drawn end to end.
 #include "views/height/height_image_feed.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +96,36 @@ TEST_F(HeightImageFeedTest, NarrowRowsOnAWideImageStayInside) {
     ASSERT_TRUE(feed.convertNewRows(client, 12, 4096));
     EXPECT_EQ(feed.image().at<std::uint8_t>(11, 2047), 138);
     EXPECT_EQ(feed.image().at<std::uint8_t>(11, 2048), 0);
+}
+
+// Images of changing sizes and widths, up, down and up again, each drawn in part: every reset is
+// black, and the rows then drawn are what a fresh black image of the size gives, whatever the
+// images before left.
+TEST_F(HeightImageFeedTest, EveryResetIsBlackThenDrawsAsAFreshImage) {
+    const struct {
+        int lines, wide, drawn;
+    } steps[] = {
+        {300, 64, 300},  {1000, 64, 900},  {40, 64, 20},
+        {1000, 64, 500}, {1500, 32, 1500}, {700, 64, 100},
+    };
+    double level = -5.0;  // each image its own heights, unlike any row an earlier one left
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.lines << " x " << step.wide);
+        feed.reset(step.lines, step.wide);
+        ASSERT_EQ(feed.image().size(), cv::Size(step.wide, step.lines));
+        EXPECT_EQ(cv::countNonZero(feed.image()), 0);
+
+        level += 1.5;
+        fill_batch_store(client, step.drawn, step.wide,
+                         [level](int row, int point) { return level + (row + point) % 5 * 0.1; });
+        ASSERT_TRUE(feed.convertNewRows(client, step.lines, step.wide));
+        cv::Mat fresh = cv::Mat::zeros(step.lines, step.wide, CV_8UC1);
+        client.readBatchStore([&](const BatchStore& store) {
+            convertHeightRows(store.heights, 0, step.drawn, step.wide, {false, 0.0, 0.0, -6.0, 6.0},
+                              fresh);
+        });
+        EXPECT_EQ(cv::countNonZero(feed.image() != fresh), 0);
+    }
 }
 
 // Heights that meet every branch of the mappings in turn: NaN, the invalid height, both ends of

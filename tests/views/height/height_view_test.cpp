@@ -1,7 +1,7 @@
 // The height view's form, its buttons, and a tick that closes a finished export's indicator
 // while no sensor is connected; the profile's X grid, the batch lines, the chart's zoom, A/B and
-// scroll controls, the range dialog and the 3D button's refusals. Addresses 127.0.140.1 to
-// 127.0.140.29.
+// scroll controls, the range dialog, batch starts at changing sizes and the 3D button's
+// refusals. Addresses 127.0.140.1 to 127.0.140.29.
 #include "views/height/height_view.h"
 #include "views/height/height_x_table.h"
 
@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <opencv2/core.hpp>
+
 #include "app/client/client_registers.h"
 #include "app/client/client_test_access.h"
 #include "app/wait_loading_dialog.h"
@@ -21,7 +23,10 @@
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
 #include "views/3d/height_mesh_builder.h"
+#include "views/height/cv_mat_conversion.h"
 #include "views/height/height_cahrt_view.h"
+#include "views/height/height_display_image.h"
+#include "views/height/height_gray.h"
 
 namespace {
 
@@ -234,6 +239,14 @@ TEST(HeightView, BatchLinesFollowTheBatchSizeAndTheAxesAlwaysReset) {
     }
 }
 
+// The device's Z range -6..6 mm: the automatic mapping gives 0 mm gray 138.
+void setSixMillimetreZRange(LinelaserClient& client) {
+    DeviceInfo info;
+    info.zMin = -6.0;
+    info.zMax = 6.0;
+    set_device_info(client, info);
+}
+
 // The range button on a stored batch: the dialog starts from the display range within the
 // device's Z range, and even a cancelled dialog switches to the fixed mapping of its range,
 // after which the next tick redraws every stored row.
@@ -243,10 +256,7 @@ TEST(HeightView, RangeDialogRedrawsTheBatchWithTheFixedMapping) {
                            {{clientRegisters::batchMode, 1}, {138, 10}, {293, 10}});
     ASSERT_EQ(fixture.connect(), 0);
     LinelaserClient& client = fixture.client;
-    DeviceInfo info;
-    info.zMin = -6.0;
-    info.zMax = 6.0;
-    set_device_info(client, info);
+    setSixMillimetreZRange(client);
     ClientTestAccess access(client);
     HeightDisplayRange range = client.copyHeightRange();
     range.fixedRange = false;
@@ -284,6 +294,69 @@ TEST(HeightView, RangeDialogRedrawsTheBatchWithTheFixedMapping) {
 
     range.fixedRange = false;
     access.setHeightRange(range);
+    reset_view_records(client);
+}
+
+bool allBlack(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != qRgb(0, 0, 0)) return false;
+    return true;
+}
+
+QCPItemPixmap* shownPicture(const HeightCahrtView& chart) {
+    for (int i = 0; i < chart.itemCount(); ++i)
+        if (auto* picture = qobject_cast<QCPItemPixmap*>(chart.item(i))) return picture;
+    return nullptr;
+}
+
+// Batch starts at sizes up, down and up again on one view, each batch drawn in part: the view's
+// image and the chart's picture are black at the start, and once rows are drawn they are what a
+// fresh black image of the batch size gives, whatever earlier batches left in the view.
+TEST(HeightView, EachBatchStartAtAnotherSizeIsBlackThenDrawsAsAFreshImage) {
+    client_fixture fixture(address(14).c_str(), {{clientRegisters::batchMode, 1}});
+    ASSERT_EQ(fixture.connect(), 0);
+    LinelaserClient& client = fixture.client;
+    setSixMillimetreZRange(client);
+    const HeightGrayMapping mapping{false, 0.0, 0.0, -6.0, 6.0};
+    const int width = client.profileWidth();
+    HeightView view;
+    QCPItemPixmap* picture = shownPicture(*view.chart());
+    ASSERT_NE(picture, nullptr);
+    const struct {
+        int batchSize;
+        int drawn;
+    } batches[] = {{1000, 1000}, {3000, 3000}, {200, 150}, {3000, 2000}, {1000, 700}};
+    double level = -5.0;  // each batch its own heights, unlike any row an earlier one left
+    for (const auto& batch : batches) {
+        SCOPED_TRACE(batch.batchSize);
+        for (std::uint32_t reg : {138u, 293u})
+            fixture.set_device_register(reg, static_cast<std::uint32_t>(batch.batchSize));
+        view.slot_laser_batch_state(1);
+        const cv::Mat& image = view.imageFeed().image();
+        ASSERT_EQ(image.rows, batch.batchSize);
+        ASSERT_EQ(image.cols, width);
+        EXPECT_EQ(cv::countNonZero(image), 0);
+        EXPECT_TRUE(allBlack(picture->pixmap().toImage()));
+        EXPECT_EQ(picture->bottomRight->coords(), QPointF(4095, -batch.batchSize));
+
+        level += 2.0;
+        fill_batch_store(client, batch.drawn, width,
+                         [level](int row, int point) { return level + (row + point) % 7 * 0.1; });
+        view.slot_ShowVedio();
+        ASSERT_EQ(view.imageFeed().converted(), batch.drawn);
+        cv::Mat fresh = cv::Mat::zeros(batch.batchSize, width, CV_8UC1);
+        client.readBatchStore([&](const BatchStore& store) {
+            convertHeightRows(store.heights, 0, batch.drawn, width, mapping, fresh);
+        });
+        EXPECT_EQ(cv::countNonZero(image != fresh), 0);
+        HeightDisplayImage freshDisplay;
+        freshDisplay.reset(batch.batchSize, width);
+        freshDisplay.update(fresh, 0, batch.drawn);
+        EXPECT_TRUE(picture->pixmap().toImage() ==
+                    CVS::cvMatToQPixmap(freshDisplay.picture()).toImage());
+        EXPECT_EQ(picture->bottomRight->coords(), QPointF(4095, -batch.batchSize));
+    }
     reset_view_records(client);
 }
 
