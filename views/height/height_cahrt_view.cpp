@@ -1,6 +1,7 @@
 #include "views/height/height_cahrt_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "views/height/grid_line_positions.h"
 #include "views/height/height_chart_zoom.h"
@@ -105,8 +106,14 @@ void HeightCahrtView::replotGrid() {
 void HeightCahrtView::setLines(double lines) {
     yMin = -lines;
     // A picture over more rows than the chart shows would be scaled to many times the view's
-    // height at every replot.
-    if (lines < lastLines) placeImage(blackPixel(), static_cast<int>(lines));
+    // height at every replot: only its top, over the rows still shown, stays.
+    const QPixmap shown = imageItem->pixmap();
+    if (lines >= imageRows || shown.isNull()) return;
+    const int keptRows = std::clamp(
+        static_cast<int>(std::ceil(shown.height() * lines / imageRows)), 1, shown.height());
+    imageItem->setPixmap(shown.copy(0, 0, shown.width(), keptRows));
+    // A picture of one row looks the same over any span.
+    spanRows(shown.height() == 1 ? lines : imageRows * keptRows / shown.height());
 }
 
 void HeightCahrtView::setRanges(double x0, double x1, double y0, double y1) {
@@ -121,18 +128,16 @@ void HeightCahrtView::setXTable(const QVector<double>& x) {
 double HeightCahrtView::xTableValue(int i) const { return heightXTable().entry(i); }
 
 void HeightCahrtView::setBackgroundImage(const QPixmap& pm, int lines) {
-    placeImage(pm, lines);
+    if (!pm.isNull()) imageItem->setPixmap(pm);
+    if (lines != imageRows) spanRows(lines);
     replotGrid();
 }
 
 void HeightCahrtView::setBlackBackground(int lines) { setBackgroundImage(blackPixel(), lines); }
 
-void HeightCahrtView::placeImage(const QPixmap& pm, int lines) {
-    if (!pm.isNull()) imageItem->setPixmap(pm);
-    if (lines != lastLines) {
-        imageItem->bottomRight->setCoords(xMax, -lines);
-        lastLines = lines;
-    }
+void HeightCahrtView::spanRows(double rows) {
+    imageItem->bottomRight->setCoords(xMax, -rows);
+    imageRows = rows;
 }
 
 void HeightCahrtView::zoomInX() { zoomAxis(xAxis, true, zoomX, maxZoomX, stepX, xMin, xMax); }

@@ -25,8 +25,8 @@ class HeightCahrtView : public QCustomPlot {
     // X to [xMin, xMax], Y to [yMin, yMax] and both signals; shows at the next replot.
     void resetAxes();
     void replotGrid();
-    // The image's row count: a reset shows rows 0 to -lines. A picture of more rows gives way
-    // to black until the next picture.
+    // The image's row count: a reset shows rows 0 to -lines. Of a picture over more rows only
+    // the top, over about these rows, stays until the next picture.
     void setLines(double lines);
     void setRanges(double x0, double x1, double y0, double y1);
     // The sensor's X grid (mm) for the labels and the read-out; refused grids leave it.
@@ -66,8 +66,8 @@ class HeightCahrtView : public QCustomPlot {
 
   private:
     void setUpPlot();
-    // pm (unless null) over all columns and `lines` rows from the next replot on.
-    void placeImage(const QPixmap& pm, int lines);
+    // The picture over rows 0 to -rows.
+    void spanRows(double rows);
     void drawGridLines(int h, int v);
     void updateTickSteps();
     // One zoom step of `axis`: in while level < maxLevel, out while level > 0.
@@ -93,7 +93,7 @@ class HeightCahrtView : public QCustomPlot {
     std::mutex dataMutex;
     QTimer refreshTimer;
     QCPItemPixmap* imageItem = nullptr;
-    int lastLines = 0;
+    double imageRows = 0;  // the rows the picture spans, once one is set
     std::vector<QCPGraph*> gridGraphs;  // yDivisions horizontal, then xDivisions vertical
     QSharedPointer<HeightCahrtView_QCPAxisTickerFixed> xTicker;
     QSharedPointer<HeightCahrtView_Y_QCPAxisTickerFixed> yTicker;

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -271,38 +272,44 @@ TEST_F(HeightChartTest, StretchesTheImageOverAllColumnsAndTheGivenRows) {
 // changes: the picture never spans more than the view's height, which it would be scaled to at
 // every replot; one of fewer rows than the chart's stays until the next picture comes.
 TEST_F(HeightChartTest, APictureNeverSpansMoreThanTheViewWhenTheRowCountChanges) {
+    // A picture whose rows all differ, so that what stays of it shows which rows stayed.
+    const auto rowsApart = [](int rows) {
+        QImage picture(2048, rows, QImage::Format_RGB32);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(y % 256, y / 256, x % 256));
+        return QPixmap::fromImage(picture);
+    };
     const struct {
         const char* name;
-        int pictureRows;
+        int pictureRows;  // of the picture, spanning `shownLines` rows
+        int shownLines;
         int lines;
-        bool pictureKept;
+        int keptRows;  // of the picture that stay, from its top
     } cases[] = {
-        {"to fewer rows", 30000, 1000, false},
-        {"to a few rows fewer", 2000, 1999, false},
-        {"to more rows", 1000, 30000, true},
-        {"to as many rows", 2000, 2000, true},
+        {"to fewer rows", 2048, 30000, 1000, 69},  // 68.3 picture rows over the rows shown
+        {"to a few rows fewer", 2000, 2000, 1999, 1999},
+        {"a one-row picture to fewer rows", 1, 30000, 1000, 1},
+        {"to more rows", 1000, 1000, 30000, 1000},
+        {"to as many rows", 2000, 2000, 2000, 2000},
     };
     QCPItemPixmap* item = image();
     ASSERT_NE(item, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QPixmap picture(2048, std::min(c.pictureRows, 2048));
-        picture.fill(Qt::gray);
-        chart.setLines(c.pictureRows);
+        const QPixmap picture = rowsApart(c.pictureRows);
+        chart.setLines(c.shownLines);
         chart.resetAxes();
-        chart.setBackgroundImage(picture, c.pictureRows);
+        chart.setBackgroundImage(picture, c.shownLines);
         chart.setLines(c.lines);
         chart.resetAxes();
         chart.replotGrid();
         const QRectF spanned(item->topLeft->pixelPosition(), item->bottomRight->pixelPosition());
-        EXPECT_LE(std::abs(spanned.height()), chart.axisRect()->height() + 1.0);
-        EXPECT_EQ(item->pixmap().cacheKey() == picture.cacheKey(), c.pictureKept);
-        if (!c.pictureKept) {
-            const QImage black = item->pixmap().toImage();
-            for (int y = 0; y < black.height(); ++y)
-                for (int x = 0; x < black.width(); ++x)
-                    ASSERT_EQ(black.pixel(x, y), qRgb(0, 0, 0)) << x << ", " << y;
-        }
+        // Never more than the view and one picture row, and over every row shown.
+        EXPECT_LE(std::abs(spanned.height()),
+                  chart.axisRect()->height() * (1.0 + 1.0 / c.keptRows) + 1.0);
+        EXPECT_LE(item->bottomRight->coords().y(), -std::min(c.lines, c.shownLines));
+        EXPECT_EQ(item->pixmap().toImage(), picture.copy(0, 0, 2048, c.keptRows).toImage());
 
         // The next picture spans the rows it is given.
         chart.setBackgroundImage(picture, c.lines);
