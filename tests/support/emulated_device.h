@@ -6,6 +6,7 @@
 
 #include "emulator/sensor_emulator.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "support/answer_timeout.h"
 #include "support/flat_target.h"
 
 struct emulated_device {
@@ -21,7 +22,7 @@ struct emulated_device {
     explicit emulated_device(const char* address) : sensor(address) {}
 
     // Starts the sensor and connects; `timeout_ms` bounds every wait of the connection.
-    bool open(int timeout_ms = 500) {
+    bool open(int timeout_ms = answer_timeout_ms) {
         if (!sensor.start()) return false;
         cmd.set_timeout(timeout_ms);
         if (!cmd.connect(1, sensor.address().c_str(), sensor.command_port())) return false;

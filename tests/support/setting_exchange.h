@@ -17,6 +17,7 @@
 #include "corvane/trq5_records.h"
 #include "emulator/sensor_emulator.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "support/answer_timeout.h"
 #include "support/register_commands.h"
 
 namespace setting_exchange {
@@ -26,7 +27,8 @@ using bytes = std::vector<std::uint8_t>;
 constexpr int refused = 4102;
 constexpr int malformed = 4099;
 constexpr int timed_out = 4100;
-constexpr int link_timeout_ms = 300;
+// For a request that the sensor leaves unanswered: short enough that its time-out stays cheap.
+constexpr int silent_timeout_ms = 300;
 
 // Which way a request goes and at which depth; items are read and written at depth 1.
 struct request {
@@ -119,9 +121,9 @@ inline emulator::fault failing(std::uint8_t command, std::uint32_t reg) {
 struct sensor_link {
     explicit sensor_link(const char* ip) : sensor(ip) {}
 
-    ::testing::AssertionResult open() {
+    ::testing::AssertionResult open(int timeout_ms = answer_timeout_ms) {
         if (!sensor.start()) return ::testing::AssertionFailure() << sensor.error();
-        cmd.set_timeout(link_timeout_ms);
+        cmd.set_timeout(timeout_ms);
         if (!cmd.connect(1, sensor.address().c_str(), sensor.command_port()))
             return ::testing::AssertionFailure() << "no connection";
         return ::testing::AssertionSuccess();
@@ -148,7 +150,8 @@ struct setting_case {
 inline void run(const setting_case& c, const char* ip) {
     SCOPED_TRACE(c.name);
     sensor_link link(ip);
-    ASSERT_TRUE(link.open());
+    const bool unanswered = c.fault && c.fault->kind == emulator::fault_kind::no_reply;
+    ASSERT_TRUE(link.open(unanswered ? silent_timeout_ms : answer_timeout_ms));
     for (const auto& [reg, value] : c.sensor_registers)
         link.sensor.state().set_register(reg, value);
     for (const auto& [reg, value] : c.image_registers) link.cmd.settings.set_regvals(reg, value);

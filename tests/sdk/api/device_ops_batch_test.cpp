@@ -143,7 +143,7 @@ TEST(DeviceOpsReadBatch, AcceptsOnlyABlockOfExactlyItsProfilesLength) {
         cmd.settings.set_regvals(emulated_device::batch_mode_register, 1);
         cmd.settings.set_regvals(emulated_device::x_pitch_register, flat_target::x_pitch_register);
         cmd.processor.load_calibration_table(flat_target::calibration_rows());
-        cmd.set_timeout(500);
+        cmd.set_timeout(answer_timeout_ms);
         ASSERT_TRUE(cmd.connect(1, peer.address(), peer.port()));
 
         batch_read_result r;

@@ -148,7 +148,7 @@ TEST(BlockCommands, ModelAndSerialPayloadsArePaddedWithZeros) {
             echo(fd, serial_frame);
         });
         laserclient_cmd cmd;
-        cmd.set_timeout(short_timeout_ms);
+        cmd.set_timeout(answer_timeout_ms);
         ASSERT_TRUE(cmd.connect(1, peer.address(), peer.port()));
         EXPECT_EQ(cmd.write_laser_model(record), 0);
         EXPECT_EQ(cmd.write_serial_info(serial), 0);
@@ -226,7 +226,7 @@ TEST(BlockCommands, SerialWriteLeavesTheRestOfTheIdentityBlockZero) {
 }
 
 TEST(BlockCommands, ActiveProgramBodyMissingIsRefused) {
-    emulated_sensor link("127.0.4.8");
+    emulated_sensor link("127.0.4.8", short_timeout_ms);
     link.sensor.inject({fault_kind::short_body, 174, 0x00000001});
     std::uint8_t program = 9;
     EXPECT_EQ(link.cmd.get_active_program(&program), 5002);
@@ -240,7 +240,7 @@ TEST(BlockCommands, RewriteNeedsTheSensorToConfirm) {
 }
 
 TEST(BlockCommands, TransferFailuresPassThrough) {
-    emulated_sensor link("127.0.4.10");
+    emulated_sensor link("127.0.4.10", short_timeout_ms);
     bytes mask(256, 0);
     link.sensor.inject({fault_kind::no_reply, 178, 0x00000100});
     EXPECT_EQ(link.cmd.read_user_block(0, mask.data(), 256), 4100);
@@ -267,7 +267,7 @@ TEST(CalibrationTransfer, WholeTableIsTransposedIntoRowsPerColumn) {
 }
 
 TEST(CalibrationTransfer, ShortWholeTableIsRefused) {
-    emulated_sensor link("127.0.4.12");
+    emulated_sensor link("127.0.4.12", short_timeout_ms);
     link.sensor.inject({fault_kind::short_body, 177, std::nullopt});
     std::vector<std::vector<double>> table;
     EXPECT_EQ(link.cmd.read_calib_table(table), 5002);
@@ -312,7 +312,7 @@ TEST(CalibrationTransfer, BlockReadReturnsTheTableInWireOrder) {
 }
 
 TEST(CalibrationTransfer, BlockReadStopsAtTheFirstFailure) {
-    emulated_sensor link("127.0.4.15");
+    emulated_sensor link("127.0.4.15", short_timeout_ms);
     link.sensor.inject({fault_kind::no_reply, 170, std::nullopt});
     std::vector<double> out;
     testing::internal::CaptureStdout();
@@ -423,7 +423,7 @@ TEST(FactoryReset, StopsAtTheFirstFailingRewriteWithoutSelectingProgramZero) {
 }
 
 TEST(FactoryReset, StopsWhenStoredProgramCannotBeRead) {
-    emulated_sensor link("127.0.4.21");
+    emulated_sensor link("127.0.4.21", short_timeout_ms);
     link.sensor.inject({fault_kind::no_reply, 172, std::nullopt});
     EXPECT_EQ(link.cmd.return_to_factory_setting(), 4100);
     EXPECT_EQ(link.sensor.traffic().size(), 1u);
@@ -449,7 +449,7 @@ TEST(FactoryReset, ReportsTheFinalProgramChange) {
             }
         });
         laserclient_cmd cmd;
-        cmd.set_timeout(short_timeout_ms);
+        cmd.set_timeout(answer_timeout_ms);
         ASSERT_TRUE(cmd.connect(1, peer.address(), peer.port()));
         EXPECT_EQ(cmd.return_to_factory_setting(), 4099);
     }

@@ -23,10 +23,7 @@ constexpr std::int32_t invalid_height = -999900000;
 // A connection prepared as the kit's open prepares it: user registers, model record and
 // calibration table read from the sensor.
 struct prepared_sensor : emulated_sensor {
-    // The sensor renders a camera image before it sends the block; a slow (sanitized, loaded)
-    // run must not take that pause for silence.
-    explicit prepared_sensor(const char* address, int timeout_ms = 3000)
-        : emulated_sensor(address, timeout_ms) {}
+    using emulated_sensor::emulated_sensor;
     void prepare() {
         EXPECT_EQ(cmd.read_user_regs(), 0);
         EXPECT_EQ(cmd.refresh_laser_model(), 0);
@@ -125,8 +122,11 @@ TEST(ProfileTransaction, TokenRules) {
 }
 
 TEST(ProfileTransaction, UnterminatedBlockTimesOutAndReconnects) {
-    prepared_sensor link("127.0.4.35", short_timeout_ms);
+    prepared_sensor link("127.0.4.35");
     link.prepare();
+    // Short from here on, for the block that never ends; flush_recv gives it to the socket.
+    link.cmd.set_timeout(short_timeout_ms);
+    link.cmd.flush_recv();
     link.sensor.inject({fault_kind::unterminated_block, 161, 319});
     std::vector<int> profile(4096, 0);
     EXPECT_EQ(link.cmd.get_outline(profile.data(), nullptr, 4096), 4100);
@@ -169,7 +169,7 @@ TEST(ProfileTransaction, BlockShorterThanItsSectionsIsMalformed) {
     block.insert(block.end(), end.begin(), end.end());
     test_peer::scripted_peer peer("127.0.4.36", data_sensor({}, block));
     laserclient_cmd cmd;
-    cmd.set_timeout(short_timeout_ms);
+    cmd.set_timeout(answer_timeout_ms);
     ASSERT_TRUE(cmd.connect(1, peer.address(), peer.port()));
     std::vector<int> profile(4096, 0x11);
     EXPECT_EQ(cmd.get_outline(profile.data(), nullptr, 4096), 4099);
@@ -314,7 +314,7 @@ TEST(CameraTransaction, ShortGapsOfThePeakLineAreFilled) {
     test_peer::scripted_peer peer(
         "127.0.4.45", data_sensor({{11, rows}, {233, 0}}, emulator::camera_block(frame, {}, {})));
     laserclient_cmd cmd;
-    cmd.set_timeout(short_timeout_ms);
+    cmd.set_timeout(answer_timeout_ms);
     ASSERT_TRUE(cmd.connect(1, peer.address(), peer.port()));
     prepare_processor(cmd);
 
@@ -340,7 +340,7 @@ TEST(CameraTransaction, CentreSectionWithoutItsCommaIsRefusedAfterTheImage) {
     block[w + 22] = ';';
     test_peer::scripted_peer peer("127.0.4.46", data_sensor({{11, rows}, {233, 0}}, block));
     laserclient_cmd cmd;
-    cmd.set_timeout(short_timeout_ms);
+    cmd.set_timeout(answer_timeout_ms);
     ASSERT_TRUE(cmd.connect(1, peer.address(), peer.port()));
     prepare_processor(cmd);
 

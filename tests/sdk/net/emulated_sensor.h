@@ -8,12 +8,13 @@
 
 #include "emulator/sensor_emulator.h"
 #include "sdk/net/laserclient_cmd.h"
+#include "support/answer_timeout.h"
 
-// Short enough that time-out cases stay cheap, long enough for a loaded machine's loopback.
+// For a test of a silent sensor: short enough that its time-out stays cheap.
 constexpr int short_timeout_ms = 200;
 
 struct emulated_sensor {
-    explicit emulated_sensor(const char* address, int timeout_ms = short_timeout_ms)
+    explicit emulated_sensor(const char* address, int timeout_ms = answer_timeout_ms)
         : sensor(address) {
         EXPECT_TRUE(sensor.start()) << sensor.error();
         cmd.set_timeout(timeout_ms);

@@ -34,8 +34,6 @@ using frame_fields = std::vector<std::uint32_t>;
 const std::string profile_end = "MESSTP,OK,end\r\n";
 constexpr std::size_t profile_block_size = 9254;      // token, peaks, info, terminator
 constexpr std::size_t largest_profile_block = 11302;  // with intensity
-// Bounds a block that is due to arrive; the emulator may take its time building one.
-constexpr int block_wait_ms = 3000;
 
 bool ends_with(const bytes& data, const std::string& tail) {
     return data.size() >= tail.size() &&
@@ -83,7 +81,7 @@ TEST(CommandFrames, WrongEchoIsMalformedAndNotCached) {
 // A short reply is refused and leaves the caller's value word and the register image alone,
 // for reads and writes alike; a reply split in two is read whole.
 TEST(CommandFrames, ShortReplyIsMalformedAndASplitOneIsReadWhole) {
-    emulated_sensor s("127.0.2.3");
+    emulated_sensor s("127.0.2.3", short_timeout_ms);
     s.sensor.state().set_register(5, 42);
     constexpr std::uint32_t cached = 11;
     const struct {
@@ -114,7 +112,7 @@ TEST(CommandFrames, ShortReplyIsMalformedAndASplitOneIsReadWhole) {
 }
 
 TEST(CommandFrames, ReplyLateOrNeverTimesOutAndTheNextExchangeGetsItsOwnReply) {
-    emulated_sensor s("127.0.2.4");
+    emulated_sensor s("127.0.2.4", short_timeout_ms);
     s.sensor.state().set_register(7, 70);
     s.sensor.state().set_register(8, 80);
     s.sensor.inject({fault_kind::no_reply, 0xA1, 6u});
@@ -128,6 +126,17 @@ TEST(CommandFrames, ReplyLateOrNeverTimesOutAndTheNextExchangeGetsItsOwnReply) {
     EXPECT_EQ(s.cmd.settings.get_vals(7), 0u);
     EXPECT_EQ(s.cmd.send_recv(0xA1, 8, value, 1), 0);
     EXPECT_EQ(value, 80u);
+}
+
+// A slow sensor (or a sanitized emulator on a busy machine) answers long after every pause of
+// the exchange: the reply is still taken while the time-out lasts.
+TEST(CommandFrames, ReplyLateWithinTheTimeOutIsTaken) {
+    emulated_sensor s("127.0.2.5");
+    s.sensor.state().set_register(7, 70);
+    s.sensor.inject({fault_kind::delayed_reply, 0xA1, 7u, 0, 300});
+    std::uint32_t value = 0;
+    EXPECT_EQ(s.cmd.send_recv(0xA1, 7, value, 1), 0);
+    EXPECT_EQ(value, 70u);
 }
 
 TEST(CommandFrames, WithoutSocketNothingIsSent) {
@@ -145,7 +154,7 @@ TEST(CommandFrames, WithoutSocketNothingIsSent) {
 
 // The identity read answers with a 512-byte body after its reply.
 TEST(BodyReceive, TakesExactlyTheLengthAndReportsAShortBody) {
-    emulated_sensor s("127.0.2.10");
+    emulated_sensor s("127.0.2.10", short_timeout_ms);
     const struct {
         const char* name;
         bool short_body;
@@ -186,8 +195,8 @@ TEST(BodyReceive, NullOrEmptyBodyReceivesNothing) {
 
 // The end test looks at where each chunk ends, so these cases need chunks the sensor never
 // cuts that way: a scripted peer sends them 30 ms apart.
-void connect_to(laserclient_cmd& cmd, const test_peer::scripted_peer& peer) {
-    cmd.set_timeout(short_timeout_ms);
+void connect_to(laserclient_cmd& cmd, const test_peer::scripted_peer& peer, int timeout_ms) {
+    cmd.set_timeout(timeout_ms);
     EXPECT_TRUE(cmd.connect(1, peer.address(), peer.port()));
 }
 
@@ -219,7 +228,7 @@ TEST(BodyEndTest, ATerminatedChunkEndsTheBodyOnceItsLengthIsReached) {
             read_exact(fd, 1, 3 * short_timeout_ms);
         });
         laserclient_cmd cmd;
-        connect_to(cmd, peer);
+        connect_to(cmd, peer, short_timeout_ms);
         bytes body;
         EXPECT_EQ(cmd.recv_body(&body, 300, true), c.code) << c.name;
         EXPECT_EQ(body.size(), c.received) << c.name;
@@ -239,7 +248,7 @@ TEST(BodyEndTest, EndlessBodyWithoutTerminatorIsCappedAndFlushed) {
         if (frame.size() == 11) write_all(fd, frame_codec::build_frame(0xA1, 9, 6).bytes);
     });
     laserclient_cmd cmd;
-    connect_to(cmd, peer);
+    connect_to(cmd, peer, answer_timeout_ms);
     bytes body;
     EXPECT_EQ(cmd.recv_body(&body, 300, true), laserclient_cmd::code_malformed);
     EXPECT_LE(body.size(), 2 * 300 + laserclient_cmd::rx_buf_size);
@@ -272,9 +281,9 @@ TEST(TerminatedChunks, TerminatorCountsAtTheEndOnceTheMinimumIsIn) {
             }
         });
         laserclient_cmd cmd;
-        connect_to(cmd, peer);
+        connect_to(cmd, peer, answer_timeout_ms);
         bytes block;
-        EXPECT_EQ(cmd.recv_until(&block, profile_end.c_str(), 15, block_wait_ms, c.min_length,
+        EXPECT_EQ(cmd.recv_until(&block, profile_end.c_str(), 15, answer_timeout_ms, c.min_length,
                                  largest_profile_block),
                   0)
             << c.name;
@@ -288,7 +297,7 @@ TEST(TerminatedReceive, ProfileBlocksEndAtTheirTerminatorWithinTheLargestSize) {
         s.sensor.state().set_register(233, intensity);
         request_data_block(s.cmd);
         bytes block{1};
-        EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, block_wait_ms, 0,
+        EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, answer_timeout_ms, 0,
                                    largest_profile_block),
                   0);
         EXPECT_EQ(block.size(), intensity ? largest_profile_block : profile_block_size);
@@ -308,7 +317,7 @@ TEST(TerminatedReceive, MultipleExposureBlockArrivesWhole) {
     const std::size_t frame_length = rows * 2048 + 9216;
     request_data_block(s.cmd);
     bytes block;
-    EXPECT_EQ(s.cmd.recv_until_bytes(&block, {',', 'e', 'n', 'd', '\r', '\n'}, block_wait_ms,
+    EXPECT_EQ(s.cmd.recv_until_bytes(&block, {',', 'e', 'n', 'd', '\r', '\n'}, answer_timeout_ms,
                                      static_cast<int>(exposures * frame_length), 4 << 20),
               0);
     EXPECT_GE(block.size(), exposures * frame_length);
@@ -327,11 +336,11 @@ TEST(TerminatedReceive, MissingTerminatorReconnectsAfterTheTimeOut) {
     } cases[] = {{"silence", fault_kind::unterminated_block},
                  {"sensor closed", fault_kind::close_connection}};
     for (const auto& c : cases) {
-        emulated_sensor s("127.0.2.22");
+        emulated_sensor s("127.0.2.22", short_timeout_ms);
         request_data_block(s.cmd);
         // The request above is served already; fault the next one.
         bytes block;
-        ASSERT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, block_wait_ms, 0,
+        ASSERT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, answer_timeout_ms, 0,
                                    largest_profile_block),
                   0);
         s.sensor.inject({c.kind, 0xA1, 319u});
@@ -357,9 +366,9 @@ TEST(TerminatedReceive, BlockBeyondItsLargestSizeFailsAndIsFlushed) {
     s.sensor.state().set_register(296, 1);
     request_data_block(s.cmd);
     bytes block;
-    EXPECT_EQ(
-        s.cmd.recv_until(&block, profile_end.c_str(), 15, block_wait_ms, 0, largest_profile_block),
-        laserclient_cmd::code_malformed);
+    EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, answer_timeout_ms, 0,
+                               largest_profile_block),
+              laserclient_cmd::code_malformed);
     EXPECT_LE(block.size(), largest_profile_block + laserclient_cmd::rx_buf_size);
     std::uint32_t value = 0;
     EXPECT_EQ(s.cmd.send_recv(0xA1, 11, value, 1), 0);
@@ -477,7 +486,7 @@ TEST(RawTransfers, RawReadAppendsTheReplyUnchecked) {
 }
 
 TEST(RawTransfers, TransferRawTakesTheBodyThatItsReplyAnnounces) {
-    emulated_sensor s("127.0.2.35");
+    emulated_sensor s("127.0.2.35", short_timeout_ms);
     const struct {
         const char* name;
         std::uint8_t command;
