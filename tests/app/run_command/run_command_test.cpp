@@ -505,10 +505,11 @@ TEST_F(RunCommandTest, ItsEmulatorShowsProfilesAndThenBatchesOnceBatchMeasuremen
 // the next one too: a batch comes an interval after the one before was last read from.
 TEST_F(RunCommandTest, ItsEmulatorSendsEachBatchWholeToASlowReader) {
     const char* address = "127.0.175.13";
-    constexpr int intervalMs = 2000;
-    constexpr std::uint32_t batchPoints = 2500;  // read in blocks of at most 1000 profiles
-    // Two pauses outlast an interval; one leaves time to spare for a block's transfer.
-    constexpr auto pauseBetweenBlocks = std::chrono::milliseconds(1200);
+    constexpr int intervalMs = 3000;
+    constexpr std::uint32_t batchPoints = 4500;  // read in blocks of at most 1000 profiles
+    // Four pauses outlast an interval; one leaves two seconds to spare for a block's transfer,
+    // which a sanitized emulator and kit on a busy machine may need.
+    constexpr auto pauseBetweenBlocks = std::chrono::milliseconds(1000);
     StartedRunCommand run(QString::fromLatin1(address),
                           {QStringLiteral("--batch-interval"), QString::number(intervalMs)},
                           Display::none, budget);
@@ -549,7 +550,7 @@ TEST_F(RunCommandTest, ItsEmulatorSendsEachBatchWholeToASlowReader) {
             request.batch_no = static_cast<std::int32_t>(batchNo);
             request.profile_no = static_cast<std::int32_t>(read);
         }
-        EXPECT_EQ(blocks, 3);
+        EXPECT_EQ(blocks, 5);
         if (previousBatchNo != 0) {
             EXPECT_EQ(batchNo, previousBatchNo + 1) << "a batch came and went unread";
         }
