@@ -55,6 +55,16 @@ void joinOrLeave(std::vector<std::thread>& threads, bool finished) {
     for (std::thread& thread : threads) finished ? thread.join() : thread.detach();
 }
 
+// Leaves behind the threads a test did not come to join, so that a test that ends early (an
+// exception in its body) fails with what ended it instead of aborting the program.
+struct LeaveUnjoined {
+    std::vector<std::thread>& threads;
+    ~LeaveUnjoined() {
+        for (std::thread& thread : threads)
+            if (thread.joinable()) thread.detach();
+    }
+};
+
 // Threads that take the lock once each, in the order they asked for it. Shared on the heap, so
 // that threads that hang can be left behind with it.
 struct Askers {
@@ -91,6 +101,7 @@ TEST(TurnTakingMutex, ThreadsTakeItInTheOrderTheyAskedForIt) {
     constexpr int threads = 6;
     auto askers = std::make_shared<Askers>(threads);
     std::vector<std::thread> started = queueWhileHeld(askers);
+    const LeaveUnjoined leave{started};
     askers->lock.unlock();
     const bool finished = finishedWhileAdvancing(askers->finished, threads, askers->turnsTaken);
     joinOrLeave(started, finished);
@@ -131,6 +142,7 @@ TEST(TurnTakingMutex, AReleaseWakesTheThreadWhoseTurnItIsWhereverItWaits) {
     constexpr int threads = 3;
     auto askers = std::make_shared<Askers>(threads);
     std::vector<std::thread> started = queueWhileHeld(askers);
+    const LeaveUnjoined leave{started};
     // All asleep on the condition variable, which is where thread 0 has to come back to.
     std::string waitingOn;
     const bool allAsleep = eventually_holds(
