@@ -3,6 +3,7 @@
 #include "app/client/turn_taking_mutex.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,8 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -109,20 +109,32 @@ TEST(TurnTakingMutex, ThreadsTakeItInTheOrderTheyAskedForIt) {
     EXPECT_EQ(askers->order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// A file of /proc as text; empty when it cannot be read, as a thread's system call cannot while
+// the thread runs (a stream would throw there).
+std::string procText(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return {};
+    std::string text;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = ::read(file, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(file);
+    return got < 0 ? std::string() : text;
+}
+
 // The system call a thread of this process sleeps in and the address it waits on, as Linux shows
 // them; empty unless Linux shows it asleep: a thread being woken still shows the call, but as
 // running.
 std::string sleepingCallOf(pid_t thread) {
     const std::string task = "/proc/self/task/" + std::to_string(thread);
-    std::ifstream statusFile(task + "/stat");
-    const std::string status((std::istreambuf_iterator<char>(statusFile)),
-                             std::istreambuf_iterator<char>());
+    const std::string status = procText(task + "/stat");
     // The state follows the command's name, which may hold spaces and parentheses.
     const std::size_t nameEnd = status.rfind(')');
     if (nameEnd == std::string::npos || status.compare(nameEnd + 1, 3, " S ") != 0) return {};
-    std::ifstream callFile(task + "/syscall");
+    std::istringstream callText(procText(task + "/syscall"));
     std::string call, address;
-    callFile >> call >> address;
+    callText >> call >> address;
     return call + ' ' + address;
 }
 
