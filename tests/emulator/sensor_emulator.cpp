@@ -186,6 +186,7 @@ void sensor_emulator::serve(connection& link) {
         streamer_.measurement(reply.measure);
         if (has_fault(faults, fault_kind::no_reply)) continue;
         if (!answer(link, reply, faults)) break;
+        if (reply.batch_profiles) state_.batch_profiles_sent();
     }
     {
         std::lock_guard<std::mutex> hold(links_mutex_);

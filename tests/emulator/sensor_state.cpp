@@ -275,6 +275,7 @@ exchange sensor_state::batch_read() {
         cached_key_ = key;
     }
     answer.body.push_back(cached_block_);  // a copy: faults may change what is sent
+    answer.batch_profiles = true;
     batches_quiet_since_ = std::chrono::steady_clock::now();
     return answer;
 }
@@ -410,6 +411,11 @@ std::optional<batch_plan> sensor_state::trigger() {
     first_frames_[plan.number] = triggered_frames_ + 1;
     triggered_frames_ += plan.profiles;
     return plan;
+}
+
+void sensor_state::batch_profiles_sent() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    batches_quiet_since_ = std::chrono::steady_clock::now();
 }
 
 std::chrono::steady_clock::time_point sensor_state::batches_quiet_since() const {

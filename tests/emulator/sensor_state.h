@@ -29,6 +29,7 @@ struct exchange {
     bool has_reply = true;
     bytes reply;
     std::vector<bytes> body;
+    bool batch_profiles = false;  // the body carries profiles of a batch
     enum class measurement { unchanged, start, stop } measure = measurement::unchanged;
 };
 
@@ -83,6 +84,9 @@ class sensor_state {
     // When a batch was last added or last sent profiles in a batch read: a client reading
     // batches has been quiet since.
     std::chrono::steady_clock::time_point batches_quiet_since() const;
+    // A batch block has reached the client's socket: the client is quiet from now on, however
+    // long the block took to send.
+    void batch_profiles_sent();
 
     // One profile frame of the data connection, numbered from 1 within its batch.
     profile_frame stream_frame(std::uint32_t number, bool intensity) const;

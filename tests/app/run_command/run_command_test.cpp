@@ -505,11 +505,11 @@ TEST_F(RunCommandTest, ItsEmulatorShowsProfilesAndThenBatchesOnceBatchMeasuremen
 // the next one too: a batch comes an interval after the one before was last read from.
 TEST_F(RunCommandTest, ItsEmulatorSendsEachBatchWholeToASlowReader) {
     const char* address = "127.0.175.13";
-    constexpr int intervalMs = 3000;
+    constexpr int intervalMs = 5000;
     constexpr std::uint32_t batchPoints = 4500;  // read in blocks of at most 1000 profiles
-    // Four pauses outlast an interval; one leaves two seconds to spare for a block's transfer,
-    // which a sanitized emulator and kit on a busy machine may need.
-    constexpr auto pauseBetweenBlocks = std::chrono::milliseconds(1000);
+    // Four pauses outlast an interval; one leaves 3.5 s to spare for the kit's handling of a
+    // block, which a sanitized kit on a busy machine needed.
+    constexpr auto pauseBetweenBlocks = std::chrono::milliseconds(1500);
     StartedRunCommand run(QString::fromLatin1(address),
                           {QStringLiteral("--batch-interval"), QString::number(intervalMs)},
                           Display::none, budget);
