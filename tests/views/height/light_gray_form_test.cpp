@@ -104,25 +104,33 @@ TEST_F(LightGrayFormTest, ZoomedPastTheOverviewTheIntensitiesShowAsStored) {
     ASSERT_NE(label, nullptr);
     while (label->visibleSourcePixels().height() < 2 * label->visibleSource().height())
         label->OnZoomInImage();
-    QTest::qWait(200);  // the page draws the part in view a moment after the last step
-
-    const QImage shown = renderWidget(*label);
-    const QRectF visible = label->visibleSource();
-    const QRectF drawn(QPointF(0, 0), QSizeF(label->size()));
+    // The page draws the part in view a moment after the last step: the points checked show
+    // their intensities once it has, and never before, as the overview averages them.
     int checked = 0;
-    for (int y = 20; y < shown.height() - 20; y += 37)
-        for (int x = 20; x < shown.width() - 20; x += 41) {
-            const double row = visible.y() + (y + 0.5) / drawn.height() * visible.height();
-            const double point = visible.x() + (x + 0.5) / drawn.width() * visible.width();
-            // Away from the edges of rows and runs, where rounding may pick the neighbour.
-            if (std::fmod(row, 1.0) < 0.25 || std::fmod(row, 1.0) > 0.75 ||
-                std::fmod(point, 8.0) < 1.0 || std::fmod(point, 8.0) > 7.0)
-                continue;
-            EXPECT_EQ(qGray(shown.pixel(x, y)),
-                      blocky(static_cast<int>(row), static_cast<int>(point)))
-                << x << ", " << y;
-            ++checked;
-        }
+    const auto mismatches = [&](bool report) {
+        const QImage shown = renderWidget(*label);
+        const QRectF visible = label->visibleSource();
+        const QRectF drawn(QPointF(0, 0), QSizeF(label->size()));
+        int wrong = 0;
+        checked = 0;
+        for (int y = 20; y < shown.height() - 20; y += 37)
+            for (int x = 20; x < shown.width() - 20; x += 41) {
+                const double row = visible.y() + (y + 0.5) / drawn.height() * visible.height();
+                const double point = visible.x() + (x + 0.5) / drawn.width() * visible.width();
+                // Away from the edges of rows and runs, where rounding may pick the neighbour.
+                if (std::fmod(row, 1.0) < 0.25 || std::fmod(row, 1.0) > 0.75 ||
+                    std::fmod(point, 8.0) < 1.0 || std::fmod(point, 8.0) > 7.0)
+                    continue;
+                const int expected = blocky(static_cast<int>(row), static_cast<int>(point));
+                if (qGray(shown.pixel(x, y)) != expected) ++wrong;
+                if (report) {
+                    EXPECT_EQ(qGray(shown.pixel(x, y)), expected) << x << ", " << y;
+                }
+                ++checked;
+            }
+        return wrong;
+    };
+    if (!QTest::qWaitFor([&] { return mismatches(false) == 0; }, 10000)) mismatches(true);
     EXPECT_GT(checked, 20);
 }
 
