@@ -170,6 +170,7 @@ struct monitor_on_sensor {
 TEST(IOListenForm, RightAfterTheStartTheCountersShow0AndThePinsRedUntilThePoll) {
     monitor_on_sensor sensor(1);
     ASSERT_EQ(sensor.fixture.connect(), 0);
+    sensor.fixture.set_command_timeout(client_fixture::silent_timeout_ms);
     set_record(sensor.fixture.client, IoStatus{5, 6, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1, 1}});
     sensor.page.slot_OnTimmerTask();
     ASSERT_EQ(colours(sensor.page), "ggggg");

@@ -32,6 +32,7 @@
 #include "app/client/linelaser_client.h"
 #include "emulator/sensor_emulator.h"
 #include "sdk/api/device_lookup.h"
+#include "support/answer_timeout.h"
 #include "support/eventually.h"
 #include "support/scoped_storage_root.h"
 
@@ -42,8 +43,8 @@ struct register_preset {
 
 class client_fixture {
   public:
-    // The kit waits 5000 ms for a reply; a test that plays a silent sensor should not.
-    static constexpr int command_timeout_ms = 500;
+    // For a test that plays a silent sensor: short enough that its time-out stays cheap.
+    static constexpr int silent_timeout_ms = 500;
 
     // Starts the emulator with the presets and starts the kit as main does; the client is
     // not connected yet.
@@ -65,13 +66,13 @@ class client_fixture {
     QString address() const { return QString::fromStdString(sensor.address()); }
 
     // Connects the client to the emulator, as the connection dialog does; once connected the
-    // kit's command time-out is command_timeout_ms and acquisition is stopped again (see
+    // kit's command time-out is answer_timeout_ms and acquisition is stopped again (see
     // hand_over_stopped), so that a test starts the thread it wants. The client's result.
     int connect() {
         const int result = client.connectSensor(address(), sensor.command_port());
         if (result == 0) {
             hand_over_stopped();
-            set_command_timeout(command_timeout_ms);
+            set_command_timeout(answer_timeout_ms);
         }
         return result;
     }

@@ -20,8 +20,10 @@ IoStatus io_status(LinelaserClient& client) { return client.copyIoStatus(); }
 // The IO thread under test, with a marker in the encoder register to tell its polls apart.
 class io_fixture : public client_fixture {
   public:
-    explicit io_fixture(const char* address) : client_fixture(address) {
+    explicit io_fixture(const char* address, int timeout_ms = answer_timeout_ms)
+        : client_fixture(address) {
         EXPECT_EQ(connect(), 0);
+        set_command_timeout(timeout_ms);
         EXPECT_EQ(client.startIoStatusThread(), 1);
     }
 
@@ -78,7 +80,7 @@ TEST(IoStatusThread, DecodesTheIoWordAndReadsEncoderAndTriggerCounter) {
 }
 
 TEST(IoStatusThread, AFailedReadEndsThePollAndKeepsWhatWasStored) {
-    io_fixture fixture("127.0.21.41");
+    io_fixture fixture("127.0.21.41", client_fixture::silent_timeout_ms);
     emulator::sensor_emulator& sensor = fixture.sensor;
     sensor.state().set_io_status(0xBF00, 0);  // measure start
     sensor.state().set_register(clientRegisters::batchCounter, 5);
@@ -126,6 +128,7 @@ TEST(IoStatusThread, AFailedReadEndsThePollAndKeepsWhatWasStored) {
 TEST(IoStatusThread, ItsStartClearsTheCountersAndPinsButNotTheMeasureFlags) {
     client_fixture fixture("127.0.21.42");
     ASSERT_EQ(fixture.connect(), 0);
+    fixture.set_command_timeout(client_fixture::silent_timeout_ms);
     LinelaserClient& client = fixture.client;
     {
         IoStatus status;

@@ -253,6 +253,7 @@ TEST(MaskAreasPanel, KeepAndRestoreSendTheirSubCommandsAndReportBack) {
 TEST(MaskAreasPanel, AFailedReadKeepsTheListAndStopsEditing) {
     mask_panel shown(address(46).c_str(), block_with({{0, slot({1, 18, 20, 38, 40, 0, 0, 0})}}));
     ASSERT_TRUE(shown.read_list(1));
+    shown.fixture.set_command_timeout(client_fixture::silent_timeout_ms);
     shown.fixture.sensor.inject(
         setting_exchange::fault_on(emulator::fault_kind::no_reply, block_command, 0x100));
     modal_answerer answers(modal_answer::button(QMessageBox::Ok));

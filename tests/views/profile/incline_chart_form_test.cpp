@@ -92,6 +92,7 @@ TEST(InclineChartForm, AFailedReadTakesTheDefaultEdge) {
         correction_address(2).c_str(),
         {{clientRegisters::tiltBeginLeftX, 100000}, {327, 200000}, {328, 300000}, {329, 400000}});
     ASSERT_EQ(fixture.connect(), 0);
+    fixture.set_command_timeout(client_fixture::silent_timeout_ms);
     fixture.sensor.inject({emulator::fault_kind::no_reply, read_command, 327u, 0, 0, 1});
     InclineChartForm form;
     emitted_records emitted(form);

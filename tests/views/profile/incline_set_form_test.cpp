@@ -220,6 +220,7 @@ TEST_F(InclineSetFormTest, RefusesAValueBeyondTheRegisterWithoutTraffic) {
 TEST_F(InclineSetFormTest, AFailedWriteStopsRegisteringWithANotice) {
     client_fixture fixture(correction_address(26).c_str());
     ASSERT_TRUE(connect_with_profile(fixture, rising(0.25)));
+    fixture.set_command_timeout(client_fixture::silent_timeout_ms);
     form.setCorrectionAreas(defaultAreas);
     edit("lineEdit_kval_now")->setText("-1.5");
     fixture.sensor.inject({emulator::fault_kind::no_reply, write_command, 326u, 0, 0, 1});
@@ -274,6 +275,7 @@ TEST_F(InclineSetFormTest, ShowsTheRegisteredAngleAndKeepsItWhenTheReadFails) {
     client_fixture fixture(correction_address(28).c_str(),
                            {{clientRegisters::tiltAngle, wire(-150000)}});
     ASSERT_EQ(fixture.connect(), 0);
+    fixture.set_command_timeout(client_fixture::silent_timeout_ms);
     fixture.sensor.clear_traffic();
     form.showCurrentAngle();
     EXPECT_EQ(sensor_frames(fixture), std::vector{r(clientRegisters::tiltAngle)});
