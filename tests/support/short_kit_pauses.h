@@ -1,6 +1,7 @@
 // The kit's fixed pauses (sdk/net/kit_pauses.h) as its test programs take them: short. The
-// emulator answers at once, so the real lengths would only be waited out. A test whose
-// behaviour under test depends on a pause's length holds a real_kit_pauses for its run.
+// emulator answers at once, so the real lengths would only be waited out. None of them bounds
+// the wait for a reply, which the connection's time-out does (support/answer_timeout.h). A test
+// whose behaviour under test depends on a pause's length holds a real_kit_pauses for its run.
 #pragma once
 
 #include <initializer_list>
