@@ -23,12 +23,11 @@
 #include <QFontMetrics>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
@@ -566,7 +565,7 @@ QString pictureFile(const char* name, const Language& language) {
                .arg(QString::fromLatin1(language.name).toLower());
 }
 
-// 通信 -> 通信设置 over the main window, pictured from the screen as the user sees both.
+// 通信 -> 通信设置 over the main window, pictured as the user sees both.
 TEST_P(MainWindowScreenshot, TheConnectionDialogOverTheMainWindow) {
     const DialogTexts& expected = dialogTexts(GetParam());
     QtLineLaserClient window;
@@ -587,12 +586,15 @@ TEST_P(MainWindowScreenshot, TheConnectionDialogOverTheMainWindow) {
                   QString::fromUtf8(expected.disconnect));
         EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_open"))->text(),
                   QString::fromUtf8(expected.connect));
-        const QRect both = window.frameGeometry().united(dialog.frameGeometry());
-        picture = QGuiApplication::primaryScreen()
-                      ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
-                      .toImage()
-                      .convertToFormat(QImage::Format_RGB32);
+        // Drawn from the two windows, not grabbed from the screen: the tests that run beside
+        // this one show their windows on the same X screen, where one may lie on top.
+        const QRect both = window.geometry().united(dialog.geometry());
+        picture = QImage(both.size(), QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        painter.drawPixmap(window.geometry().topLeft() - both.topLeft(), window.grab());
         dialogArea = QRect(dialog.geometry().topLeft() - both.topLeft(), dialog.size());
+        painter.drawPixmap(dialogArea.topLeft(), dialog.grab());
     });
     window.ui->actiontcpset->trigger();
     ASSERT_TRUE(modals.allVisited()) << "通信设置 opened no connection dialog";
