@@ -505,11 +505,11 @@ TEST_F(RunCommandTest, ItsEmulatorShowsProfilesAndThenBatchesOnceBatchMeasuremen
 // the next one too: a batch comes an interval after the one before was last read from.
 TEST_F(RunCommandTest, ItsEmulatorSendsEachBatchWholeToASlowReader) {
     const char* address = "127.0.175.13";
-    constexpr int intervalMs = 5000;
+    constexpr int intervalMs = 10000;
     constexpr std::uint32_t batchPoints = 4500;  // read in blocks of at most 1000 profiles
-    // Four pauses outlast an interval; one leaves 3.5 s to spare for the kit's handling of a
-    // block, which a sanitized kit on a busy machine needed.
-    constexpr auto pauseBetweenBlocks = std::chrono::milliseconds(1500);
+    // Four pauses outlast an interval; one leaves 7.4 s to spare for the kit's handling of a
+    // block, which took longer than 3.5 s under ThreadSanitizer beside a whole test run.
+    constexpr auto pauseBetweenBlocks = std::chrono::milliseconds(2600);
     StartedRunCommand run(QString::fromLatin1(address),
                           {QStringLiteral("--batch-interval"), QString::number(intervalMs)},
                           Display::none, budget);
