@@ -5,9 +5,10 @@
 # the application exits; SIGTERM, SIGINT or SIGHUP ends the application and then the emulator.
 # Then choose 通信 -> 通信设置 -> 连接 to see the live profile. The emulator starts in profile
 # mode; once batch measurement is on (实时设定 -> 批处理测量 ON) a batch of the batch size set
-# arrives an interval after the application has read the one before, so that it arrives whole
-# however large, as from a sensor with a trigger; with nothing reading, every interval. Its
-# frame numbers run on from batch to batch.
+# arrives an interval after the application has read the one before, as from a sensor with a
+# trigger; with nothing reading, every interval. It arrives whole however large while the
+# interval is longer than the application's pause between two block reads (about 0.15 s), as
+# the default is. Its frame numbers run on from batch to batch.
 #
 #   scripts/run.sh [--english] [--screenshot FILE] [--scene step|sine] [--batch-interval MS]
 #                  [--no-build] [--build-dir DIR] [--run-folder DIR] [--address A] [--port N]
