@@ -2,15 +2,15 @@
 // then handed to the viewer's data. VTK releases them with free(), so they come from malloc.
 #pragma once
 
-#include <sys/mman.h>
 #include <vtkAbstractArray.h>
 #include <vtkSmartPointer.h>
 #include <vtkType.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
+
+#include "views/large_pages.h"
 
 struct FreeDeleter {
     void operator()(void* block) const { std::free(block); }
@@ -18,18 +18,6 @@ struct FreeDeleter {
 
 template <typename T>
 using VtkBuffer = std::unique_ptr<T[], FreeDeleter>;
-
-// Asks for large pages under a big buffer: the system then faults it in 2 MB at a time instead
-// of 4 kB, which is most of the cost of filling fresh memory where faults are dear (virtual
-// machines). Only a hint; nothing changes where large pages are off.
-inline void preferLargePages(void* block, std::size_t bytes) {
-    constexpr std::size_t page = 4096;
-    constexpr std::size_t worthIt = 8u << 20;
-    if (bytes < worthIt) return;
-    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
 
 // Room for `count` values, not initialised; throws std::bad_alloc when there is none.
 template <typename T>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "views/3d/vtk_buffers.h"
+#include "views/large_pages.h"
 
 void BlackImageBuffer::reset(int rows, int cols) {
     const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
