@@ -3,12 +3,13 @@
 //   const QImage picture = renderWidget(dialog);  // the widget with its children, ARGB
 //   EXPECT_EQ(picture.pixelColor(20, 20), QColor(Qt::white));
 //   const QRect drawn = areaOf(picture, [](QColor c) { return c == QColor(Qt::red); });
-//   savePicture(dialog, "/tmp/dialog.png");  // to open the picture by hand
+//   savePicture(dialog, keptPicturePath("dialog.png"));  // to open the picture by hand
 //
 // A hidden widget is laid out first; transparent parts of a translucent window stay transparent.
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLayout>
 #include <QRect>
@@ -28,6 +29,12 @@ inline QImage renderWidget(QWidget& widget) {
 
 inline bool savePicture(QWidget& widget, const QString& path) {
     return renderWidget(widget).save(path);
+}
+
+// Where a test leaves a picture for a person to open: beside the test program, so that each
+// build keeps its own set and two runs side by side never overwrite each other's.
+inline QString keptPicturePath(const QString& name) {
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
 }
 
 // The smallest rectangle holding every pixel that matches; empty when none does.

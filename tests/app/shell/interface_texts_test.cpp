@@ -368,7 +368,7 @@ TEST(InterfaceTexts, EveryWindowFromTheMainWindowInTheStoredLanguageThenBothWays
             << "the sub-windows did not open";
         language_check english(InterfaceLanguage::english);
         main_window_walk(sensor, english).everyWindow(window);
-        savePicture(window, QDir::tempPath() + "/corvane-main-window-english.png");
+        savePicture(window, keptPicturePath("corvane-main-window-english.png"));
 
         // What the status bar shows of the sensor and the kit stays through the switch.
         QLabel* const sensorTexts[] = {window.ui->label_sb_lmodel, window.ui->label_sb_sn,
@@ -383,7 +383,7 @@ TEST(InterfaceTexts, EveryWindowFromTheMainWindowInTheStoredLanguageThenBothWays
         language_check chinese(InterfaceLanguage::chinese);
         main_window_walk(sensor, chinese).everyWindow(window);
         EXPECT_EQ(chinese.windows(), english.windows() - 2) << "the connection was made once";
-        savePicture(window, QDir::tempPath() + "/corvane-main-window-chinese.png");
+        savePicture(window, keptPicturePath("corvane-main-window-chinese.png"));
 
         language_check englishAgain(InterfaceLanguage::english);
         main_window_walk(sensor, englishAgain)

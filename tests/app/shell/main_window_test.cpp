@@ -59,7 +59,7 @@ TEST(MainWindow, OpensBothHalvesAtStartWithoutSensorAndReopensTheClosedProfile) 
     ASSERT_NE(height, nullptr);
     EXPECT_EQ(height->geometry(), QRect(w / 2, 0, w / 2 - 2, h));
     EXPECT_EQ(window.ui->mdiArea->subWindowList().size(), 2);
-    savePicture(window, QDir::tempPath() + "/corvane-main-window.png");
+    savePicture(window, keptPicturePath("corvane-main-window.png"));
 }
 
 // A maximised sub-window covers the area wherever it is put: the tool bar's buttons return it
@@ -220,7 +220,7 @@ TEST(MainWindow, StatusBarShowsBatchOrProfileCountsWhileConnected) {
     EXPECT_EQ(window.ui->label_sb_connstr->text(), QStringLiteral("已连接 127.000.130.0002"));
     fixture.set_device_register(clientRegisters::batchMode, 1);
     window.slot_OnTimmerTask();
-    savePicture(window, QDir::tempPath() + "/corvane-main-window-connected.png");
+    savePicture(window, keptPicturePath("corvane-main-window-connected.png"));
     EXPECT_EQ(window.ui->label_sb_frame->text(), QStringLiteral("批处理累计次数:41"));
     EXPECT_EQ(window.ui->label_sb_row->text(), QStringLiteral("当前批处理行数:17"));
 

@@ -46,6 +46,7 @@
 #include "settings/real_time_setting_dlg.h"
 #include "support/modal_dialogs.h"
 #include "support/run_folder_settings.h"
+#include "support/widget_render.h"
 #include "ui_qt_line_laser_client.h"
 #include "views/camera/full_view_widget.h"
 #include "views/camera/img_graphics_view.h"
@@ -398,8 +399,7 @@ TEST_P(MainWindowScreenshot, ConnectedWithAProfileShowsAsDrawn) {
 
     QImage picture;
     const bool profileShown = profileDrawn(window, &picture);
-    const QString file = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                         QLatin1String(language.pictureName);
+    const QString file = keptPicturePath(QLatin1String(language.pictureName));
     ASSERT_TRUE(picture.save(file)) << file.toStdString();
     EXPECT_TRUE(profileShown) << "no profile drawn in the plot; see " << file.toStdString();
 
@@ -459,8 +459,7 @@ TEST_P(MainWindowScreenshot, SettingsDialogOnTheCameraMenuShowsTheCameraImage) {
     look->deleteLater();
     ASSERT_TRUE(sight.opened) << "实时设定 opened no settings dialog";
 
-    const QString file = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                         QLatin1String(language.dialogPictureName);
+    const QString file = keptPicturePath(QLatin1String(language.dialogPictureName));
     ASSERT_TRUE(sight.picture.save(file)) << file.toStdString();
     EXPECT_TRUE(sight.imageShown) << "no camera image with the laser line; see "
                                   << file.toStdString();
@@ -559,10 +558,9 @@ int coloursIn(const QImage& picture, const QRect& area) {
 }
 
 QString pictureFile(const char* name, const Language& language) {
-    return QCoreApplication::applicationDirPath() +
-           QStringLiteral("/%1-%2.png")
-               .arg(QLatin1String(name))
-               .arg(QString::fromLatin1(language.name).toLower());
+    return keptPicturePath(QStringLiteral("%1-%2.png")
+                               .arg(QLatin1String(name))
+                               .arg(QString::fromLatin1(language.name).toLower()));
 }
 
 // 通信 -> 通信设置 over the main window, pictured as the user sees both.

@@ -15,6 +15,7 @@
 #include "support/closed_profile_width.h"
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
+#include "support/widget_render.h"
 #include "views/3d/cloud_view.h"
 #include "views/3d/vtk_dialog.h"
 
@@ -99,7 +100,7 @@ TEST_F(CloudViewTest, ShownBatchDrawsTheCloudAndTheAxesOnlyInTheTopRightCorner) 
     }
     const QImage withAxes = screenOf(marked);
     const QImage withoutAxes = screenOf(bare);
-    withAxes.save(QStringLiteral("/tmp/corvane_cloud_view.png"));
+    withAxes.save(keptPicturePath(QStringLiteral("corvane_cloud_view.png")));
     ASSERT_EQ(withAxes.size(), withoutAxes.size());
 
     // The dome covers the middle of the view in colour on the black the show clears to.

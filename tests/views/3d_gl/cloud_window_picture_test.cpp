@@ -17,6 +17,7 @@
 
 #include "support/client_fixture.h"
 #include "support/closed_profile_width.h"
+#include "support/widget_render.h"
 #include "views/3d/cloud_view.h"
 #include "views/3d/vtk_dialog.h"
 
@@ -113,7 +114,7 @@ TEST_P(CloudWindowPicture, MatchesTheKeptPicture) {
             .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(kept.isNull()) << "no kept picture " << fileName.toStdString();
     ASSERT_EQ(picture.size(), kept.size());
-    picture.save(QDir::temp().filePath(fileName));  // to look at when the test fails
+    picture.save(keptPicturePath(fileName));  // to look at when the test fails
     // Neighbouring points differ little in colour; a point drawn over another at equal depth
     // may change a few pixels by more.
     EXPECT_LT(differingShare(picture, kept, 24), 0.01);
