@@ -1,21 +1,16 @@
 // A per-process scratch directory for harnesses whose parser reads a file.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
 
+#include "support/temp_dir.h"
+
+// Removed when the harness ends, so that a run leaves nothing in the temporary directory.
 inline const std::filesystem::path& scratch_dir() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "corvane-fuzz-XXXXXX").string();
-        return std::filesystem::path(mkdtemp(pattern.data()));
-    }();
-    return dir;
+    static const temp_dir folder;
+    return folder.path();
 }
 
 inline void write_scratch_file(const std::filesystem::path& path, const std::uint8_t* data,
