@@ -52,6 +52,10 @@ if [ -n "$sanitizer" ]; then
   export LD_LIBRARY_PATH="$root/$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 fi
 cd "$root/$build"
+# Qt keeps its runtime files in /tmp/runtime-$USER when no runtime folder is given; the tests
+# leave nothing in the temporary directory.
+export XDG_RUNTIME_DIR="$root/$build/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 # Tests that render with OpenGL need a display; the rest run offscreen. The X server must not
 # reset when its last client leaves: a test connecting at that moment would be refused.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$(nproc)"
