@@ -255,6 +255,12 @@ TEST_F(HeightChartTest, StretchesTheImageOverAllColumnsAndTheGivenRows) {
     EXPECT_EQ(item->topLeft->coords(), QPointF(0, 0));
     EXPECT_EQ(item->bottomRight->coords(), QPointF(4095, -30000));
 
+    // Before any picture a change to fewer rows has nothing to crop: the span stays.
+    chart.setBackgroundImage(QPixmap(), 1200);
+    chart.setLines(1000);
+    EXPECT_TRUE(item->pixmap().isNull());
+    EXPECT_EQ(item->bottomRight->coords(), QPointF(4095, -1200));
+
     QPixmap picture(64, 32);
     picture.fill(Qt::gray);
     chart.setBackgroundImage(picture, 1200);
@@ -285,13 +291,17 @@ TEST_F(HeightChartTest, APictureNeverSpansMoreThanTheViewWhenTheRowCountChanges)
         int pictureRows;  // of the picture, spanning `shownLines` rows
         int shownLines;
         int lines;
-        int keptRows;  // of the picture that stay, from its top
+        int keptRows;        // of the picture that stay, from its top
+        double spannedRows;  // by what stays: the kept rows' share of the rows first spanned
     } cases[] = {
-        {"to fewer rows", 2048, 30000, 1000, 69},  // 68.3 picture rows over the rows shown
-        {"to a few rows fewer", 2000, 2000, 1999, 1999},
-        {"a one-row picture to fewer rows", 1, 30000, 1000, 1},
-        {"to more rows", 1000, 1000, 30000, 1000},
-        {"to as many rows", 2000, 2000, 2000, 2000},
+        // 68.3 picture rows over the rows shown; 69 span 30000 * 69 / 2048 rows.
+        {"to fewer rows", 2048, 30000, 1000, 69, 1010.7421875},
+        {"to a few rows fewer", 2000, 2000, 1999, 1999, 1999},
+        // A picture of one row looks the same over any span: it takes the rows shown.
+        {"a one-row picture to fewer rows", 1, 30000, 1000, 1, 1000},
+        {"to more rows", 1000, 1000, 30000, 1000, 1000},
+        {"a one-row picture to more rows", 1, 1000, 30000, 1, 1000},
+        {"to as many rows", 2000, 2000, 2000, 2000, 2000},
     };
     QCPItemPixmap* item = image();
     ASSERT_NE(item, nullptr);
@@ -309,6 +319,7 @@ TEST_F(HeightChartTest, APictureNeverSpansMoreThanTheViewWhenTheRowCountChanges)
         EXPECT_LE(std::abs(spanned.height()),
                   chart.axisRect()->height() * (1.0 + 1.0 / c.keptRows) + 1.0);
         EXPECT_LE(item->bottomRight->coords().y(), -std::min(c.lines, c.shownLines));
+        EXPECT_DOUBLE_EQ(item->bottomRight->coords().y(), -c.spannedRows);
         EXPECT_EQ(item->pixmap().toImage(), picture.copy(0, 0, 2048, c.keptRows).toImage());
 
         // The next picture spans the rows it is given.

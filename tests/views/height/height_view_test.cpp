@@ -312,7 +312,8 @@ QCPItemPixmap* shownPicture(const HeightCahrtView& chart) {
 
 // Batch starts at sizes up, down and up again on one view, each batch drawn in part: the view's
 // image and the chart's picture are black at the start, and once rows are drawn they are what a
-// fresh black image of the batch size gives, whatever earlier batches left in the view.
+// fresh black image of the batch size (at least 10 rows) gives, whatever earlier batches left in
+// the view.
 TEST(HeightView, EachBatchStartAtAnotherSizeIsBlackThenDrawsAsAFreshImage) {
     client_fixture fixture(address(14).c_str(), {{clientRegisters::batchMode, 1}});
     ASSERT_EQ(fixture.connect(), 0);
@@ -326,36 +327,38 @@ TEST(HeightView, EachBatchStartAtAnotherSizeIsBlackThenDrawsAsAFreshImage) {
     const struct {
         int batchSize;
         int drawn;
-    } batches[] = {{1000, 1000}, {3000, 3000}, {200, 150}, {3000, 2000}, {1000, 700}};
-    double level = -5.0;  // each batch its own heights, unlike any row an earlier one left
+        int rows;  // of the image
+    } batches[] = {{1000, 1000, 1000}, {3000, 3000, 3000}, {200, 150, 200},
+                   {4, 3, 10},         {3000, 2000, 3000}, {1000, 700, 1000}};
+    double level = -5.5;  // each batch its own heights, unlike any row an earlier one left
     for (const auto& batch : batches) {
         SCOPED_TRACE(batch.batchSize);
         for (std::uint32_t reg : {138u, 293u})
             fixture.set_device_register(reg, static_cast<std::uint32_t>(batch.batchSize));
         view.slot_laser_batch_state(1);
         const cv::Mat& image = view.imageFeed().image();
-        ASSERT_EQ(image.rows, batch.batchSize);
+        ASSERT_EQ(image.rows, batch.rows);
         ASSERT_EQ(image.cols, width);
         EXPECT_EQ(cv::countNonZero(image), 0);
         EXPECT_TRUE(allBlack(picture->pixmap().toImage()));
-        EXPECT_EQ(picture->bottomRight->coords(), QPointF(4095, -batch.batchSize));
+        EXPECT_EQ(picture->bottomRight->coords(), QPointF(4095, -batch.rows));
 
-        level += 2.0;
+        level += 1.5;
         fill_batch_store(client, batch.drawn, width,
                          [level](int row, int point) { return level + (row + point) % 7 * 0.1; });
         view.slot_ShowVedio();
         ASSERT_EQ(view.imageFeed().converted(), batch.drawn);
-        cv::Mat fresh = cv::Mat::zeros(batch.batchSize, width, CV_8UC1);
+        cv::Mat fresh = cv::Mat::zeros(batch.rows, width, CV_8UC1);
         client.readBatchStore([&](const BatchStore& store) {
             convertHeightRows(store.heights, 0, batch.drawn, width, mapping, fresh);
         });
         EXPECT_EQ(cv::countNonZero(image != fresh), 0);
         HeightDisplayImage freshDisplay;
-        freshDisplay.reset(batch.batchSize, width);
+        freshDisplay.reset(batch.rows, width);
         freshDisplay.update(fresh, 0, batch.drawn);
         EXPECT_TRUE(picture->pixmap().toImage() ==
                     CVS::cvMatToQPixmap(freshDisplay.picture()).toImage());
-        EXPECT_EQ(picture->bottomRight->coords(), QPointF(4095, -batch.batchSize));
+        EXPECT_EQ(picture->bottomRight->coords(), QPointF(4095, -batch.rows));
     }
     reset_view_records(client);
 }
