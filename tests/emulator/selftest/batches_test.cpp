@@ -115,6 +115,14 @@ TEST_F(emulator_batches, RepeatedReadsSendTheSameBlockUntilItsContentChanges) {
     EXPECT_EQ(emulator::get_u32_le(&sloped[15 + 8 + 4 * 2000]), peaks[2000]);
 }
 
+// Reads a plain register and waits for the reply. The emulator answers a connection's frames
+// in turn, so it is then done with every exchange before: its bookkeeping after sending a block
+// included, which a client may otherwise outrun.
+bool earlier_exchanges_done(raw_client& client) {
+    client.send_frame(161, 294, 0);
+    return client.receive(emulator::frame_size).size() == emulator::frame_size;
+}
+
 // The program's trigger waits until batches lie unread: adding a batch and sending a block
 // count as use; a header without profiles does not, or a client polling at the end of a batch
 // would hold the next one back for ever.
@@ -129,10 +137,12 @@ TEST_F(emulator_batches, AddingAndSendingProfilesMoveTheQuietTimeEmptyHeadersDoN
     auto last_use = added;
     for (const int profiles : {2, 1}) {
         ASSERT_EQ(be16(read_batch(*client).header, 20), profiles);
+        ASSERT_TRUE(earlier_exchanges_done(*client));
         EXPECT_GT(sensor.state().batches_quiet_since(), last_use) << profiles << " profiles sent";
         last_use = sensor.state().batches_quiet_since();
     }
     ASSERT_EQ(be16(read_batch(*client).header, 20), 0);
+    ASSERT_TRUE(earlier_exchanges_done(*client));
     EXPECT_EQ(sensor.state().batches_quiet_since(), last_use) << "a header alone";
 }
 
