@@ -146,6 +146,25 @@ TEST_F(emulator_batches, AddingAndSendingProfilesMoveTheQuietTimeEmptyHeadersDoN
     EXPECT_EQ(sensor.state().batches_quiet_since(), last_use) << "a header alone";
 }
 
+// However long a block takes to reach the client (here a delayed reply), the client is quiet
+// only from then on.
+TEST_F(emulator_batches, TheQuietTimeStartsWhenTheBlockReachesTheSocket) {
+    constexpr int delay_ms = 300;
+    sensor.state().add_batch({1, 2, true, false, 0});
+    sensor.inject({emulator::fault_kind::delayed_reply, 161, 278, 0, delay_ms});
+    auto client = connect();
+    exchange(*client, 160, 277, 0);
+    ASSERT_EQ(read_batch(*client).block.size(), 2u * 9232 + 30);
+    ASSERT_TRUE(earlier_exchanges_done(*client));
+    const auto log = sensor.traffic();
+    const auto asked = std::find_if(log.begin(), log.end(),
+                                    [](const emulator::traffic_entry& e) { return e.reg == 278; });
+    ASSERT_NE(asked, log.end());
+    const auto quiet_from_read = std::chrono::duration_cast<std::chrono::milliseconds>(
+        sensor.state().batches_quiet_since() - asked->time);
+    EXPECT_GE(quiet_from_read.count(), delay_ms) << "ms from the read to the quiet time";
+}
+
 TEST_F(emulator_batches, NumbersKeepRisingAndMoveTheFrameCounter) {
     sensor.state().set_batch_capacity(1);
     sensor.state().add_batch({});
