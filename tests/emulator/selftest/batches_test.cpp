@@ -1,6 +1,8 @@
 // Batch memory over the wire: the 29-byte header, the batch block, positioning and control.
 #include "raw_client.h"
 
+#include <ostream>
+
 namespace selftest {
 namespace {
 
@@ -163,6 +165,105 @@ TEST_F(emulator_batches, TheQuietTimeStartsWhenTheBlockReachesTheSocket) {
     const auto quiet_from_read = std::chrono::duration_cast<std::chrono::milliseconds>(
         sensor.state().batches_quiet_since() - asked->time);
     EXPECT_GE(quiet_from_read.count(), delay_ms) << "ms from the read to the quiet time";
+}
+
+// What a read of register 278 finds.
+struct block_found {
+    std::uint32_t batch = 0;
+    std::uint16_t top_profile = 0;
+    std::uint16_t profiles = 0;
+    std::uint32_t first_frame = 0;  // word0 of the block's first profile; 0 without a block
+
+    bool operator==(const block_found& other) const {
+        return batch == other.batch && top_profile == other.top_profile &&
+               profiles == other.profiles && first_frame == other.first_frame;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const block_found& found) {
+    return out << "batch " << found.batch << " from " << found.top_profile << " +" << found.profiles
+               << " frame " << found.first_frame;
+}
+
+struct plan_step {
+    enum class kind { add, append, trigger, read } what;
+    emulator::batch_plan plan{};  // add; append: `profiles` more to batch `number`
+    block_found expected{};       // read
+};
+
+plan_step added(const emulator::batch_plan& plan) { return {plan_step::kind::add, plan}; }
+plan_step appended(std::uint32_t batch, std::uint16_t more) {
+    return {plan_step::kind::append, {batch, more}};
+}
+plan_step triggered() { return {plan_step::kind::trigger}; }
+plan_step read_finds(const block_found& expected) { return {plan_step::kind::read, {}, expected}; }
+
+block_found read_block(emulator::sensor_state& state) {
+    const emulator::exchange answer = state.handle(161, 278, 0, {});
+    const bytes& header = answer.body.at(0);
+    block_found found{emulator::get_u32_be(&header[12]), be16(header, 18), be16(header, 20)};
+    // Past the lead-in, the token and its comma, and 2048 peaks.
+    constexpr std::size_t first_info = emulator::block_lead_in.size() + 8 + 8192;
+    if (answer.body.size() > 1)
+        found.first_frame = emulator::get_u32_le(&answer.body[1][first_info]);
+    return found;
+}
+
+// Reads of register 278 follow the batches the IO trigger leaves, whose frame numbers run on
+// from batch to batch, and the batches a trigger replaces while they are read.
+TEST(emulator_batch_plan, ReadsFollowTheTriggersAndTheReplacements) {
+    struct case_t {
+        const char* name;
+        std::uint16_t block_limit;
+        std::vector<plan_step> steps;
+    };
+    // A plan: number, profiles, committed, intensity, warnings, replaced after blocks, read from.
+    const case_t table[] = {
+        {"frame numbers run on from trigger to trigger",
+         1000,
+         {triggered(), read_finds({1, 0, 3, 1}), triggered(), read_finds({2, 0, 3, 4}), triggered(),
+          read_finds({3, 0, 3, 7})}},
+        {"a header without profiles is no block toward a replacement",
+         2,
+         {added({1, 2, false, false, 0, 2}), read_finds({1, 0, 2, 1}), read_finds({1, 2, 0, 0}),
+          appended(1, 2), read_finds({1, 2, 2, 3}), read_finds({2, 0, 2, 1})}},
+        {"a replacement is read from the profile planned",
+         2,
+         {added({1, 6, true, false, 0, 1, 4}), read_finds({1, 0, 2, 1}), read_finds({2, 4, 2, 5})}},
+        {"each batch counts its own blocks",
+         2,
+         {added({1, 2}), added({2, 4, true, false, 0, 2}), read_finds({1, 0, 2, 1}),
+          read_finds({2, 0, 2, 1}), read_finds({2, 2, 2, 3}), read_finds({3, 0, 2, 1})}},
+        {"a replacement takes a number of its own",
+         2,
+         {added({1, 2, true, false, 0, 1}), read_finds({1, 0, 2, 1}), read_finds({2, 0, 2, 1}),
+          triggered(), read_finds({3, 0, 2, 1})}},
+    };
+    for (const case_t& c : table) {
+        emulator::sensor_state state;
+        state.set_register(287, 1);  // batch mode
+        state.set_register(293, 3);  // profiles per triggered batch
+        state.set_batch_block_limit(c.block_limit);
+        std::vector<block_found> expected, found;
+        for (const plan_step& step : c.steps) {
+            switch (step.what) {
+                case plan_step::kind::add:
+                    state.add_batch(step.plan);
+                    break;
+                case plan_step::kind::append:
+                    state.append_profiles(step.plan.number, step.plan.profiles);
+                    break;
+                case plan_step::kind::trigger:
+                    state.trigger();
+                    break;
+                case plan_step::kind::read:
+                    expected.push_back(step.expected);
+                    found.push_back(read_block(state));
+                    break;
+            }
+        }
+        EXPECT_EQ(found, expected) << c.name;
+    }
 }
 
 TEST_F(emulator_batches, NumbersKeepRisingAndMoveTheFrameCounter) {
