@@ -1,7 +1,10 @@
 // Batch memory over the wire: the 29-byte header, the batch block, positioning and control.
 #include "raw_client.h"
 
+#include <optional>
 #include <ostream>
+
+#include "emulator/trigger_pacing.h"
 
 namespace selftest {
 namespace {
@@ -263,6 +266,31 @@ TEST(emulator_batch_plan, ReadsFollowTheTriggersAndTheReplacements) {
             }
         }
         EXPECT_EQ(found, expected) << c.name;
+    }
+}
+
+// The program's IO trigger comes once the batches have lain unread for an interval: after a
+// client's last block the rest of the interval, not a whole interval more.
+TEST(emulator_trigger, ComesOnceTheBatchesHaveLainUnreadForAnInterval) {
+    using std::chrono::milliseconds;
+    struct case_t {
+        milliseconds unread_for;
+        std::optional<milliseconds> held_for;  // none: the trigger comes now
+    };
+    const case_t table[] = {
+        {milliseconds(0), milliseconds(2000)},
+        {milliseconds(500), milliseconds(1500)},
+        {milliseconds(2000), std::nullopt},
+    };
+    const auto now = std::chrono::steady_clock::now();
+    for (const case_t& c : table) {
+        const auto held = emulator::trigger_held_until(now - c.unread_for, milliseconds(2000), now);
+        ASSERT_EQ(held.has_value(), c.held_for.has_value()) << c.unread_for.count() << " ms unread";
+        if (held) {
+            EXPECT_EQ(std::chrono::duration_cast<milliseconds>(*held - now).count(),
+                      c.held_for->count())
+                << c.unread_for.count() << " ms unread";
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "emulator/sensor_emulator.h"
+#include "emulator/trigger_pacing.h"
 
 namespace {
 
@@ -72,9 +73,9 @@ void trigger_until_interrupted(emulator::sensor_state& state, const sigset_t& in
                                std::chrono::milliseconds interval) {
     auto next_trigger = steady_clock::now() + interval;
     while (!interrupted_before(interrupts, next_trigger)) {
-        const auto quiet_until = state.batches_quiet_since() + interval;
-        if (quiet_until > steady_clock::now()) {
-            next_trigger = quiet_until;
+        if (const auto held = emulator::trigger_held_until(state.batches_quiet_since(), interval,
+                                                           steady_clock::now())) {
+            next_trigger = *held;
             continue;
         }
         if (const auto made = state.trigger())
