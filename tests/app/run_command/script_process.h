@@ -15,18 +15,19 @@
 
 class ScriptProcess : public QProcess {
   public:
-    ScriptProcess() = default;
+    // Each stop waits this long before the next, harder one.
+    explicit ScriptProcess(int stopLimitMs = 10000) : stopLimitMs_(stopLimitMs) {}
     ~ScriptProcess() override {
         if (group_ == 0) return;
         if (state() != QProcess::NotRunning) {
             ::kill(group_, SIGTERM);  // its traps end the application, Xvfb and the emulator
-            if (!waitForFinished(stopLimitMs)) ::kill(-group_, SIGKILL);
-            waitForFinished(stopLimitMs);
+            if (!waitForFinished(stopLimitMs_)) ::kill(-group_, SIGKILL);
+            waitForFinished(stopLimitMs_);
         }
         // SIGTERM first, so that an X server removes its lock files.
         if (::kill(-group_, SIGTERM) != 0) return;
         if (!eventually_holds([this] { return ::kill(-group_, 0) != 0; },
-                              std::chrono::milliseconds(stopLimitMs)))
+                              std::chrono::milliseconds(stopLimitMs_)))
             ::kill(-group_, SIGKILL);
     }
     ScriptProcess(const ScriptProcess&) = delete;
@@ -34,13 +35,15 @@ class ScriptProcess : public QProcess {
 
     void startGroup(const QString& program, const QStringList& arguments) {
         start(program, arguments);
-        if (waitForStarted(stopLimitMs)) group_ = static_cast<pid_t>(processId());
+        if (waitForStarted(startLimitMs)) group_ = static_cast<pid_t>(processId());
     }
 
   protected:
     void setupChildProcess() override { ::setpgid(0, 0); }
 
   private:
-    static constexpr int stopLimitMs = 10000;
+    // Not the stop limit: a start that outlasts it leaves a group nothing would end.
+    static constexpr int startLimitMs = 10000;
+    const int stopLimitMs_;
     pid_t group_ = 0;
 };
