@@ -4,6 +4,7 @@
 // where it has none. Its emulator starts in profile mode and sends batches once batch
 // measurement is on, each whole however slowly it is read; a signal to the script ends
 // everything it started.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -525,6 +526,15 @@ TEST_F(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
         ASSERT_TRUE(run.waitForProcessBelow(c.whileXvfbStarts ? isXvfbRun : isApplication))
             << run.output();
         const std::vector<SeenProcess> started = descendants(run.pid());
+        if (c.display == Display::none && !c.whileXvfbStarts) {
+            // Without -noreset the X server resets as its last client leaves, and refuses one
+            // connecting at that moment.
+            const auto xServer =
+                std::find_if(started.begin(), started.end(),
+                             [](const SeenProcess& seen) { return seen.name == "Xvfb"; });
+            ASSERT_NE(xServer, started.end()) << "no Xvfb among " << names(started);
+            EXPECT_THAT(commandLine(*xServer), ::testing::Contains("-noreset"));
+        }
 
         ASSERT_EQ(::kill(run.pid(), c.signal), 0);
         ASSERT_TRUE(run.process.waitForFinished(budget.limitMs(stopLimitMs)))

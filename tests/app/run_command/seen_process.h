@@ -68,6 +68,14 @@ inline std::vector<SeenProcess> descendants(pid_t pid) {
     return found;
 }
 
+// Its program and arguments; empty once it has gone.
+inline std::vector<std::string> commandLine(const SeenProcess& process) {
+    std::ifstream file(procPath(process.pid, "cmdline"));
+    std::vector<std::string> words;
+    for (std::string word; std::getline(file, word, '\0');) words.push_back(word);
+    return words;
+}
+
 inline std::string names(const std::vector<SeenProcess>& processes) {
     std::string list;
     for (const SeenProcess& process : processes)
