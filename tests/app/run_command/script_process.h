@@ -39,7 +39,12 @@ class ScriptProcess : public QProcess {
     }
 
   protected:
-    void setupChildProcess() override { ::setpgid(0, 0); }
+    // The script's traps need these signals as they come: a shell cannot trap a signal that it
+    // was started ignoring, as under nohup or in a background job.
+    void setupChildProcess() override {
+        ::setpgid(0, 0);
+        for (const int stop : {SIGHUP, SIGINT, SIGTERM}) ::signal(stop, SIG_DFL);
+    }
 
   private:
     // Not the stop limit: a start that outlasts it leaves a group nothing would end.

@@ -1,8 +1,10 @@
 // The run command tests' clean-up: what a script started goes with its ScriptProcess, also what
 // outlived the script and what ignores SIGTERM.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "app/run_command/script_process.h"
@@ -68,5 +70,28 @@ TEST(ScriptProcessTest, EndsTheChildrenOfItsScriptEvenOnesThatIgnoreSigterm) {
                                          std::chrono::milliseconds(waitLimitMs)))
                 << (i == 0 ? "the child ignoring SIGTERM" : "the other child") << " ("
                 << children[i].pid << ") still runs";
+    }
+}
+
+// The run command's traps end what it started; a test program run under nohup, or as a
+// background job, ignores SIGHUP or SIGINT, and the script must not inherit that.
+TEST(ScriptProcessTest, ItsScriptTrapsTheStopSignalsTheTestProgramIgnores) {
+    for (const int stop : {SIGHUP, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(stop));
+        struct sigaction ignore = {}, before = {};
+        ignore.sa_handler = SIG_IGN;
+        ASSERT_EQ(sigaction(stop, &ignore, &before), 0);
+        ScriptProcess script;
+        script.startGroup(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("trap 'exit 7' %1; echo trapped; while :; do sleep 0.05; done")
+                 .arg(stop)});
+        sigaction(stop, &before, nullptr);
+        ASSERT_TRUE(script.waitForReadyRead(waitLimitMs)) << "the script did not start";
+        ::kill(static_cast<pid_t>(script.processId()), stop);
+        ASSERT_TRUE(script.waitForFinished(waitLimitMs)) << "the script ignored the signal";
+        EXPECT_EQ(script.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(script.exitCode(), 7);
     }
 }
