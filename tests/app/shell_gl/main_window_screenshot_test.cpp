@@ -36,6 +36,7 @@
 #include <QTimer>
 
 #include "app/client/client_registers.h"
+#include "app/client/client_test_access.h"
 #include "app/client/linelaser_client.h"
 #include "app/ini_settings.h"
 #include "app/myqss.h"
@@ -369,7 +370,14 @@ class MainWindowScreenshot : public testing::TestWithParam<Language> {
         store.setValue("SHOWLANGUAGE", "Index", GetParam().index);
     }
     void TearDown() override {
-        LinelaserClient::instance().disconnectSensor();
+        LinelaserClient& client = LinelaserClient::instance();
+        client.disconnectSensor();
+        // A test may end before a tick handed its window every word of the connection (a
+        // loaded machine); the next test's window would take an "open" of a sensor closed
+        // since as its own and wait on the failure's notice.
+        std::string left;
+        while (ClientTestAccess(client).events().tryPopEvent(left)) {
+        }
         runFolderSettings().setValue("SHOWLANGUAGE", "Index", "0");
     }
 
