@@ -14,9 +14,10 @@ class time_limit {
         : limit_(limit), start_(std::chrono::steady_clock::now()) {}
 
     // For a wait whose time-out is the behaviour under test: ten times the time-out, and no
-    // less than two seconds.
+    // less than four seconds (a loaded machine took over two for a short time-out and a
+    // reconnection); a wait that took the kit's default time-out of five for its own fails.
     static time_limit for_timeout(int timeout_ms) {
-        return time_limit(std::chrono::milliseconds(std::max(10 * timeout_ms, 2000)));
+        return time_limit(std::chrono::milliseconds(std::max(10 * timeout_ms, 4000)));
     }
 
     testing::AssertionResult kept() const {

@@ -112,14 +112,17 @@ TEST(CommandFrames, ShortReplyIsMalformedAndASplitOneIsReadWhole) {
 }
 
 TEST(CommandFrames, ReplyLateOrNeverTimesOutAndTheNextExchangeGetsItsOwnReply) {
-    emulated_sensor s("127.0.2.4", short_timeout_ms);
+    // The late reply lands half a time-out into the reply wait, which lasts one time-out: a
+    // time-out long enough that a loaded machine, late to start the first receive or the
+    // wait, still sees it there.
+    constexpr int timeout_ms = 1000;
+    emulated_sensor s("127.0.2.4", timeout_ms);
     s.sensor.state().set_register(7, 70);
     s.sensor.state().set_register(8, 80);
     s.sensor.inject({fault_kind::no_reply, 0xA1, 6u});
-    // Later than the first receive, early in the reply wait.
-    s.sensor.inject({fault_kind::delayed_reply, 0xA1, 7u, 0, short_timeout_ms + 100});
+    s.sensor.inject({fault_kind::delayed_reply, 0xA1, 7u, 0, timeout_ms + timeout_ms / 2});
     std::uint32_t value = 0;
-    const time_limit limit = time_limit::for_timeout(short_timeout_ms);
+    const time_limit limit = time_limit::for_timeout(timeout_ms);
     EXPECT_EQ(s.cmd.send_recv(0xA1, 6, value, 1), laserclient_cmd::code_timeout);
     EXPECT_TRUE(limit.kept());
     EXPECT_EQ(s.cmd.send_recv(0xA1, 7, value, 1), laserclient_cmd::code_timeout);
@@ -351,7 +354,7 @@ TEST(TerminatedReceive, MissingTerminatorReconnectsAfterTheTimeOut) {
                   laserclient_cmd::code_timeout)
             << c.name;
         EXPECT_TRUE(limit.kept()) << c.name;
-        EXPECT_TRUE(s.sensor.wait_command_connections(2, 1000)) << c.name;
+        EXPECT_TRUE(s.sensor.wait_command_connections(2, answer_timeout_ms)) << c.name;
         std::uint32_t value = 0;
         EXPECT_EQ(s.cmd.send_recv(0xA1, 134, value, 1), 0) << c.name;
         EXPECT_EQ(value, 1282u) << c.name;
@@ -422,7 +425,7 @@ TEST(ConnectionLifecycle, CloseAlwaysPrintsItsLineAndDropsTheSocket) {
 TEST(ConnectionLifecycle, ReconnectOpensANewConnectionToTheSameSensor) {
     emulated_sensor s("127.0.2.32");
     EXPECT_EQ(s.cmd.reconnect(), 1);
-    EXPECT_TRUE(s.sensor.wait_command_connections(2, 1000));
+    EXPECT_TRUE(s.sensor.wait_command_connections(2, answer_timeout_ms));
     std::uint32_t value = 0;
     EXPECT_EQ(s.cmd.trtcp_get(134, value, 10, false, nullptr, 0), 0);
     EXPECT_EQ(value, 1282u);
