@@ -130,7 +130,9 @@ TEST(ProfileTransaction, UnterminatedBlockTimesOutAndReconnects) {
     link.sensor.inject({fault_kind::unterminated_block, 161, 319});
     std::vector<int> profile(4096, 0);
     EXPECT_EQ(link.cmd.get_outline(profile.data(), nullptr, 4096), 4100);
-    EXPECT_TRUE(link.sensor.wait_command_connections(2, 2000));
+    EXPECT_TRUE(link.sensor.wait_command_connections(2, answer_timeout_ms));
+    // The sensor answers again: waited for as long as a real one would be.
+    link.cmd.set_timeout(answer_timeout_ms);
     EXPECT_EQ(link.cmd.get_outline(profile.data(), nullptr, 4096), 0);
 }
 
