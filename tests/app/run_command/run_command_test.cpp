@@ -442,9 +442,10 @@ TEST_F(RunCommandTest, ItsEmulatorSendsEachBatchWholeToASlowReader) {
     const char* address = "127.0.175.13";
     constexpr int intervalMs = 10000;
     constexpr std::uint32_t batchPoints = 4500;  // read in blocks of at most 1000 profiles
-    // Four pauses outlast an interval; one leaves 7.4 s to spare for the kit's handling of a
-    // block, which took longer than 3.5 s under ThreadSanitizer beside a whole test run.
-    constexpr auto pauseBetweenBlocks = std::chrono::milliseconds(2600);
+    // Blocks are asked for this far apart, from one request to the next: four periods outlast
+    // an interval, while the kit's own handling of a block, which took over 7 s under
+    // ThreadSanitizer on a loaded machine, never adds to the time the batches lie unread.
+    constexpr auto blockPeriod = std::chrono::milliseconds(2600);
     StartedRunCommand run(QString::fromLatin1(address),
                           {QStringLiteral("--batch-interval"), QString::number(intervalMs)},
                           Display::none, budget);
@@ -464,8 +465,10 @@ TEST_F(RunCommandTest, ItsEmulatorSendsEachBatchWholeToASlowReader) {
         std::uint32_t batchNo = 0;
         std::uint32_t read = 0;
         int blocks = 0;
+        auto lastRequest = std::chrono::steady_clock::now();
         while (read < batchPoints) {
-            if (read > 0) std::this_thread::sleep_for(pauseBetweenBlocks);
+            if (read > 0) std::this_thread::sleep_until(lastRequest + blockPeriod);
+            lastRequest = std::chrono::steady_clock::now();
             TRQ5_BATCH_RESPONSE response{};
             TRQ5_PROFILE_INFO info{};
             ASSERT_EQ(TRQ5_GetBatchSimpleArray(KitDevice::id, &request, &response, &info,
