@@ -165,6 +165,9 @@ inline void run(const setting_case& c, const char* ip) {
                            : link.cmd.ops.get_setting(depth, c.target, buffer.data(), size);
 
     EXPECT_EQ(result, c.result);
+    // The kit stops waiting for a silent sensor on its own clock, which a loaded sensor thread
+    // may not yet have used to log the frame.
+    if (unanswered) link.sensor.wait_traffic(c.frames.size(), answer_timeout_ms);
     EXPECT_EQ(frames_of(link.sensor.traffic()), c.frames);
     EXPECT_EQ(buffer, c.buffer_after);
 }

@@ -363,7 +363,9 @@ TEST_F(DataConnection, OverflowDropsTheOldestFramesOnlyAndMarksTheBatch) {
     }
     gate->changed.notify_all();
     ASSERT_TRUE(all_dropped);
-    ASSERT_TRUE(calls().wait_handled(2, false, 60000));
+    // Released, the processing thread works through the full queue: 18 s on a loaded machine,
+    // several times that sanitized.
+    ASSERT_TRUE(calls().wait_handled(2, false, 180000));
     EXPECT_EQ(data.dropped_frames(), static_cast<std::uint64_t>(surplus));
 
     std::lock_guard<std::mutex> hold(calls().mutex);
