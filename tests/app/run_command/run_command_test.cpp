@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -258,84 +257,97 @@ std::uint32_t frameNumber(std::uint32_t batchNo, std::uint32_t batchPoints, std:
     return (batchNo - 1) * batchPoints + profile + 1;
 }
 
-}  // namespace
-
 class RunCommandTest : public ::testing::Test {
   protected:
     const WaitBudget budget;
 };
 
-TEST_F(RunCommandTest, SavesTheMainWindowAndLeavesAnAddressOfItsOwnAlone) {
-    const struct {
-        const char* name;
-        const char* address;
-        const char* existingSettings;  // nullptr: a new run folder
-        const char* expectedIp;        // nullptr: the emulator's address
-        bool english;
-    } cases[] = {
-        {"new run folder", "127.0.175.1", nullptr, nullptr, false},
-        {"address of its own", "127.0.175.2",
-         "[ConnectSetDialog]\nip=127.0.175.99\nport=4321\n\n[system]\nsupperSetEn=1\n",
-         "127.0.175.99", false},
-        {"group without the keys, in English", "127.0.175.3",
-         "[ConnectSetDialog]\n\n[SHOWLANGUAGE]\nIndex=0\n", nullptr, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        temp_dir folder;
-        const QString runFolder = QString::fromStdString((folder.path() / "run").string());
-        const QString shot = QString::fromStdString((folder.path() / "shot.png").string());
-        ASSERT_TRUE(QDir().mkpath(runFolder));
-        if (c.existingSettings) {
-            QFile settings(runFolder + QStringLiteral("/settings.ini"));
-            ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-            settings.write(c.existingSettings);
-        }
-        const QString address = QString::fromLatin1(c.address);
-        const int port = freePort(address);
-        ASSERT_NE(port, 0);
+// A table whose every row starts the run command anew is one test per row, each with the
+// budget of a test: a machine with one core to spare takes most of a minute for a row.
+template <typename Row>
+class RunCommandRows : public RunCommandTest, public ::testing::WithParamInterface<Row> {};
 
-        QStringList arguments{QStringLiteral("--run-folder"), runFolder,
-                              QStringLiteral("--address"),    address,
-                              QStringLiteral("--port"),       QString::number(port),
-                              QStringLiteral("--screenshot"), shot};
-        if (c.english) arguments << QStringLiteral("--english");
-        ScriptProcess process;
-        const ScriptRun run = runScript(process, arguments, budget);
-        ASSERT_TRUE(run.finished) << "the run command did not end";
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+template <typename Row>
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+    return info.param.name;
+}
 
-        const QImage image(shot);
-        ASSERT_FALSE(image.isNull()) << run.output.toStdString();
-        EXPECT_EQ(image.size(), QSize(1020, 800));
-        // A blank or single-colour grab has a handful of colours; the window has icons, text and
-        // plots.
-        EXPECT_GT(distinctColours(image), 20);
+struct ScreenshotRow {
+    const char* name;
+    const char* address;
+    const char* existingSettings;  // nullptr: a new run folder
+    const char* expectedIp;        // nullptr: the emulator's address
+    bool english;
+};
 
-        EXPECT_FALSE(somethingListens(address, port)) << "the emulator still runs";
+using ScreenshotRun = RunCommandRows<ScreenshotRow>;
 
-        QSettings settings(runFolder + QStringLiteral("/settings.ini"), QSettings::IniFormat);
-        const QString expectedIp = c.expectedIp ? QString::fromLatin1(c.expectedIp) : address;
-        EXPECT_EQ(settings.value(QStringLiteral("ConnectSetDialog/ip")).toString(), expectedIp);
-        if (!c.expectedIp) {
-            EXPECT_EQ(settings.value(QStringLiteral("ConnectSetDialog/port")).toString(),
-                      QString::number(port));
-        } else {
-            EXPECT_EQ(settings.value(QStringLiteral("ConnectSetDialog/port")).toString(),
-                      QStringLiteral("4321"));
-            EXPECT_EQ(settings.value(QStringLiteral("system/supperSetEn")).toString(),
-                      QStringLiteral("1"));
-        }
-        EXPECT_EQ(
-            settings.value(QStringLiteral("SHOWLANGUAGE/Index")).toString() == QStringLiteral("1"),
-            c.english);
-        // The files the application reads from its working directory are there.
-        for (const char* file :
-             {"qt.md", "res/logo.png", "res/Img/chart2/3d.png", "res/Img/chart2/13.png",
-              "res/Img/test/deadangle1.png", "res/Img/heightset2.png", "res/d3dcolor2.bmp",
-              "res/openglres/opengl/shader/shader_point.vs"}) {
-            EXPECT_TRUE(QFile::exists(runFolder + QLatin1Char('/') + QLatin1String(file))) << file;
-        }
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScreenshotRun,
+    ::testing::Values(
+        ScreenshotRow{"NewRunFolder", "127.0.175.1", nullptr, nullptr, false},
+        ScreenshotRow{"AddressOfItsOwn", "127.0.175.2",
+                      "[ConnectSetDialog]\nip=127.0.175.99\nport=4321\n\n[system]\nsupperSetEn=1\n",
+                      "127.0.175.99", false},
+        ScreenshotRow{"GroupWithoutTheKeysInEnglish", "127.0.175.3",
+                      "[ConnectSetDialog]\n\n[SHOWLANGUAGE]\nIndex=0\n", nullptr, true}),
+    rowName<ScreenshotRow>);
+
+TEST_P(ScreenshotRun, SavesTheMainWindowAndLeavesAnAddressOfItsOwnAlone) {
+    const ScreenshotRow& c = GetParam();
+    temp_dir folder;
+    const QString runFolder = QString::fromStdString((folder.path() / "run").string());
+    const QString shot = QString::fromStdString((folder.path() / "shot.png").string());
+    ASSERT_TRUE(QDir().mkpath(runFolder));
+    if (c.existingSettings) {
+        QFile settings(runFolder + QStringLiteral("/settings.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(c.existingSettings);
+    }
+    const QString address = QString::fromLatin1(c.address);
+    const int port = freePort(address);
+    ASSERT_NE(port, 0);
+
+    QStringList arguments{QStringLiteral("--run-folder"), runFolder,
+                          QStringLiteral("--address"),    address,
+                          QStringLiteral("--port"),       QString::number(port),
+                          QStringLiteral("--screenshot"), shot};
+    if (c.english) arguments << QStringLiteral("--english");
+    ScriptProcess process;
+    const ScriptRun run = runScript(process, arguments, budget);
+    ASSERT_TRUE(run.finished) << "the run command did not end";
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull()) << run.output.toStdString();
+    EXPECT_EQ(image.size(), QSize(1020, 800));
+    // A blank or single-colour grab has a handful of colours; the window has icons, text and
+    // plots.
+    EXPECT_GT(distinctColours(image), 20);
+
+    EXPECT_FALSE(somethingListens(address, port)) << "the emulator still runs";
+
+    QSettings settings(runFolder + QStringLiteral("/settings.ini"), QSettings::IniFormat);
+    const QString expectedIp = c.expectedIp ? QString::fromLatin1(c.expectedIp) : address;
+    EXPECT_EQ(settings.value(QStringLiteral("ConnectSetDialog/ip")).toString(), expectedIp);
+    if (!c.expectedIp) {
+        EXPECT_EQ(settings.value(QStringLiteral("ConnectSetDialog/port")).toString(),
+                  QString::number(port));
+    } else {
+        EXPECT_EQ(settings.value(QStringLiteral("ConnectSetDialog/port")).toString(),
+                  QStringLiteral("4321"));
+        EXPECT_EQ(settings.value(QStringLiteral("system/supperSetEn")).toString(),
+                  QStringLiteral("1"));
+    }
+    EXPECT_EQ(
+        settings.value(QStringLiteral("SHOWLANGUAGE/Index")).toString() == QStringLiteral("1"),
+        c.english);
+    // The files the application reads from its working directory are there.
+    for (const char* file :
+         {"qt.md", "res/logo.png", "res/Img/chart2/3d.png", "res/Img/chart2/13.png",
+          "res/Img/test/deadangle1.png", "res/Img/heightset2.png", "res/d3dcolor2.bmp",
+          "res/openglres/opengl/shader/shader_point.vs"}) {
+        EXPECT_TRUE(QFile::exists(runFolder + QLatin1Char('/') + QLatin1String(file))) << file;
     }
 }
 
@@ -496,66 +508,70 @@ TEST_F(RunCommandTest, ItsEmulatorSendsEachBatchWholeToASlowReader) {
     }
 }
 
-TEST_F(RunCommandTest, ASignalEndsTheApplicationAndEverythingElseItStarted) {
-    const bool hasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
-    const struct {
-        const char* name;
-        const char* address;
-        int signal;
-        Display display;
-        bool screenshot;
-        bool whileXvfbStarts;  // as soon as xvfb-run runs, before the application
-    } cases[] = {
-        {"SIGTERM, under its own Xvfb", "127.0.175.6", SIGTERM, Display::none, false, false},
-        {"SIGINT, under its own Xvfb", "127.0.175.7", SIGINT, Display::none, false, false},
-        {"SIGHUP, under its own Xvfb", "127.0.175.8", SIGHUP, Display::none, false, false},
-        {"SIGTERM, taking a screenshot", "127.0.175.9", SIGTERM, Display::none, true, false},
-        {"SIGTERM, while xvfb-run starts", "127.0.175.11", SIGTERM, Display::none, false, true},
-        {"SIGTERM, on the display it was given", "127.0.175.10", SIGTERM, Display::kept, false,
-         false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.display == Display::kept && !hasDisplay) {
-            std::printf("%s: skipped, no DISPLAY\n", c.name);
-            continue;
-        }
-        temp_dir shots;
-        QStringList arguments;
-        if (c.screenshot)
-            arguments << QStringLiteral("--screenshot")
-                      << QString::fromStdString((shots.path() / "shot.png").string());
-        StartedRunCommand run(QString::fromLatin1(c.address), arguments, c.display, budget);
-        ASSERT_TRUE(run.waitForProcessBelow(c.whileXvfbStarts ? isXvfbRun : isApplication))
-            << run.output();
-        const std::vector<SeenProcess> started = descendants(run.pid());
-        if (c.display == Display::none && !c.whileXvfbStarts) {
-            // Without -noreset the X server resets as its last client leaves, and refuses one
-            // connecting at that moment.
-            const auto xServer =
-                std::find_if(started.begin(), started.end(),
-                             [](const SeenProcess& seen) { return seen.name == "Xvfb"; });
-            ASSERT_NE(xServer, started.end()) << "no Xvfb among " << names(started);
-            EXPECT_THAT(commandLine(*xServer), ::testing::Contains("-noreset"));
-        }
+struct SignalRow {
+    const char* name;
+    const char* address;
+    int signal;
+    Display display;
+    bool screenshot;
+    bool whileXvfbStarts;  // as soon as xvfb-run runs, before the application
+};
 
-        ASSERT_EQ(::kill(run.pid(), c.signal), 0);
-        ASSERT_TRUE(run.process.waitForFinished(budget.limitMs(stopLimitMs)))
-            << "the script still runs; below it: " << names(descendants(run.pid()));
-        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(run.process.exitCode(), 128 + c.signal) << run.output();
-        std::vector<SeenProcess> left;
-        EXPECT_TRUE(eventually_holds(
-            [&] {
-                left = workingIn(run.runFolder());
-                for (const SeenProcess& seen : started)
-                    if (stillRuns(seen)) left.push_back(seen);
-                return left.empty();
-            },
-            budget.limit(stopLimitMs)))
-            << "left running: " << names(left) << "of " << names(started);
-        for (const auto& entry : std::filesystem::directory_iterator(run.tempFolder()))
-            EXPECT_NE(entry.path().filename().string().rfind("xvfb-run.", 0), 0u)
-                << "xvfb-run's files were left: " << entry.path();
+using SignalledRun = RunCommandRows<SignalRow>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SignalledRun,
+    ::testing::Values(
+        SignalRow{"SigtermUnderItsOwnXvfb", "127.0.175.6", SIGTERM, Display::none, false, false},
+        SignalRow{"SigintUnderItsOwnXvfb", "127.0.175.7", SIGINT, Display::none, false, false},
+        SignalRow{"SighupUnderItsOwnXvfb", "127.0.175.8", SIGHUP, Display::none, false, false},
+        SignalRow{"SigtermTakingAScreenshot", "127.0.175.9", SIGTERM, Display::none, true, false},
+        SignalRow{"SigtermWhileXvfbRunStarts", "127.0.175.11", SIGTERM, Display::none, false, true},
+        SignalRow{"SigtermOnTheDisplayItWasGiven", "127.0.175.10", SIGTERM, Display::kept, false,
+                  false}),
+    rowName<SignalRow>);
+
+TEST_P(SignalledRun, EndsTheApplicationAndEverythingElseItStarted) {
+    const SignalRow& c = GetParam();
+    if (c.display == Display::kept && qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no DISPLAY";
+    temp_dir shots;
+    QStringList arguments;
+    if (c.screenshot)
+        arguments << QStringLiteral("--screenshot")
+                  << QString::fromStdString((shots.path() / "shot.png").string());
+    StartedRunCommand run(QString::fromLatin1(c.address), arguments, c.display, budget);
+    ASSERT_TRUE(run.waitForProcessBelow(c.whileXvfbStarts ? isXvfbRun : isApplication))
+        << run.output();
+    const std::vector<SeenProcess> started = descendants(run.pid());
+    if (c.display == Display::none && !c.whileXvfbStarts) {
+        // Without -noreset the X server resets as its last client leaves, and refuses one
+        // connecting at that moment.
+        const auto xServer =
+            std::find_if(started.begin(), started.end(),
+                         [](const SeenProcess& seen) { return seen.name == "Xvfb"; });
+        ASSERT_NE(xServer, started.end()) << "no Xvfb among " << names(started);
+        EXPECT_THAT(commandLine(*xServer), ::testing::Contains("-noreset"));
     }
+
+    ASSERT_EQ(::kill(run.pid(), c.signal), 0);
+    ASSERT_TRUE(run.process.waitForFinished(budget.limitMs(stopLimitMs)))
+        << "the script still runs; below it: " << names(descendants(run.pid()));
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 128 + c.signal) << run.output();
+    std::vector<SeenProcess> left;
+    EXPECT_TRUE(eventually_holds(
+        [&] {
+            left = workingIn(run.runFolder());
+            for (const SeenProcess& seen : started)
+                if (stillRuns(seen)) left.push_back(seen);
+            return left.empty();
+        },
+        budget.limit(stopLimitMs)))
+        << "left running: " << names(left) << "of " << names(started);
+    for (const auto& entry : std::filesystem::directory_iterator(run.tempFolder()))
+        EXPECT_NE(entry.path().filename().string().rfind("xvfb-run.", 0), 0u)
+            << "xvfb-run's files were left: " << entry.path();
 }
+
+}  // namespace
