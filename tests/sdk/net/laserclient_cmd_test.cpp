@@ -339,7 +339,7 @@ TEST(TerminatedReceive, MissingTerminatorReconnectsAfterTheTimeOut) {
     } cases[] = {{"silence", fault_kind::unterminated_block},
                  {"sensor closed", fault_kind::close_connection}};
     for (const auto& c : cases) {
-        emulated_sensor s("127.0.2.22", short_timeout_ms);
+        emulated_sensor s("127.0.2.22");
         request_data_block(s.cmd);
         // The request above is served already; fault the next one.
         bytes block;
@@ -347,7 +347,11 @@ TEST(TerminatedReceive, MissingTerminatorReconnectsAfterTheTimeOut) {
                                    largest_profile_block),
                   0);
         s.sensor.inject({c.kind, 0xA1, 319u});
-        request_data_block(s.cmd);
+        ASSERT_EQ(s.cmd.send_cmd(0xA0, 2, 1, 1, nullptr), 0);
+        // Short from the block that never ends on; flush_recv gives it to the socket.
+        s.cmd.set_timeout(short_timeout_ms);
+        s.cmd.flush_recv();
+        ASSERT_EQ(s.cmd.send_frame(0xA1, 319, 1), 0);
         const time_limit limit = time_limit::for_timeout(short_timeout_ms);
         EXPECT_EQ(s.cmd.recv_until(&block, profile_end.c_str(), 15, short_timeout_ms, 0,
                                    largest_profile_block),
@@ -355,6 +359,8 @@ TEST(TerminatedReceive, MissingTerminatorReconnectsAfterTheTimeOut) {
             << c.name;
         EXPECT_TRUE(limit.kept()) << c.name;
         EXPECT_TRUE(s.sensor.wait_command_connections(2, answer_timeout_ms)) << c.name;
+        // The sensor answers again: waited for as long as a real one would be.
+        s.cmd.set_timeout(answer_timeout_ms);
         std::uint32_t value = 0;
         EXPECT_EQ(s.cmd.send_recv(0xA1, 134, value, 1), 0) << c.name;
         EXPECT_EQ(value, 1282u) << c.name;
