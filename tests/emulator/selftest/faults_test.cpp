@@ -57,9 +57,11 @@ TEST_F(emulator_faults, SilenceFaultsWithholdTheReply) {
 
 TEST_F(emulator_faults, SplitReplyArrivesInTwoSends) {
     auto client = connect();
-    sensor.inject({fault_kind::split_reply, 161, 134, 0, 300});
+    // The pause outlasts the first receive by far: a client held up for longer than the pause
+    // would find both halves in its socket.
+    sensor.inject({fault_kind::split_reply, 161, 134, 0, 1500});
     client->send_frame(161, 134, 0);
-    const bytes first = client->receive(11, 200);
+    const bytes first = client->receive(11, 300);
     EXPECT_GT(first.size(), 0u);
     EXPECT_LT(first.size(), 11u);
     const bytes rest = client->receive(11 - first.size(), 2000);
