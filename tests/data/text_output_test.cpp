@@ -68,6 +68,16 @@ TEST(TextOutput, ContentBeyondOneBufferArrivesWhole) {
     EXPECT_EQ(read_file_text(path), expected);
 }
 
+// Fills the buffer with `count` nines: nine at a time while far from the end, which costs a
+// sanitized build a ninth of the calls, then one at a time so that no call makes room early.
+void fillWithNines(TextOutput& out, std::size_t count) {
+    constexpr std::size_t nineNines = 9;
+    constexpr std::size_t nearTheEnd = 1000;
+    std::size_t written = 0;
+    for (; written + nearTheEnd < count; written += nineNines) out.integer(999999999);
+    for (; written < count; ++written) out.put('9');
+}
+
 // A long number written where the 1 MiB buffer has only a little room left must come out
 // whole, whatever that room is. The file lives in memory: 1320 files of 1 MiB on a disk cost
 // far more than the writing.
@@ -84,14 +94,14 @@ TEST(TextOutput, NumbersNearTheEndOfTheBufferArriveWhole) {
             {
                 TextOutput out(path);
                 ASSERT_TRUE(out.isOpen());
-                for (std::size_t i = 0; i < filled; ++i) out.put('x');
+                fillWithNines(out, filled);
                 out.fixed(value);
                 ASSERT_TRUE(out.close());
             }
             std::string written(filled + number.size() + 1, '\0');  // one more shows a longer file
             written.resize(std::max<ssize_t>(0, pread(file, written.data(), written.size(), 0)));
             ASSERT_EQ(written.size(), filled + number.size());
-            ASSERT_EQ(written.find_first_not_of('x'), filled);
+            ASSERT_EQ(written.find_first_not_of('9'), filled);
             ASSERT_EQ(written.substr(filled), number);
         }
     }
