@@ -86,6 +86,7 @@ TEST(TextOutput, NumbersNearTheEndOfTheBufferArriveWhole) {
     const int file = memfd_create("near_end", MFD_CLOEXEC);
     ASSERT_GE(file, 0);
     const std::string path = "/proc/self/fd/" + std::to_string(file);
+    const std::string nines(buffer_bytes, '9');
     for (double value : {-DBL_MAX, DBL_MAX, -1e20, 0.1}) {
         const std::string number = printfFixed(value);
         for (std::size_t room = 1; room <= 330; ++room) {
@@ -101,7 +102,7 @@ TEST(TextOutput, NumbersNearTheEndOfTheBufferArriveWhole) {
             std::string written(filled + number.size() + 1, '\0');  // one more shows a longer file
             written.resize(std::max<ssize_t>(0, pread(file, written.data(), written.size(), 0)));
             ASSERT_EQ(written.size(), filled + number.size());
-            ASSERT_EQ(written.find_first_not_of('9'), filled);
+            ASSERT_EQ(written.compare(0, filled, nines, 0, filled), 0);  // one memcmp
             ASSERT_EQ(written.substr(filled), number);
         }
     }
