@@ -68,14 +68,15 @@ TEST(TextOutput, ContentBeyondOneBufferArrivesWhole) {
     EXPECT_EQ(read_file_text(path), expected);
 }
 
-// Fills the buffer with `count` nines: nine at a time while far from the end, which costs a
-// sanitized build a ninth of the calls, then one at a time so that no call makes room early.
-void fillWithNines(TextOutput& out, std::size_t count) {
-    constexpr std::size_t nineNines = 9;
+// Fills the buffer with `count` bytes: the largest double's 316 characters at a time while far from
+// the end, which costs a sanitized build a few thousand calls for the whole megabyte, then single
+// nines so that no call makes room early. Returns the bytes of doubles, the nines follow them.
+std::size_t fillNearlyTo(TextOutput& out, std::size_t count, std::size_t longText) {
     constexpr std::size_t nearTheEnd = 1000;
-    std::size_t written = 0;
-    for (; written + nearTheEnd < count; written += nineNines) out.integer(999999999);
-    for (; written < count; ++written) out.put('9');
+    std::size_t doubles = 0;
+    for (; doubles + longText + nearTheEnd < count; doubles += longText) out.fixed(DBL_MAX);
+    for (std::size_t written = doubles; written < count; ++written) out.put('9');
+    return doubles;
 }
 
 // A long number written where the 1 MiB buffer has only a little room left must come out
@@ -86,23 +87,29 @@ TEST(TextOutput, NumbersNearTheEndOfTheBufferArriveWhole) {
     const int file = memfd_create("near_end", MFD_CLOEXEC);
     ASSERT_GE(file, 0);
     const std::string path = "/proc/self/fd/" + std::to_string(file);
+    const std::string longest = printfFixed(DBL_MAX);
+    std::string longRun;
+    while (longRun.size() < buffer_bytes) longRun += longest;
     const std::string nines(buffer_bytes, '9');
     for (double value : {-DBL_MAX, DBL_MAX, -1e20, 0.1}) {
         const std::string number = printfFixed(value);
         for (std::size_t room = 1; room <= 330; ++room) {
             SCOPED_TRACE(number.substr(0, 8) + "... with " + std::to_string(room) + " bytes left");
             const std::size_t filled = buffer_bytes - room;
+            std::size_t longBytes = 0;
             {
                 TextOutput out(path);
                 ASSERT_TRUE(out.isOpen());
-                fillWithNines(out, filled);
+                longBytes = fillNearlyTo(out, filled, longest.size());
                 out.fixed(value);
                 ASSERT_TRUE(out.close());
             }
             std::string written(filled + number.size() + 1, '\0');  // one more shows a longer file
             written.resize(std::max<ssize_t>(0, pread(file, written.data(), written.size(), 0)));
             ASSERT_EQ(written.size(), filled + number.size());
-            ASSERT_EQ(written.compare(0, filled, nines, 0, filled), 0);  // one memcmp
+            // One memcmp each: a sanitized build compared byte by byte for minutes.
+            ASSERT_EQ(written.compare(0, longBytes, longRun, 0, longBytes), 0);
+            ASSERT_EQ(written.compare(longBytes, filled - longBytes, nines, 0, filled - longBytes), 0);
             ASSERT_EQ(written.substr(filled), number);
         }
     }

@@ -130,26 +130,47 @@ class client_fixture {
 };
 
 // Stores `rows` rows of `width` points in the client's batch store, as the batch thread leaves
-// a batch: heights from height_mm(row, point), intensities from intensity(row, point) when
-// given (intensityPresent says so), and each row's record numbered as the emulator numbers
-// its profiles (frame row + 1, encoder 10 × row, time stamp row).
-inline void fill_batch_store(LinelaserClient& client, int rows, int width,
-                             const std::function<double(int, int)>& height_mm,
-                             const std::function<std::uint8_t(int, int)>& intensity = {}) {
+// a batch: row r's heights written by row_heights(r, heights) and its intensities by
+// row_intensities(r, intensities) when given (intensityPresent says so; zeros otherwise), and
+// each row's record numbered as the emulator numbers its profiles (frame row + 1, encoder
+// 10 × row, time stamp row). Each row is copied in whole, which a sanitized build of the
+// unoptimised test code does in far less time than value by value.
+inline void fill_batch_rows(
+    LinelaserClient& client, int rows, int width,
+    const std::function<void(int, double*)>& row_heights,
+    const std::function<void(int, std::uint8_t*)>& row_intensities = {}) {
+    std::vector<double> heights(width);
+    std::vector<std::uint8_t> intensities(width, 0);
     ClientTestAccess(client).changeBatchStore([&](BatchStore& store) {
         for (int row = 0; row < rows; ++row) {
-            store.heights[row].resize(width);
-            store.intensities[row].assign(width, 0);
-            for (int point = 0; point < width; ++point) {
-                store.heights[row][point] = height_mm(row, point);
-                if (intensity) store.intensities[row][point] = intensity(row, point);
-            }
+            row_heights(row, heights.data());
+            store.heights[row].assign(heights.begin(), heights.end());
+            if (row_intensities) row_intensities(row, intensities.data());
+            store.intensities[row].assign(intensities.begin(), intensities.end());
             store.rowInfo[row] = BatchRowInfo{row + 1, 10 * row, row};
         }
         store.storedRows = rows;
         store.lastFrameNumber = rows;
-        store.intensityPresent = intensity ? 1 : 0;
+        store.intensityPresent = row_intensities ? 1 : 0;
     });
+}
+
+// As fill_batch_rows, with heights from height_mm(row, point) and intensities from
+// intensity(row, point).
+inline void fill_batch_store(LinelaserClient& client, int rows, int width,
+                             const std::function<double(int, int)>& height_mm,
+                             const std::function<std::uint8_t(int, int)>& intensity = {}) {
+    std::function<void(int, std::uint8_t*)> row_intensities;
+    if (intensity)
+        row_intensities = [&](int row, std::uint8_t* values) {
+            for (int point = 0; point < width; ++point) values[point] = intensity(row, point);
+        };
+    fill_batch_rows(
+        client, rows, width,
+        [&](int row, double* heights) {
+            for (int point = 0; point < width; ++point) heights[point] = height_mm(row, point);
+        },
+        row_intensities);
 }
 
 // Sets the client's device facts and, as a connection does, both range pairs of its height

@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "support/client_fixture.h"
@@ -39,10 +41,12 @@ struct Surface {
     }
 };
 
-double surface(int r, int p) {
-    static const Surface waves;
-    return waves.alongRows[r] + waves.alongPoints[p];
+const Surface& waves() {
+    static const Surface surface;
+    return surface;
 }
+
+double surface(int r, int p) { return waves().alongRows[r] + waves().alongPoints[p]; }
 
 bool storedValid(int p) { return p % invalidEvery != 0; }
 
@@ -55,6 +59,30 @@ std::optional<double> blockMean(int r0, int h, int p0, int w) {
         for (int r = r0; r < r0 + h; ++r) sum += surface(r, p);
     }
     return sum / (h * w);
+}
+
+// The lowest and highest means of the valid 2 x 2 blocks. The surface is a wave of the rows plus
+// one of the points, so they are the extreme mean of a pair of rows plus that of a valid pair of
+// points: worked out over the rows and the points alone, not the 30 million blocks.
+std::pair<double, double> halvedBlockRange() {
+    const std::vector<double>& alongRows = waves().alongRows;
+    const std::vector<double>& alongPoints = waves().alongPoints;
+    double rowsLow = std::numeric_limits<double>::max();
+    double rowsHigh = std::numeric_limits<double>::lowest();
+    for (int r = 0; r + 1 < rows; r += 2) {
+        const double mean = (alongRows[r] + alongRows[r + 1]) / 2;
+        rowsLow = std::min(rowsLow, mean);
+        rowsHigh = std::max(rowsHigh, mean);
+    }
+    double pointsLow = std::numeric_limits<double>::max();
+    double pointsHigh = std::numeric_limits<double>::lowest();
+    for (int p = 0; p + 1 < width; p += 2) {
+        if (!storedValid(p) || !storedValid(p + 1)) continue;
+        const double mean = (alongPoints[p] + alongPoints[p + 1]) / 2;
+        pointsLow = std::min(pointsLow, mean);
+        pointsHigh = std::max(pointsHigh, mean);
+    }
+    return {rowsLow + pointsLow, rowsHigh + pointsHigh};
 }
 
 std::array<unsigned char, 4> colourOf(vtkPolyData* data, vtkIdType point) {
@@ -73,8 +101,12 @@ class LargeBatchDisplay : public ::testing::Test {
         info.zMin = -3.0;
         info.zMax = 3.0;
         set_device_info(client, info);
-        fill_batch_store(client, rows, width,
-                         [](int r, int p) { return storedValid(p) ? surface(r, p) : invalid; });
+        fill_batch_rows(client, rows, width, [](int r, double* heights) {
+            const double alongRow = waves().alongRows[r];
+            const double* alongPoints = waves().alongPoints.data();
+            for (int p = 0; p < width; ++p)
+                heights[p] = storedValid(p) ? alongRow + alongPoints[p] : invalid;
+        });
     }
     static void TearDownTestSuite() { reset_view_records(LinelaserClient::instance()); }
 
@@ -98,14 +130,7 @@ TEST_F(LargeBatchDisplay, PointsAreTheHalvedSurfaceColouredOverItsRange) {
     for (int c = 0; c < outCols; ++c) perRow += blockMean(0, 2, 2 * c, 2) ? 1 : 0;
     ASSERT_EQ(display.data->GetNumberOfPoints(), static_cast<vtkIdType>(perRow) * outRows);
 
-    double lowest = std::numeric_limits<double>::max();
-    double highest = std::numeric_limits<double>::lowest();
-    for (int r = 0; r < outRows; ++r)
-        for (int c = 0; c < outCols; ++c)
-            if (const auto z = blockMean(2 * r, 2, 2 * c, 2)) {
-                lowest = std::min(lowest, *z);
-                highest = std::max(highest, *z);
-            }
+    const auto [lowest, highest] = halvedBlockRange();
     vtkSmartPointer<vtkLookupTable> table;
     pcl::visualization::getColormapLUT(pcl::visualization::PCL_VISUALIZER_LUT_JET_INVERSE, table);
     table->SetRange(lowest, highest);
