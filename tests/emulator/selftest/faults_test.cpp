@@ -35,7 +35,7 @@ TEST_F(emulator_faults, ReplyFaultsChangeOnlyTheMatchingExchange) {
             EXPECT_EQ(exchange(*client, 161, 6, 0), emulator::reply_frame(161, 6, 0)) << c.name;
         }
         client->send_frame(161, 5, 0);
-        EXPECT_EQ(client->receive(11, 300), c.expected) << c.name;
+        EXPECT_EQ(client->receive_start(11, 300), c.expected) << c.name;
         EXPECT_EQ(exchange(*client, 161, 5, 0), emulator::reply_frame(161, 5, 9))
             << c.name << ": used up";
         sensor.clear_faults();
@@ -57,14 +57,14 @@ TEST_F(emulator_faults, SilenceFaultsWithholdTheReply) {
 
 TEST_F(emulator_faults, SplitReplyArrivesInTwoSends) {
     auto client = connect();
-    // The pause outlasts the first receive by far: a client held up for longer than the pause
-    // would find both halves in its socket.
+    // The pause outlasts the wait after the first half by far: a client held up for longer than
+    // the pause would find both halves in its socket.
     sensor.inject({fault_kind::split_reply, 161, 134, 0, 1500});
     client->send_frame(161, 134, 0);
-    const bytes first = client->receive(11, 300);
+    const bytes first = client->receive_start(11, 300);
     EXPECT_GT(first.size(), 0u);
     EXPECT_LT(first.size(), 11u);
-    const bytes rest = client->receive(11 - first.size(), 2000);
+    const bytes rest = client->receive(11 - first.size(), 5000);
     bytes whole = first;
     whole.insert(whole.end(), rest.begin(), rest.end());
     EXPECT_EQ(whole, emulator::reply_frame(161, 134, 1282));

@@ -66,6 +66,13 @@ class raw_client {
         return out;
     }
 
+    // Up to `count` bytes of a reply: its first byte, however late within `first_ms`, and what
+    // follows it within `rest_ms`. A reply cut short or sent in parts shows as what came first.
+    bytes receive_start(std::size_t count, int rest_ms, int first_ms = 5000) {
+        if (!wait_readable(clock::now() + std::chrono::milliseconds(first_ms))) return {};
+        return receive(count, rest_ms);
+    }
+
     // Everything up to and including the first `terminator`, or what came in time; bytes
     // after the terminator stay queued.
     bytes receive_until(std::string_view terminator, int timeout_ms = 5000) {
