@@ -226,7 +226,7 @@ TEST(BlockCommands, SerialWriteLeavesTheRestOfTheIdentityBlockZero) {
 }
 
 TEST(BlockCommands, ActiveProgramBodyMissingIsRefused) {
-    emulated_sensor link("127.0.4.8", short_timeout_ms);
+    emulated_sensor link("127.0.4.8", cut_reply_timeout_ms);
     link.sensor.inject({fault_kind::short_body, 174, 0x00000001});
     std::uint8_t program = 9;
     EXPECT_EQ(link.cmd.get_active_program(&program), 5002);
@@ -240,7 +240,7 @@ TEST(BlockCommands, RewriteNeedsTheSensorToConfirm) {
 }
 
 TEST(BlockCommands, TransferFailuresPassThrough) {
-    emulated_sensor link("127.0.4.10", short_timeout_ms);
+    emulated_sensor link("127.0.4.10", cut_reply_timeout_ms);
     bytes mask(256, 0);
     link.sensor.inject({fault_kind::no_reply, 178, 0x00000100});
     EXPECT_EQ(link.cmd.read_user_block(0, mask.data(), 256), 4100);
@@ -267,7 +267,7 @@ TEST(CalibrationTransfer, WholeTableIsTransposedIntoRowsPerColumn) {
 }
 
 TEST(CalibrationTransfer, ShortWholeTableIsRefused) {
-    emulated_sensor link("127.0.4.12", short_timeout_ms);
+    emulated_sensor link("127.0.4.12", cut_reply_timeout_ms);
     link.sensor.inject({fault_kind::short_body, 177, std::nullopt});
     std::vector<std::vector<double>> table;
     EXPECT_EQ(link.cmd.read_calib_table(table), 5002);

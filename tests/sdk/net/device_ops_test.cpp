@@ -25,7 +25,7 @@ TEST(DeviceOps, BatchControlWritesZeroToTheAreasPositionRegister) {
 }
 
 TEST(DeviceOps, BatchPositionMapsTheSensorsAnswer) {
-    emulated_sensor s("127.0.2.42", short_timeout_ms);
+    emulated_sensor s("127.0.2.42", cut_reply_timeout_ms);
     const std::uint32_t batch = s.sensor.state().add_batch({0, 3});
     const struct {
         const char* name;

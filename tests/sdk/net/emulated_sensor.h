@@ -13,6 +13,11 @@
 // For a test of a silent sensor: short enough that its time-out stays cheap.
 constexpr int short_timeout_ms = 200;
 
+// For a test of a reply or body cut short, which the kit waits a time-out out for: the part
+// before the cut must still come within it, and a sanitized emulator on a busy machine took
+// longer than the silent sensor's time-out to send it.
+constexpr int cut_reply_timeout_ms = 1000;
+
 struct emulated_sensor {
     explicit emulated_sensor(const char* address, int timeout_ms = answer_timeout_ms)
         : sensor(address) {

@@ -81,7 +81,7 @@ TEST(CommandFrames, WrongEchoIsMalformedAndNotCached) {
 // A short reply is refused and leaves the caller's value word and the register image alone,
 // for reads and writes alike; a reply split in two is read whole.
 TEST(CommandFrames, ShortReplyIsMalformedAndASplitOneIsReadWhole) {
-    emulated_sensor s("127.0.2.3", short_timeout_ms);
+    emulated_sensor s("127.0.2.3", cut_reply_timeout_ms);
     s.sensor.state().set_register(5, 42);
     constexpr std::uint32_t cached = 11;
     const struct {
@@ -157,7 +157,7 @@ TEST(CommandFrames, WithoutSocketNothingIsSent) {
 
 // The identity read answers with a 512-byte body after its reply.
 TEST(BodyReceive, TakesExactlyTheLengthAndReportsAShortBody) {
-    emulated_sensor s("127.0.2.10", short_timeout_ms);
+    emulated_sensor s("127.0.2.10", cut_reply_timeout_ms);
     const struct {
         const char* name;
         bool short_body;
@@ -495,7 +495,7 @@ TEST(RawTransfers, RawReadAppendsTheReplyUnchecked) {
 }
 
 TEST(RawTransfers, TransferRawTakesTheBodyThatItsReplyAnnounces) {
-    emulated_sensor s("127.0.2.35", short_timeout_ms);
+    emulated_sensor s("127.0.2.35", cut_reply_timeout_ms);
     const struct {
         const char* name;
         std::uint8_t command;
