@@ -83,6 +83,11 @@ std::size_t fillNearlyTo(TextOutput& out, std::size_t count, std::size_t longTex
 // whole, whatever that room is. The file lives in memory: 1320 files of 1 MiB on a disk cost
 // far more than the writing.
 TEST(TextOutput, NumbersNearTheEndOfTheBufferArriveWhole) {
+#ifdef __SANITIZE_THREAD__
+    // One thread, nothing to race: ThreadSanitizer only checks its megabyte copies word by word,
+    // past the test's time-out on a busy machine.
+    GTEST_SKIP() << "single-threaded";
+#endif
     constexpr std::size_t buffer_bytes = 1 << 20;
     const int file = memfd_create("near_end", MFD_CLOEXEC);
     ASSERT_GE(file, 0);
