@@ -452,12 +452,14 @@ TEST_F(RunCommandTest, ItsEmulatorShowsProfilesAndThenBatchesOnceBatchMeasuremen
 // the next one too: a batch comes an interval after the one before was last read from.
 TEST_F(RunCommandTest, ItsEmulatorSendsEachBatchWholeToASlowReader) {
     const char* address = "127.0.175.13";
-    constexpr int intervalMs = 10000;
+    // The batch lies unread from the moment its block is in the socket until the next request,
+    // so the kit's digest of the block's tail counts: under ThreadSanitizer on a busy machine it
+    // outlasted a 10 s interval. This one leaves room for more.
+    constexpr int intervalMs = 15000;
     constexpr std::uint32_t batchPoints = 4500;  // read in blocks of at most 1000 profiles
-    // Blocks are asked for this far apart, from one request to the next: four periods outlast
-    // an interval, while the kit's own handling of a block, which took over 7 s under
-    // ThreadSanitizer on a loaded machine, never adds to the time the batches lie unread.
-    constexpr auto blockPeriod = std::chrono::milliseconds(2600);
+    // Blocks are asked for this far apart, from one request to the next, so that the kit's time
+    // for a block is part of a period, not added to it. Four periods outlast an interval.
+    constexpr auto blockPeriod = std::chrono::milliseconds(3900);
     StartedRunCommand run(QString::fromLatin1(address),
                           {QStringLiteral("--batch-interval"), QString::number(intervalMs)},
                           Display::none, budget);
