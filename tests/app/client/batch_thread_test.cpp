@@ -269,9 +269,10 @@ TEST(BatchThread, ABatchBeyond30000ProfilesKeeps30000RowsAndStillEnds) {
     emitted_signals log(client);
     ASSERT_TRUE(fixture.start_armed());
     fixture.sensor.state().add_batch({0, 30005, true, false, 0});
-    // About 20 s; three to four minutes under ThreadSanitizer on a busy machine, which slows
-    // the kit's conversion.
-    const int whole_batch_wait_ms = 480000;
+    // About 5 s, 50 s under ThreadSanitizer, whose batch thread does most of the work alone;
+    // on a machine with other work it takes many times that. The wait ends a minute before
+    // ctest's time-out, so that a batch that never ends still shows how far it came.
+    const int whole_batch_wait_ms = (CORVANE_TEST_TIMEOUT_S - 60) * 1000;
     ASSERT_TRUE(fixture.wait_batch_stop(log, whole_batch_wait_ms))
         << "rows stored: " << stored_rows(client);
 
